@@ -1,0 +1,70 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "config/font_table.h"
+#include "config/ini_reader.h"
+#include "core/item_array.h"
+#include "core/short_string.h"
+
+namespace glymora {
+
+class TexWriter;
+
+// The global settings of one run; a later line of the file overrides an earlier one.
+struct Settings {
+  static constexpr size_t kMaxFontExt = 3;
+
+  std::string FontDir;
+  std::string FontExt = "sft";
+  std::string EndText = "\xFE\\end{document}";
+  int16_t RowDist = 5;
+  int16_t ForeCol = 15;
+  int16_t BackCol = 1;
+  int16_t MathCol = 1;
+  int16_t TabuPos = 6;
+  int16_t BegRefr = 60;
+  int16_t EndRefr = 80;
+};
+
+// A bracket, sign, wide symbol or accent: the font's own characters that draw
+// it and the LaTeX text that stands for it.
+struct SymbolItem {
+  static constexpr size_t kMaxKeys = 10;
+  static constexpr size_t kMaxText = 18;
+
+  const FontMap* Font = nullptr;
+  ShortString<kMaxKeys> Keys;
+  ShortString<kMaxText> Text;
+  int16_t Bracket = 0;  // 1 for a tall bracket
+};
+
+class SymbolList : public ItemArray<SymbolItem> {
+ public:
+  SymbolList() : ItemArray<SymbolItem>(50) {}
+};
+
+// Everything the configuration file decides, and the fonts it describes.
+struct Configuration {
+  Settings Values;
+  int16_t JobMode = 2;
+  FontTable Fonts;
+  SymbolList SignList;    // "brac" and "sign": searched down a column
+  SymbolList WideList;    // "wide": searched along a row
+  SymbolList AccentList;  // "acce"
+};
+
+// A setting's number: the first number in the text, rounded half away from
+// zero, kept as a 16-bit value that wraps as the 16-bit store did.
+int16_t SettingNumber(std::string_view value);
+
+SymbolItem MakeSymbolItem(const FontMap* font, std::string value, int16_t bracket);
+
+// Applies every line of the configuration file: the preamble goes to the
+// writer at once, font sections become FontMaps, settings are stored.
+void ReadConfiguration(IniReader& reader, Configuration& config, TexWriter& writer);
+
+}  // namespace glymora

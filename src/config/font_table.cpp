@@ -1,0 +1,79 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+#include "config/font_table.h"
+
+#include "core/text.h"
+
+namespace glymora {
+
+static_assert(FontTable::Layout.size() == kKeyPositions);
+static_assert(FontTable::FontKeys.size() == kFontSlots);
+
+FontMap::FontMap(const FontTable& table, std::string_view name)
+    : Name(CutTo(name, kMaxName)), Table(table) {}
+
+void FontMap::SetKeyRow(std::string_view row, std::string_view chars) {
+  int first = 0;
+  if (row == "AK") {
+    first = 1;
+  } else if (row == "BK") {
+    first = 49;
+  } else {
+    return;
+  }
+  const size_t n = chars.size() < 48 ? chars.size() : 48;
+  for (size_t i = 0; i < n; ++i) {
+    // 127 stands for a blank that the configuration file could not keep.
+    KeyChars[static_cast<size_t>(first - 1) + i] = chars[i] == '\x7F' ? ' ' : chars[i];
+  }
+}
+
+void FontMap::SetKey(char ch, std::string_view text) {
+  for (size_t p = 0; p < KeyChars.size(); ++p) {
+    if (KeyChars[p] == ch) Texts[p] = std::make_unique<const std::string>(text);
+  }
+}
+
+void FontMap::CopyFrom(const FontMap* base) {
+  if (base == nullptr) return;
+  for (int p = 1; p <= kKeyPositions; ++p) {
+    if (const std::string* text = base->Text(p)) SetKey(base->KeyChar(p), *text);
+  }
+}
+
+unsigned char FontMap::ScreenChar(unsigned char key) const {
+  const int p = Table.KeyPosition(key);
+  if (p == 0 || KeyChar(p) == '\0') return kNoCharacter;
+  return static_cast<unsigned char>(KeyChar(p));
+}
+
+const std::string* FontMap::Replacement(unsigned char key) const {
+  const int p = Table.KeyPosition(key);
+  return p == 0 ? nullptr : Text(p);
+}
+
+FontTable::FontTable() {
+  // A character that occurs twice keeps its later position: the blank is 96.
+  for (size_t i = 0; i < Layout.size(); ++i) {
+    Reverse[static_cast<unsigned char>(Layout[i])] = static_cast<unsigned char>(i + 1);
+  }
+}
+
+FontMap& FontTable::AddMap(std::unique_ptr<FontMap> map) {
+  maps_.push_back(std::move(map));
+  return *maps_.back();
+}
+
+FontMap* FontTable::FindMap(std::string name) const {
+  NormalizeName(name);
+  for (auto it = maps_.rbegin(); it != maps_.rend(); ++it) {
+    if ((*it)->Name == name) return it->get();
+  }
+  return nullptr;
+}
+
+int FontTable::FontOfKey(char ch) const {
+  const size_t p = FontKeys.find(ch);
+  return p == std::string_view::npos ? 0 : static_cast<int>(p) + 1;
+}
+
+}  // namespace glymora

@@ -1,0 +1,77 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace glymora {
+
+class FontTable;
+
+// Positions of the PC keyboard: 1 to 48 unshifted, 49 to 96 shifted.
+inline constexpr int kKeyPositions = 96;
+inline constexpr int kFontSlots = 20;
+// The character shown for a key that a font has no character for.
+inline constexpr unsigned char kNoCharacter = 176;
+
+// One font's description from the configuration file.
+class FontMap {
+ public:
+  static constexpr size_t kMaxName = 8;
+  static constexpr size_t kMaxComment = 30;
+
+  FontMap(const FontTable& table, std::string_view name);
+
+  void SetKeyRow(std::string_view row, std::string_view chars);
+  void SetKey(char ch, std::string_view text);
+  void CopyFrom(const FontMap* base);
+
+  // What the font makes of a typed key.
+  unsigned char ScreenChar(unsigned char key) const;
+  const std::string* Replacement(unsigned char key) const;
+
+  // The font's character and text at keyboard position p (1-based).
+  char KeyChar(int p) const { return KeyChars[static_cast<size_t>(p - 1)]; }
+  const std::string* Text(int p) const { return Texts[static_cast<size_t>(p - 1)].get(); }
+
+  std::string Name;
+  bool Math = false;
+  bool Draw = false;
+  std::string Comment;
+  std::string KeyChars = std::string(kKeyPositions, '\0');
+  std::array<std::unique_ptr<const std::string>, kKeyPositions> Texts;
+  const FontTable& Table;
+};
+
+// Binds font numbers to font descriptions and holds the keyboard layout.
+class FontTable {
+ public:
+  FontTable();
+
+  // Takes ownership; the newest map is found first by FindMap.
+  FontMap& AddMap(std::unique_ptr<FontMap> map);
+  FontMap* FindMap(std::string name) const;
+  // 1 to 20 for a font-selection character, 0 otherwise.
+  int FontOfKey(char ch) const;
+  // Keyboard position of a character, 0 when it is not on the keyboard.
+  int KeyPosition(unsigned char ch) const { return Reverse[ch]; }
+
+  FontMap* Slot(int font) const {
+    return font >= 0 && font <= kFontSlots ? Slots[static_cast<size_t>(font)] : nullptr;
+  }
+
+  std::array<FontMap*, kFontSlots + 1> Slots{};  // not owned
+  static constexpr std::string_view Layout =
+      "`1234567890-=\\qwertyuiop[]asdfghjkl;'zxcvbnm,./ "
+      "~!@#$%^&*()_+|QWERTYUIOP{}ASDFGHJKL:\"ZXCVBNM<>? ";
+  static constexpr std::string_view FontKeys = "1234567890!\"#$%&'()*";
+  std::array<unsigned char, 256> Reverse{};
+
+ private:
+  std::vector<std::unique_ptr<FontMap>> maps_;  // oldest first
+};
+
+}  // namespace glymora

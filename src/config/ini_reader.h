@@ -1,0 +1,32 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+#pragma once
+
+#include <string>
+
+#include "core/text_file.h"
+
+namespace glymora {
+
+// Reads a configuration file line by line and tells sections, settings and
+// comments apart. It gives meaning to nothing.
+class IniReader {
+ public:
+  enum LineClass { kEnd = 0, kComment = 1, kSetting = 2, kSection = 3, kOther = 99 };
+
+  explicit IniReader(TextFileReader file) : file_(std::move(file)) {}
+
+  // Classifies the next line, trimmed; kEnd at the end, keeping the last line.
+  int ReadLine();
+  const std::string& LineText() const { return lineText_; }
+  std::string Key() const;
+  std::string Value() const;
+  std::string Section() const;
+
+ private:
+  size_t EqualsPos() const;  // the first "=" from the second character on
+
+  TextFileReader file_;
+  std::string lineText_;
+};
+
+}  // namespace glymora

@@ -1,0 +1,108 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+#pragma once
+
+#include <cstring>
+#include <new>
+#include <type_traits>
+
+namespace glymora {
+
+// A 1-based growable array of fixed-size items. Storage grows and shrinks in
+// whole steps of Delta items, so that adding one item rarely moves it, and it
+// is never empty: even with no items there is room for one.
+template <typename T>
+class ItemArray {
+  static_assert(std::is_trivially_copyable_v<T>, "items are copied as raw bytes");
+
+ public:
+  explicit ItemArray(int delta) : delta_(delta < 1 ? 1 : delta) {
+    data_ = Allocate(Capacity(0));
+  }
+  ~ItemArray() { ::operator delete(data_); }
+  ItemArray(const ItemArray&) = delete;
+  ItemArray& operator=(const ItemArray&) = delete;
+
+  int Count() const { return count_; }
+
+  // Valid until the next change of Count.
+  T* At(int index) { return InRange(index) ? data_ + (index - 1) : nullptr; }
+  const T* At(int index) const { return InRange(index) ? data_ + (index - 1) : nullptr; }
+
+  bool Get(int index, T& item) const {
+    if (!InRange(index)) return false;
+    std::memcpy(&item, data_ + (index - 1), sizeof(T));
+    return true;
+  }
+
+  bool Put(int index, const T& item) {
+    if (!InRange(index)) return false;
+    std::memcpy(data_ + (index - 1), &item, sizeof(T));
+    return true;
+  }
+
+  void Append(const T& item) {
+    SetCount(count_ + 1);
+    Put(count_, item);
+  }
+
+  // Items that this adds are all zero bytes, also ones dropped earlier.
+  void SetCount(int n) {
+    if (n < 0) n = 0;
+    const int oldCap = Capacity(count_);
+    const int newCap = Capacity(n);
+    if (oldCap != newCap) {
+      T* moved = Allocate(newCap);
+      std::memcpy(static_cast<void*>(moved), data_, sizeof(T) * static_cast<size_t>(Min(count_, n)));
+      ::operator delete(data_);
+      data_ = moved;
+    }
+    if (n > count_) {
+      std::memset(static_cast<void*>(data_ + count_), 0, sizeof(T) * static_cast<size_t>(n - count_));
+    }
+    count_ = n;
+  }
+
+  void Delete(int index, int n) {
+    if (index < 1 || index > count_ || n <= 0) return;
+    if (index + n - 1 > count_) {
+      n = count_ - index + 1;
+    } else {
+      std::memmove(static_cast<void*>(data_ + (index - 1)), data_ + (index - 1 + n),
+                   sizeof(T) * static_cast<size_t>(count_ - (index - 1 + n)));
+    }
+    SetCount(count_ - n);
+  }
+
+  // Opens room for n items before index. The gap keeps the bytes that were at
+  // its positions before (zero beyond the old end); the caller fills it.
+  void InsertGap(int index, int n) {
+    if (n <= 0) return;
+    if (index < 1) index = 1;
+    if (index > count_ + 1) index = count_ + 1;
+    const int oldCount = count_;
+    SetCount(count_ + n);
+    std::memmove(static_cast<void*>(data_ + (index - 1 + n)), data_ + (index - 1),
+                 sizeof(T) * static_cast<size_t>(oldCount - (index - 1)));
+  }
+
+  // Bytes of storage now held, for the capacity rule's tests.
+  int CapacityBytes() const { return Capacity(count_) * static_cast<int>(sizeof(T)); }
+
+ protected:
+  T* Items() { return data_; }
+  const T* Items() const { return data_; }
+
+ private:
+  bool InRange(int index) const { return index >= 1 && index <= count_; }
+  static int Min(int a, int b) { return a < b ? a : b; }
+  int Capacity(int n) const { return n == 0 ? 1 : ((n - 1) / delta_ + 1) * delta_; }
+  static T* Allocate(int items) {
+    return static_cast<T*>(::operator new(sizeof(T) * static_cast<size_t>(items)));
+  }
+
+  T* data_ = nullptr;
+  int count_ = 0;
+  int delta_;
+};
+
+}  // namespace glymora

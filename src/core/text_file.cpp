@@ -1,0 +1,103 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+#include "core/text_file.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "core/io_error.h"
+
+namespace glymora {
+
+namespace {
+constexpr int kCtrlZ = 0x1A;
+constexpr size_t kChunk = 64 * 1024;
+}  // namespace
+
+TextFileReader::TextFileReader(std::FILE* file, std::string path, std::string memory)
+    : file_(file), path_(std::move(path)), buffer_(std::move(memory)), ended_(file == nullptr) {}
+
+TextFileReader::TextFileReader(TextFileReader&& other) noexcept
+    : file_(other.file_),
+      path_(std::move(other.path_)),
+      buffer_(std::move(other.buffer_)),
+      pos_(other.pos_),
+      ended_(other.ended_) {
+  other.file_ = nullptr;
+}
+
+TextFileReader::~TextFileReader() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+TextFileReader TextFileReader::Open(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) throw IoError(errno, path);
+  struct stat info {};
+  if (::fstat(::fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
+    std::fclose(file);
+    throw IoError(EISDIR, path);
+  }
+  return TextFileReader(file, path, {});
+}
+
+TextFileReader TextFileReader::OpenOrEmpty(const std::string& path, bool& opened) {
+  try {
+    TextFileReader reader = Open(path);
+    opened = true;
+    return reader;
+  } catch (const IoError&) {
+    opened = false;
+    return FromMemory({});
+  }
+}
+
+TextFileReader TextFileReader::FromMemory(std::string text) {
+  return TextFileReader(nullptr, {}, std::move(text));
+}
+
+void TextFileReader::Fill() {
+  if (ended_) return;
+  buffer_.erase(0, pos_);
+  pos_ = 0;
+  const size_t old = buffer_.size();
+  buffer_.resize(old + kChunk);
+  const size_t got = std::fread(buffer_.data() + old, 1, kChunk, file_);
+  buffer_.resize(old + got);
+  if (got < kChunk) {
+    if (std::ferror(file_)) throw IoError(errno != 0 ? errno : EIO, path_, "read");
+    ended_ = true;
+  }
+}
+
+int TextFileReader::Peek() {
+  if (pos_ >= buffer_.size()) Fill();
+  if (pos_ >= buffer_.size()) return -1;
+  return static_cast<unsigned char>(buffer_[pos_]);
+}
+
+bool TextFileReader::AtEnd() {
+  const int next = Peek();
+  return next < 0 || next == kCtrlZ;
+}
+
+bool TextFileReader::ReadLine(std::string& line) {
+  if (AtEnd()) return false;
+  line.clear();
+  bool endedByLf = false;
+  for (int c = Peek(); c >= 0 && c != kCtrlZ; c = Peek()) {
+    ++pos_;
+    if (c == '\n') {
+      endedByLf = true;
+      break;
+    }
+    // One character more than is kept, so a CR of CR LF never hides in the cut.
+    if (line.size() <= kMaxLength) line += static_cast<char>(c);
+  }
+  // The CR of a CR LF line end; a CR elsewhere is part of the line.
+  if (endedByLf && !line.empty() && line.back() == '\r') line.pop_back();
+  if (line.size() > kMaxLength) line.resize(kMaxLength);
+  return true;
+}
+
+}  // namespace glymora

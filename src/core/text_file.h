@@ -1,0 +1,44 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace glymora {
+
+// Reads a text file as the MS-DOS run time did: a line ends at LF, and neither
+// the LF nor a CR just before it belongs to the line; Ctrl-Z ends the file; a
+// last line without a line end still counts. Lines are cut at MaxLength and
+// the rest of a longer line is skipped. Read errors throw IoError.
+class TextFileReader {
+ public:
+  static constexpr size_t kMaxLength = 255;
+
+  // Opens a file; throws IoError when it cannot be opened or is a directory.
+  static TextFileReader Open(const std::string& path);
+  // Opens a file, or gives a reader that is already at its end.
+  static TextFileReader OpenOrEmpty(const std::string& path, bool& opened);
+  // Reads from text held in memory.
+  static TextFileReader FromMemory(std::string text);
+
+  TextFileReader(TextFileReader&& other) noexcept;
+  TextFileReader& operator=(TextFileReader&&) = delete;
+  ~TextFileReader();
+
+  bool AtEnd();
+  // Reads the next line; at the end gives false and leaves line unchanged.
+  bool ReadLine(std::string& line);
+
+ private:
+  TextFileReader(std::FILE* file, std::string path, std::string memory);
+  int Peek();  // the next byte, or -1 at the end of the data
+  void Fill();
+
+  std::FILE* file_;
+  std::string path_;
+  std::string buffer_;
+  size_t pos_ = 0;
+  bool ended_ = false;  // the source has no more bytes to give
+};
+
+}  // namespace glymora

@@ -1,0 +1,77 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/item_array.h"
+
+namespace glymora {
+
+class FontTable;
+
+// Characters of the marker cells that escapes put in font 0.
+inline constexpr unsigned char kFootnoteMark = 'x';
+inline constexpr unsigned char kCentreMark = 'y';
+inline constexpr unsigned char kTabMark = 'v';
+
+// One character position of a block.
+struct Cell {
+  uint8_t Font = 1;         // 0 for marker cells, 1 to 20 for document fonts
+  unsigned char Char = ' '; // the key as typed; after MapKeys the font's character
+  const std::string* TextRef = nullptr;  // the LaTeX text of the key, owned by its FontMap
+};
+
+// A space counts as blank, and so does every marker but the footnote mark.
+inline bool IsBlankCell(const Cell& cell) {
+  return cell.Char == ' ' || (cell.Font == 0 && cell.Char != kFootnoteMark);
+}
+
+// The single and double horizontal lines of the box-drawing characters.
+inline bool IsRuleCell(const Cell& cell) { return cell.Char == 0xC4 || cell.Char == 0xCD; }
+
+enum LineKind : uint8_t {
+  kJoinedBelow = 0,  // a half line tied to the line below it
+  kFullLine = 1,
+  kJoinedAbove = 2,  // a half line tied to the line above it
+};
+
+class Line : public ItemArray<Cell> {
+ public:
+  Line() : ItemArray<Cell>(80) {}
+  uint8_t Kind = kFullLine;
+};
+
+// The lines of one block as a grid of cells, with the state that runs on
+// from one block to the next.
+class Block : public ItemArray<Line*> {
+ public:
+  Block() : ItemArray<Line*>(20) {}
+  ~Block();
+  Block(const Block&) = delete;
+  Block& operator=(const Block&) = delete;
+
+  void Clear();
+  Line& AddLine();
+  void AddCell(const Cell& cell);
+  void AddTextLine(std::string_view text, const FontTable& fonts);
+
+  Line* LineAt(int row) const;
+  // The cell at (row, col), or a blank of font 1 and false where there is none.
+  bool GetCell(int row, int col, Cell& cell) const;
+  Cell CellAt(int row, int col) const;
+  void PutCell(int row, int col, const Cell& cell);
+  int FirstFullLine() const;
+  int LongestLine() const;
+
+  int16_t ItemCount = 0;
+  int16_t DelimiterCount = 0;
+  uint8_t CurrentFont = 1;
+  const std::string* FontCommand = nullptr;
+  int16_t PreviewY = 0;
+  bool InMath = false;
+  bool ContinueDisplay = false;
+};
+
+}  // namespace glymora

@@ -1,0 +1,162 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+#include "driver/converter.h"
+
+#include <sys/stat.h>
+
+#include "config/ini_reader.h"
+#include "config/key_mapping.h"
+#include "core/dos_path.h"
+#include "core/io_error.h"
+#include "preview/keyboard.h"
+#include "preview/listing.h"
+
+namespace glymora {
+
+std::string OutputName(std::string_view documentName) {
+  const std::string_view dir = DirectoryPart(documentName);
+  const std::string_view file = FilePart(documentName);
+  const size_t dot = file.find('.');
+  if (dot == std::string_view::npos) return std::string(documentName) + ".TeX";
+  return std::string(dir) + std::string(file.substr(0, dot + 1)) + "TeX";
+}
+
+namespace {
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first {}, second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+}  // namespace
+
+DocumentFiles DocumentFiles::Open(std::string_view documentName) {
+  const std::string found = ResolveDosPath(documentName);
+  TextFileReader input = TextFileReader::Open(found);
+  // The output goes where the document was found, under the name as typed.
+  const std::string output =
+      std::string(DirectoryPart(found)) + std::string(FilePart(OutputName(documentName)));
+  if (output == found || SameFile(output, found)) {
+    throw Refusal("'" + found + "' would be replaced by its own output; rename the document");
+  }
+  return DocumentFiles{std::move(input), OutputFile::Create(output)};
+}
+
+Converter::Converter(std::string_view documentName) : Converter(DocumentFiles::Open(documentName)) {}
+
+Converter::Converter(DocumentFiles files) : Converter(std::move(files.Input), std::move(files.Output)) {}
+
+Converter::Converter(TextFileReader input, OutputFile output)
+    : Input(std::move(input)), Writer(std::move(output), 25, 70) {}
+
+void Converter::ReadConfiguration(const std::string& fileName) {
+  bool opened = false;
+  ReadConfiguration(TextFileReader::OpenOrEmpty(ResolveDosPath(fileName), opened));
+}
+
+void Converter::ReadConfiguration(TextFileReader file) {
+  IniReader reader(std::move(file));
+  glymora::ReadConfiguration(reader, Config, Writer);
+}
+
+bool Converter::IsTextLine(std::string_view line, int& blockKind) {
+  blockKind = 0;
+  if (line.size() < 2 || line[0] != '\\') return true;
+  switch (line[1]) {
+    case 'U':
+      return false;
+    case 'H':
+      blockKind = 1;
+      return true;
+    case 'F':
+      blockKind = 2;
+      return true;
+    case 'N':
+      blockKind = 3;
+      return true;
+    case 'S':
+      blockKind = 4;
+      return true;
+    case 'p':
+    case '=':
+      return false;
+    default:
+      return line.substr(0, 4) != "\\1cw";
+  }
+}
+
+bool Converter::BlockEnds(std::string_view previous, std::string_view current) {
+  if (previous.size() >= 2 && previous[0] == '\\') {
+    const char kind = previous[1];
+    if (kind == 'H' || kind == 'F' || kind == 'S' || kind == '+') return false;
+  }
+  return current.substr(0, 2) != "\\-";
+}
+
+// "\U" lines bind a font slot to a font of the configuration: the third
+// character picks the slot (slot 0 when it selects none), the rest names it.
+void Converter::BindFont(std::string_view line) {
+  const int slot = line.size() >= 3 ? Config.Fonts.FontOfKey(line[2]) : 0;
+  const std::string name(line.size() > 3 ? line.substr(3) : std::string_view());
+  if (FontMap* map = Config.Fonts.FindMap(name)) Config.Fonts.Slots[static_cast<size_t>(slot)] = map;
+}
+
+void Converter::Run() {
+  std::string previous;
+  std::string current;
+  bool inBlock = false;
+  bool stop = false;
+  int blockKind = 0;
+  while (!Input.AtEnd() && !stop) {
+    previous = current;
+    Input.ReadLine(current);
+    if (inBlock && BlockEnds(previous, current)) {
+      if (blockKind == 0) stop = ProcessBlock();
+      inBlock = false;
+    }
+    if (!inBlock) {
+      if (IsTextLine(current, blockKind)) {
+        inBlock = true;
+        TheBlock.Clear();
+        TheBlock.AddTextLine(current, Config.Fonts);
+      } else if (current.substr(0, 2) == "\\U") {
+        BindFont(current);
+      }
+    } else {
+      TheBlock.AddTextLine(current, Config.Fonts);
+    }
+  }
+  if (inBlock && !stop && blockKind == 0) ProcessBlock();
+  if (TheBlock.ItemCount > 0) {
+    Writer.BreakLine();
+    Writer.AddString("\\end{enumerate}");
+  }
+  if (!stop && TheBlock.FontCommand != nullptr && *TheBlock.FontCommand != "\\rm") {
+    Writer.AddString("}");
+  }
+  Writer.AddString(Config.Values.EndText);
+  Writer.FlushAll();
+}
+
+bool Converter::ProcessBlock() {
+  TheBlock.PreviewY = 20;
+  switch (Config.JobMode) {
+    case 0:
+      MapKeys(Config.Fonts, TheBlock);
+      WriteListing(Writer.OutFile, TheBlock);
+      return false;
+    case 1:
+      MapKeys(Config.Fonts, TheBlock);
+      return Keys().GetKey() == kEscape;
+    case 2:
+      MapKeys(Config.Fonts, TheBlock);
+      return Keys().KeyWaiting() && Keys().GetKey() == kEscape;
+    case 3:
+      MapKeys(Config.Fonts, TheBlock);
+      return Keys().GetKey() == kEscape;
+    default:
+      return false;
+  }
+}
+
+}  // namespace glymora

@@ -1,0 +1,53 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+#include <cstdint>
+#include <string>
+
+#include "core/cp866.h"
+#include "core/io_error.h"
+#include "driver/converter.h"
+#include "driver/memory_count.h"
+#include "preview/console.h"
+#include "preview/keyboard.h"
+
+namespace {
+
+using glymora::Cp866Literal;
+
+constexpr Cp866Literal kUsage1 = "Преобразование файлов формата ChiWriter в формат LaTeX.";
+constexpr Cp866Literal kUsage2 = "Использование:";
+constexpr Cp866Literal kUsage3 = "  GLYMORA <chi-файл> <ini-файл параметров>";
+constexpr Cp866Literal kUsage4 = "Если второй аргумент не указан, берется glymora.ini.";
+
+void PrintUsage() {
+  glymora::ConsoleWriteLine(kUsage1.View());
+  glymora::ConsoleWriteLine(kUsage2.View());
+  glymora::ConsoleWriteLine(kUsage3.View());
+  glymora::ConsoleWriteLine(kUsage4.View());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  glymora::Keys().ResetKeys();
+  if (argc < 2) {
+    PrintUsage();
+    return 0;
+  }
+  // A third parameter and more leave the configuration at its default name.
+  const std::string configName = argc == 3 ? argv[2] : "Glymora.ini";
+  const int64_t startAllocated = glymora::AllocatedBytes();
+  try {
+    glymora::Converter converter(argv[1]);
+    converter.ReadConfiguration(configName);
+    converter.Run();
+  } catch (const glymora::IoError& error) {
+    glymora::ConsoleError(std::string("glymora: ") + error.what());
+    return error.ErrorNumber();
+  } catch (const glymora::Refusal& error) {
+    glymora::ConsoleError(std::string("glymora: ") + error.what());
+    return 1;
+  }
+  glymora::ConsoleWriteLine("Not remouved memory: " +
+                            std::to_string(glymora::AllocatedBytes() - startAllocated));
+  return 0;
+}

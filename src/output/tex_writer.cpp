@@ -1,0 +1,79 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+#include "output/tex_writer.h"
+
+namespace glymora {
+
+TexWriter::TexWriter(OutputFile file, int keepLines, int lineLimit) : OutFile(std::move(file)) {
+  SetKeepLines(keepLines);
+  SetLineLimit(lineLimit);
+}
+
+void TexWriter::AddChar(char c) {
+  if (c == kLineBreak) {
+    InsertBreak(Count() + 1);
+    return;
+  }
+  if (c == kRemoveLast) {
+    // A removed marker is a line that will never be written: counting it
+    // would write later lines out early, out of reach of the control bytes.
+    if (Last() == kLineBreak && PendingBreaks > 0) --PendingBreaks;
+    DropLast(1);
+    return;
+  }
+  if (c == kMoveBack) {
+    char* text = Chars();
+    for (int n = Count(); n > 1 && (text[n - 2] == ' ' || text[n - 2] == kLineBreak); --n) {
+      std::swap(text[n - 2], text[n - 1]);
+    }
+    return;
+  }
+  if (c == ' ' && (Count() == 0 || Last() == ' ' || Last() == kLineBreak)) return;
+  CharBuffer::AddChar(c);
+  if (Count() - LineStart > LineLimit) {
+    InsertBreak(LastBlank > LineStart ? LastBlank + 1 : LineStart + LineLimit);
+  }
+  if (c == ' ') LastBlank = Count();
+}
+
+void TexWriter::InsertBreak(int pos) {
+  const char* text = Chars();
+  if (pos > 2 && pos - 1 <= Count() && text[pos - 3] == kLineBreak && text[pos - 2] == kLineBreak) {
+    return;
+  }
+  InsertGap(pos, 1);
+  if (pos < 1) pos = 1;
+  if (pos > Count()) pos = Count();
+  Chars()[pos - 1] = kLineBreak;
+  LineStart = pos + 1;
+  LastBlank = pos + 1;
+  if (++PendingBreaks > KeepLines) WriteFirstLine();
+}
+
+void TexWriter::WriteFirstLine() {
+  const std::string_view text = View();
+  const size_t marker = text.find(kLineBreak);
+  const int removed = marker == std::string_view::npos ? Count() : static_cast<int>(marker) + 1;
+  OutFile.Write(text.substr(0, marker == std::string_view::npos ? text.size() : marker));
+  if (marker != std::string_view::npos) OutFile.WriteLineEnd();
+  Delete(1, removed);
+  LineStart = LineStart - removed < 0 ? 0 : LineStart - removed;
+  LastBlank = LastBlank - removed < 0 ? 0 : LastBlank - removed;
+  --PendingBreaks;
+}
+
+void TexWriter::FlushAll() {
+  for (char c : View()) {
+    if (c == kLineBreak) {
+      OutFile.WriteLineEnd();
+    } else {
+      OutFile.WriteChar(c);
+    }
+  }
+  Clear();
+  LineStart = 0;
+  LastBlank = 0;
+  PendingBreaks = 0;
+  OutFile.Flush();
+}
+
+}  // namespace glymora

@@ -1,0 +1,14 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+#pragma once
+
+#include <string_view>
+
+namespace glymora {
+
+// Console texts are held in code page 866; a terminal whose locale is UTF-8
+// gets them in UTF-8, any other the bytes unchanged.
+void ConsoleWriteLine(std::string_view cp866);
+// A message on standard error, given in the terminal's own encoding.
+void ConsoleError(std::string_view message);
+
+}  // namespace glymora

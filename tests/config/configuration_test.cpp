@@ -1,0 +1,122 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+#include "config/configuration.h"
+
+#include <gtest/gtest.h>
+
+#include "output/tex_writer.h"
+#include "test_support.h"
+
+namespace glymora {
+namespace {
+
+// Reads a configuration given as text; the writer's output is the preamble.
+struct Configured {
+  explicit Configured(const std::string& ini) : writer(out.File(), 25, 70) {
+    IniReader reader(TextFileReader::FromMemory(ini));
+    ReadConfiguration(reader, config, writer);
+  }
+  std::string Output() {
+    writer.FlushAll();
+    return out.Text();
+  }
+  testing::MemoryOutput out;
+  TexWriter writer;
+  Configuration config;
+};
+
+TEST(ReadConfiguration, DefaultsWithoutAFile) {
+  Configured c("");
+  const Settings& s = c.config.Values;
+  EXPECT_EQ(s.FontDir, "");
+  EXPECT_EQ(s.FontExt, "sft");
+  EXPECT_EQ(s.EndText, "\xFE\\end{document}");
+  EXPECT_EQ(c.config.JobMode, 2);
+  EXPECT_EQ(s.RowDist, 5);
+  EXPECT_EQ(s.ForeCol, 15);
+  EXPECT_EQ(s.BackCol, 1);
+  EXPECT_EQ(s.MathCol, 1);
+  EXPECT_EQ(s.TabuPos, 6);
+  EXPECT_EQ(s.BegRefr, 60);
+  EXPECT_EQ(s.EndRefr, 80);
+  EXPECT_EQ(c.writer.LineLimit, 70);
+  EXPECT_EQ(c.writer.KeepLines, 25);
+  EXPECT_EQ(c.config.Fonts.Slots[0], nullptr);
+  EXPECT_EQ(c.Output(), "");
+}
+
+TEST(ReadConfiguration, PreambleLinesAreCopiedNotInterpreted) {
+  Configured c("[Preamble]\n\\documentclass{article}\n  JobMode = 1\n; kept\n\n[MyPreamble]\n"
+               "x = 1\n[Preamble]\nlast line");
+  EXPECT_EQ(c.config.JobMode, 2);
+  EXPECT_EQ(c.Output(), "\\documentclass{article}\r\nJobMode = 1\r\n; kept\r\n\r\nlast line\r\n");
+}
+
+TEST(ReadConfiguration, GlobalKeysAnywhereOutsideThePreamble) {
+  Configured c("[FONTA]\nJobMode = 1\nFontExt = chr4\nLineLim=40\nSeeLins = -3\nTabuPos = 2.5\n"
+               "MathCol = -2.5\nBegRefr = 70000\nEndRefr = none\nFontDir = my fonts\n"
+               "jobmode = 3\n");
+  EXPECT_EQ(c.config.JobMode, 1);
+  EXPECT_EQ(c.config.Values.FontExt, "chr");
+  EXPECT_EQ(c.writer.LineLimit, 40);
+  EXPECT_EQ(c.writer.KeepLines, 0);
+  EXPECT_EQ(c.config.Values.TabuPos, 3);
+  EXPECT_EQ(c.config.Values.MathCol, -3);
+  EXPECT_EQ(c.config.Values.BegRefr, 4464);
+  EXPECT_EQ(c.config.Values.EndRefr, 0);
+  EXPECT_EQ(c.config.Values.FontDir, "my fonts");
+}
+
+TEST(ReadConfiguration, FontSectionsFillTheirMaps) {
+  Configured c("a = ignored before any font\n[FONTA]\nb = \\beta\nAK = `1234567890-=\\qwertyuiop[]asdfghjkl;'zxcvbnm,./ \n"
+               "math = 1\na = \\alpha\ncomm = \\it and a comment far longer than thirty characters\n"
+               "[FONTB]\nAK = a\nbase = FONTA\ndraw = 1\nmath = yes\n[system]\n[SYSTEM]\n");
+  const FontMap* a = c.config.Fonts.FindMap("fonta");
+  ASSERT_NE(a, nullptr);
+  EXPECT_TRUE(a->Math);
+  EXPECT_FALSE(a->Draw);
+  EXPECT_EQ(a->Comment, "\\it and a comment far longer t");
+  EXPECT_EQ(a->Text(42), nullptr);  // "b" came before the keys were given
+  ASSERT_NE(a->Replacement('a'), nullptr);
+  EXPECT_EQ(*a->Replacement('a'), "\\alpha");
+
+  const FontMap* b = c.config.Fonts.FindMap("FONTB");
+  ASSERT_NE(b, nullptr);
+  EXPECT_TRUE(b->Draw);
+  EXPECT_FALSE(b->Math);
+  ASSERT_NE(b->Text(1), nullptr);  // "a" sits at position 1 in FONTB
+  EXPECT_EQ(*b->Text(1), "\\alpha");
+
+  ASSERT_NE(c.config.Fonts.Slots[0], nullptr);
+  EXPECT_EQ(c.config.Fonts.Slots[0]->Name, "SYSTEM");
+}
+
+TEST(ReadConfiguration, SymbolEntriesGoToTheirLists) {
+  Configured c("[MATH]\nbrac = ([{ \\left(\nsign = \x7F\x7Fq  \\sum\x7Fx\nwide = abcdefghijklm "
+               "\\widehat{}\\textrm{and more}\nacce = ^\n");
+  ASSERT_EQ(c.config.SignList.Count(), 2);
+  const SymbolItem& brac = *c.config.SignList.At(1);
+  EXPECT_EQ(brac.Keys.View(), "([{");
+  EXPECT_EQ(brac.Text.View(), "\\left(");
+  EXPECT_EQ(brac.Bracket, 1);
+  EXPECT_EQ(brac.Font, c.config.Fonts.FindMap("MATH"));
+  const SymbolItem& sign = *c.config.SignList.At(2);
+  EXPECT_EQ(sign.Keys.View(), "  q");
+  EXPECT_EQ(sign.Text.View(), " \\sum x");
+  EXPECT_EQ(sign.Bracket, 0);
+  ASSERT_EQ(c.config.WideList.Count(), 1);
+  EXPECT_EQ(c.config.WideList.At(1)->Keys.View(), "abcdefghij");
+  EXPECT_EQ(c.config.WideList.At(1)->Text.View(), "\\widehat{}\\textrm{");
+  ASSERT_EQ(c.config.AccentList.Count(), 1);
+  EXPECT_EQ(c.config.AccentList.At(1)->Keys.View(), "^");
+  EXPECT_EQ(c.config.AccentList.At(1)->Text.View(), "");
+}
+
+TEST(SettingNumber, RoundsHalfAwayFromZeroAndWraps) {
+  const std::pair<const char*, int> cases[] = {
+      {"2.5", 3}, {"-2.5", -3}, {"2.4", 2}, {"70000", 4464}, {"-70000", -4464},
+      {"32768", -32768}, {"1e30", 0}, {"x", 0}};
+  for (auto [text, value] : cases) EXPECT_EQ(SettingNumber(text), value) << text;
+}
+
+}  // namespace
+}  // namespace glymora

@@ -1,0 +1,114 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+#include "config/font_table.h"
+
+#include <gtest/gtest.h>
+
+#include "config/key_mapping.h"
+#include "driver/block.h"
+
+namespace glymora {
+namespace {
+
+TEST(FontTable, KeyboardLayoutAndFontKeys) {
+  FontTable t;
+  EXPECT_EQ(t.KeyPosition('`'), 1);
+  EXPECT_EQ(t.KeyPosition('\\'), 14);
+  EXPECT_EQ(t.KeyPosition('q'), 15);
+  EXPECT_EQ(t.KeyPosition('/'), 47);
+  EXPECT_EQ(t.KeyPosition(' '), 96);
+  EXPECT_EQ(t.KeyPosition('~'), 49);
+  EXPECT_EQ(t.KeyPosition('|'), 62);
+  EXPECT_EQ(t.KeyPosition('"'), 85);
+  EXPECT_EQ(t.KeyPosition('?'), 95);
+  EXPECT_EQ(t.KeyPosition(0xA0), 0);
+  EXPECT_EQ(t.FontOfKey('A'), 0);
+  EXPECT_EQ(t.FontOfKey('1'), 1);
+  EXPECT_EQ(t.FontOfKey('0'), 10);
+  EXPECT_EQ(t.FontOfKey('!'), 11);
+  EXPECT_EQ(t.FontOfKey('*'), 20);
+}
+
+TEST(FontTable, FindMapNormalisesTheAskedNameOnly) {
+  FontTable t;
+  t.AddMap(std::make_unique<FontMap>(t, "system"));
+  EXPECT_EQ(t.FindMap("SYSTEM"), nullptr);
+  FontMap& first = t.AddMap(std::make_unique<FontMap>(t, "SYSTEM"));
+  EXPECT_EQ(t.FindMap("  sys tem "), &first);
+  FontMap& second = t.AddMap(std::make_unique<FontMap>(t, "SYSTEM"));
+  EXPECT_EQ(t.FindMap("system"), &second);
+  t.AddMap(std::make_unique<FontMap>(t, "LONGFONTNAME"));
+  EXPECT_EQ(t.FindMap("LONGFONTNAME"), nullptr);
+  EXPECT_NE(t.FindMap("LONGFONT"), nullptr);
+}
+
+TEST(FontMap, KeyRowsAndReplacements) {
+  FontTable t;
+  FontMap m(t, "F");
+  m.SetKey('a', "\\early");
+  EXPECT_EQ(m.Text(27), nullptr);
+  m.SetKeyRow("AK", std::string(47, 'a') + "\x7F" + "zz");
+  EXPECT_EQ(m.KeyChar(1), 'a');
+  EXPECT_EQ(m.KeyChar(48), ' ');
+  EXPECT_EQ(m.KeyChar(49), '\0');
+  m.SetKeyRow("CK", "bbbb");
+  EXPECT_EQ(m.KeyChar(1), 'a');
+  m.SetKeyRow("BK", "bb");
+  m.SetKey('b', "\\beta");
+  ASSERT_NE(m.Text(49), nullptr);
+  ASSERT_NE(m.Text(50), nullptr);
+  EXPECT_EQ(*m.Text(50), "\\beta");
+  EXPECT_EQ(m.Text(51), nullptr);
+
+  EXPECT_EQ(m.ScreenChar('~'), 'b');
+  EXPECT_EQ(m.ScreenChar('#'), kNoCharacter);  // nothing given at its position
+  EXPECT_EQ(m.ScreenChar(0xA0), kNoCharacter);  // not on the keyboard
+  EXPECT_EQ(*m.Replacement('!'), "\\beta");
+  EXPECT_EQ(m.Replacement(0xA0), nullptr);
+}
+
+TEST(FontMap, ReplacementWithoutACharacterStillCounts) {
+  FontTable t;
+  FontMap base(t, "BASE");
+  base.SetKeyRow("AK", "`1");
+  base.SetKey('1', "\\one");
+  FontMap m(t, "M");
+  m.SetKeyRow("AK", "1");
+  m.CopyFrom(&base);
+  m.CopyFrom(nullptr);
+  ASSERT_NE(m.Text(1), nullptr);
+  EXPECT_EQ(*m.Text(1), "\\one");  // the text follows the character, not the position
+  m.KeyChars[0] = '\0';
+  EXPECT_EQ(m.ScreenChar('`'), kNoCharacter);
+  EXPECT_EQ(*m.Replacement('`'), "\\one");
+}
+
+TEST(MapKeys, MapsCellsThroughTheirFontsAndSkipsFootnoteNumbers) {
+  FontTable t;
+  FontMap system(t, "SYSTEM");
+  system.SetKeyRow("AK", std::string(FontTable::Layout.substr(0, 48)));
+  FontMap upper(t, "UPPER");
+  upper.SetKeyRow("AK", std::string(FontTable::Layout.substr(48, 48)));
+  upper.SetKey('#', "\\#");
+  t.Slots[0] = &system;
+  t.Slots[1] = &upper;
+
+  Block b;
+  b.AddTextLine("3\\1\\F", t);
+  b.AddTextLine("3\\2z\\F", t);
+  b.AddTextLine("\\13", t);
+  MapKeys(t, b);
+  const Cell c11 = b.CellAt(1, 1);
+  EXPECT_EQ(c11.Char, '#');
+  ASSERT_NE(c11.TextRef, nullptr);
+  EXPECT_EQ(*c11.TextRef, "\\#");
+  EXPECT_EQ(b.CellAt(1, 2).Char, kFootnoteMark);
+  // The first cell after a mark at a line's end keeps its typed key.
+  EXPECT_EQ(b.CellAt(2, 1).Char, '3');
+  EXPECT_EQ(b.CellAt(2, 1).TextRef, nullptr);
+  // Font 2 has no FontMap: its cells stay as read.
+  EXPECT_EQ(b.CellAt(2, 2).Char, 'z');
+  EXPECT_EQ(b.CellAt(3, 1).Char, '3');
+}
+
+}  // namespace
+}  // namespace glymora

@@ -1,0 +1,95 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+#include "driver/block.h"
+
+#include <gtest/gtest.h>
+
+#include "config/font_table.h"
+
+namespace glymora {
+namespace {
+
+std::string Cells(const Block& b, int row) {
+  std::string s;
+  const Line& line = *b.LineAt(row);
+  for (int j = 1; j <= line.Count(); ++j) {
+    s += std::to_string(line.At(j)->Font) + ":" + static_cast<char>(line.At(j)->Char) + " ";
+  }
+  return s;
+}
+
+TEST(Block, TextLineEscapes) {
+  FontTable t;
+  Block b;
+  b.AddTextLine("\\1ab\\2c", t);
+  EXPECT_EQ(Cells(b, 1), "1:a 1:b 2:c ");
+  EXPECT_EQ(b.CurrentFont, 2);
+  b.Clear();
+  b.AddTextLine("d\\\\\\ \\F\\^\\[\\Q\f\\!e\\", t);
+  EXPECT_EQ(Cells(b, 1), "2:d 2:\\ 2:  0:x 0:y 0:v 11:e ");
+  EXPECT_EQ(b.LineAt(1)->Kind, kFullLine);
+  b.AddTextLine("\\+", t);
+  EXPECT_EQ(b.LineAt(2)->Count(), 0);
+  EXPECT_EQ(b.LineAt(2)->Kind, kJoinedBelow);
+  b.AddTextLine("a\\-b", t);
+  EXPECT_EQ(b.LineAt(3)->Kind, kJoinedAbove);
+  EXPECT_EQ(Cells(b, 3), "11:a 11:b ");
+}
+
+TEST(Block, CellAccessOutsideTheGrid) {
+  FontTable t;
+  Block b;
+  EXPECT_EQ(b.FirstFullLine(), 0);
+  EXPECT_EQ(b.LongestLine(), 0);
+  b.AddTextLine("\\+\\3ab", t);
+  b.AddTextLine("\\-abcd", t);
+  EXPECT_EQ(b.FirstFullLine(), 0);
+  EXPECT_EQ(b.LongestLine(), 4);
+  Cell cell{7, 'q', nullptr};
+  EXPECT_FALSE(b.GetCell(1, 3, cell));
+  EXPECT_EQ(cell.Font, 1);
+  EXPECT_EQ(cell.Char, ' ');
+  EXPECT_TRUE(b.GetCell(1, 2, cell));
+  EXPECT_EQ(cell.Char, 'b');
+  b.PutCell(1, 3, Cell{3, 'z', nullptr});
+  b.PutCell(9, 1, Cell{3, 'z', nullptr});
+  EXPECT_EQ(b.LineAt(1)->Count(), 2);
+  b.PutCell(1, 1, Cell{3, 'z', nullptr});
+  EXPECT_EQ(b.CellAt(1, 1).Char, 'z');
+}
+
+TEST(Block, ClearKeepsTheCarriedState) {
+  FontTable t;
+  Block b;
+  const std::string command = "\\it";
+  b.AddTextLine("\\5x", t);
+  b.ItemCount = 2;
+  b.DelimiterCount = 1;
+  b.FontCommand = &command;
+  b.InMath = true;
+  b.ContinueDisplay = true;
+  b.PreviewY = 40;
+  b.Clear();
+  EXPECT_EQ(b.Count(), 0);
+  EXPECT_EQ(b.PreviewY, 0);
+  EXPECT_EQ(b.CurrentFont, 5);
+  EXPECT_EQ(b.ItemCount, 2);
+  EXPECT_EQ(b.DelimiterCount, 1);
+  EXPECT_EQ(b.FontCommand, &command);
+  EXPECT_TRUE(b.InMath);
+  EXPECT_TRUE(b.ContinueDisplay);
+}
+
+TEST(CellPredicates, BlankAndRuleCells) {
+  EXPECT_TRUE(IsBlankCell(Cell{5, ' ', nullptr}));
+  EXPECT_TRUE(IsBlankCell(Cell{0, 'y', nullptr}));
+  EXPECT_TRUE(IsBlankCell(Cell{0, 'v', nullptr}));
+  EXPECT_FALSE(IsBlankCell(Cell{0, 'x', nullptr}));
+  EXPECT_FALSE(IsBlankCell(Cell{1, 'x', nullptr}));
+  EXPECT_TRUE(IsBlankCell(Cell{}));
+  EXPECT_TRUE(IsRuleCell(Cell{3, 0xCD, nullptr}));
+  EXPECT_TRUE(IsRuleCell(Cell{0, 0xC4, nullptr}));
+  EXPECT_FALSE(IsRuleCell(Cell{1, '-', nullptr}));
+}
+
+}  // namespace
+}  // namespace glymora

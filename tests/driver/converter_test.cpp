@@ -1,0 +1,146 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+#include "driver/converter.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "preview/keyboard.h"
+#include "test_support.h"
+
+namespace glymora {
+namespace {
+
+class QueuedKeys : public KeySource {
+ public:
+  explicit QueuedKeys(std::deque<int> keys) : keys_(std::move(keys)) {}
+  int ReadKey() override {
+    if (keys_.empty()) return -1;
+    const int key = keys_.front();
+    keys_.pop_front();
+    return key;
+  }
+  bool KeyWaiting() override { return false; }
+
+ private:
+  std::deque<int> keys_;
+};
+
+// Converts a document held in memory with a configuration held in memory.
+std::string Convert(const std::string& document, const std::string& ini,
+                    std::deque<int> keys = {}) {
+  QueuedKeys queued(std::move(keys));
+  Keys().ResetKeys();
+  Keys().SetSource(&queued);
+  testing::MemoryOutput out;
+  {
+    Converter converter(TextFileReader::FromMemory(document), out.File());
+    converter.ReadConfiguration(TextFileReader::FromMemory(ini));
+    converter.Run();
+  }
+  Keys().SetSource(nullptr);
+  return out.Text();
+}
+
+// A configuration whose fonts show every key as itself, listing blocks.
+const std::string kListing =
+    "JobMode = 0\n[Preamble]\n\\documentclass{article}\n[SYSTEM]\n"
+    "AK = `1234567890-=\\qwertyuiop[]asdfghjkl;'zxcvbnm,./\x7F\n"
+    "BK = ~!@#$%^&*()_+|QWERTYUIOP{}ASDFGHJKL:\"ZXCVBNM<>?\x7F\n"
+    "[UPPER]\nAK = ~!@#$%^&*()_+|QWERTYUIOP{}ASDFGHJKL:\"ZXCVBNM<>?\x7F\n"
+    "[SAME]\nbase = SYSTEM\nAK = `1234567890-=\\qwertyuiop[]asdfghjkl;'zxcvbnm,./\x7F\n"
+    "BK = ~!@#$%^&*()_+|QWERTYUIOP{}ASDFGHJKL:\"ZXCVBNM<>?\x7F\n";
+
+TEST(Converter, EmptyDocumentGivesPreambleAndClosingText) {
+  EXPECT_EQ(Convert("", kListing), "\\documentclass{article}\r\n\r\n\\end{document}");
+  EXPECT_EQ(Convert("\x1A", ""), "\r\n\\end{document}");
+}
+
+TEST(Converter, ListingComesAheadOfHeldTextAndHeaderLinesStayOut) {
+  const std::string doc =
+      "\\1cw 3.16\r\n\\U1SAME\r\n\\U2UPPER\r\n\\pPL 129\r\n"
+      "\\+\r\nab\\2cd\r\n\\-\r\n\\=\r\nplain\\1 line\r\n";
+  EXPECT_EQ(Convert(doc, kListing),
+            "abCD\r\nPLAIN line\r\n\\documentclass{article}\r\n\r\n\\end{document}");
+}
+
+TEST(Converter, BlankLinesRunIntoTheNextLineAndFootnoteNumbersStayTyped) {
+  const std::string doc = "\\U1SAME\n\\+\\ \\ \n\\-x\\F#y\n";
+  EXPECT_EQ(Convert(doc, kListing), "  xx#y\r\n\\documentclass{article}\r\n\r\n\\end{document}");
+}
+
+TEST(Converter, BlocksOfHeadersFootersAndFootnotesAreDropped) {
+  // "\H", "\F" and "\S" take the next line into their block; "\N" stands alone.
+  const std::string doc = "\\U1SAME\n\\Hhead\nheader text\n\\Ffoot\nfooter text\n"
+                          "\\Nnote\nkept\n\\Sx\nskipped\n\\Hlast\n";
+  EXPECT_EQ(Convert(doc, kListing), "kept\r\n\\documentclass{article}\r\n\r\n\\end{document}");
+}
+
+TEST(Converter, AFontBindingInsideATiedBlockIsText) {
+  const std::string doc = "\\U1SAME\n\\+\n\\U2UPPER\n";
+  EXPECT_EQ(Convert(doc, kListing), "2UPPER\r\n\\documentclass{article}\r\n\r\n\\end{document}");
+}
+
+TEST(Converter, UnknownJobModeAndPreviewModesWriteNoBlocks) {
+  for (const char* mode : {"JobMode = 5\n", "JobMode = 1\n", "JobMode = -1\n"}) {
+    EXPECT_EQ(Convert("one\ntwo\n", std::string(mode) + "[Preamble]\n%p\n", {'a', 'b'}),
+              "%p\r\n\r\n\\end{document}")
+        << mode;
+  }
+}
+
+TEST(Converter, EscapeStopsTheRunButTheClosingTextIsWritten) {
+  // JobMode 1 waits after every block; Escape after the first ends the loop.
+  QueuedKeys keys({27});
+  Keys().ResetKeys();
+  Keys().SetSource(&keys);
+  testing::MemoryOutput out;
+  Converter converter(TextFileReader::FromMemory("one\ntwo\nthree\n"), out.File());
+  converter.ReadConfiguration(TextFileReader::FromMemory("JobMode = 1\nEndText = done"));
+  converter.Run();
+  Keys().SetSource(nullptr);
+  EXPECT_EQ(out.Text(), "done");
+  EXPECT_FALSE(converter.Input.AtEnd());
+}
+
+TEST(Converter, LineClasses) {
+  const struct {
+    const char* line;
+    bool text;
+    int kind;
+  } cases[] = {{"", true, 0},        {"\\", true, 0},         {"x", true, 0},
+               {"\\U1STANDARD", false, 0}, {"\\Hx", true, 1}, {"\\F", true, 2},
+               {"\\N", true, 3},     {"\\S", true, 4},        {"\\pPL 1", false, 0},
+               {"\\=", false, 0},    {"\\1cw 3.16", false, 0}, {"\\1c", true, 0},
+               {"\\+", true, 0},     {"\\-", true, 0}};
+  for (const auto& c : cases) {
+    int kind = 9;
+    EXPECT_EQ(Converter::IsTextLine(c.line, kind), c.text) << c.line;
+    EXPECT_EQ(kind, c.kind) << c.line;
+  }
+}
+
+TEST(Converter, BlockEnds) {
+  const struct {
+    const char* previous;
+    const char* current;
+    bool ends;
+  } cases[] = {{"text", "more", true},  {"\\+", "text", false}, {"\\+x", "text", false},
+               {"\\Hh", "x", false},   {"\\Ff", "x", false},   {"\\Ss", "x", false},
+               {"\\Nn", "x", true},    {"text", "\\-", false}, {"x\\+", "y", true},
+               {"", "\\-x", false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(Converter::BlockEnds(c.previous, c.current), c.ends) << c.previous << "|" << c.current;
+  }
+}
+
+TEST(OutputName, FirstDotOfTheFileNameOnly) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"PAPER.CHI", "PAPER.TeX"}, {"PAPER", "PAPER.TeX"},     {"A.B.CHI", "A.TeX"},
+      {"./paper.chi", "./paper.TeX"}, {"a.d/x.chi", "a.d/x.TeX"}, {"a.d\\x", "a.d\\x.TeX"},
+      {"x.", "x.TeX"}};
+  for (auto [doc, out] : cases) EXPECT_EQ(OutputName(doc), out) << doc;
+}
+
+}  // namespace
+}  // namespace glymora

@@ -1,0 +1,56 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+// Runs the real glymora binary in a folder and collects what it printed.
+#pragma once
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace glymora::testing {
+
+struct RunResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs glymora with args in dir; stdin comes from the given bytes.
+inline RunResult RunGlymora(const ScratchDir& dir, const std::vector<std::string>& args,
+                            const std::string& input = "", const std::string& lang = "C.UTF-8") {
+  dir.Write(".stdin", input);
+  const std::string in = (dir / ".stdin").string();
+  const std::string out = (dir / ".stdout").string();
+  const std::string err = (dir / ".stderr").string();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.Path().c_str()) != 0) _exit(126);
+    dup2(open(in.c_str(), O_RDONLY), 0);
+    dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+    dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+    std::vector<char*> argv{const_cast<char*>(GLYMORA_BINARY)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const std::string langVar = "LANG=" + lang;
+    const std::string lcAll = "LC_ALL=" + lang;
+    char* env[] = {const_cast<char*>(langVar.c_str()), const_cast<char*>(lcAll.c_str()), nullptr};
+    execve(GLYMORA_BINARY, argv.data(), env);
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  RunResult result;
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.out = dir.Read(".stdout");
+  result.err = dir.Read(".stderr");
+  for (const char* name : {".stdin", ".stdout", ".stderr"}) std::filesystem::remove(dir / name);
+  return result;
+}
+
+inline const std::string kMemoryReport = "Not remouved memory: 0\n";
+
+}  // namespace glymora::testing

@@ -1,0 +1,95 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+#include "output/tex_writer.h"
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+namespace glymora {
+namespace {
+
+struct Written {
+  explicit Written(int keep = 25, int limit = 70) : writer(out.File(), keep, limit) {}
+  std::string Flushed() {
+    writer.FlushAll();
+    return out.Text();
+  }
+  testing::MemoryOutput out;
+  TexWriter writer;
+};
+
+TEST(TexWriter, NeverTwoEmptyLinesAndNoLeadingOrDoubleBlanks) {
+  Written w;
+  w.writer.AddString(" a  b\xFE\xFE\xFE\xFE c");
+  EXPECT_EQ(w.Flushed(), "a b\r\n\r\nc");
+}
+
+TEST(TexWriter, MoveBackPutsTheCharacterBeforeBlanksAndBreaks) {
+  Written w;
+  w.writer.AddString("a \xFE$\xF3");
+  EXPECT_EQ(w.Flushed(), "a$ \r\n");
+}
+
+TEST(TexWriter, RemoveTakesLastCharactersLineBreaksIncluded) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"x\\]\xFB", "x\\"},
+      {"a\xFE\\]\xFE\xFB\xFB\xFB\xFB\\\\", "a\\\\"},
+      {"\xFB\xFBok", "ok"},
+      {"ab\xFB\xFB\xFB", ""}};
+  for (auto [in, out] : cases) {
+    Written w;
+    w.writer.AddString(in);
+    EXPECT_EQ(w.Flushed(), out) << in;
+  }
+}
+
+TEST(TexWriter, WrapsAtTheLastBlankOrHardInAWord) {
+  Written w;
+  w.writer.AddString(std::string(200, 'w'));
+  EXPECT_EQ(w.Flushed(), std::string(69, 'w') + "\r\n" + std::string(70, 'w') + "\r\n" +
+                             std::string(61, 'w'));
+
+  Written words;
+  std::string text;
+  for (int i = 0; i < 30; ++i) text += "word ";
+  words.writer.AddString(text);
+  const std::string out = words.Flushed();
+  // The first line holds at most 70 characters, later lines 71, trailing blank included.
+  EXPECT_EQ(out.substr(0, out.find("\r\n")), "word word word word word word word word word word word "
+                                             "word word word ");
+  const std::string second = out.substr(out.find("\r\n") + 2);
+  EXPECT_EQ(second.substr(0, second.find("\r\n")).size(), 70u);
+}
+
+TEST(TexWriter, HoldsKeepLinesFinishedLinesBack) {
+  Written none(0);
+  none.writer.AddString("one\xFEtwo");
+  EXPECT_EQ(none.out.Text(), "one\r\n");
+
+  Written keep(25);
+  for (int i = 1; i <= 25; ++i) keep.writer.AddString(std::to_string(i) + "\xFE");
+  EXPECT_EQ(keep.out.Text(), "");
+  keep.writer.AddString("26\xFE");
+  EXPECT_EQ(keep.out.Text(), "1\r\n");
+}
+
+TEST(TexWriter, RemovedLineBreaksAreNoLongerHeldBack) {
+  // Joined display lines remove the break, "\]" and break before them; the
+  // writer keeps the text that is left within reach of the next removal.
+  Written w(3);
+  for (int i = 0; i < 10; ++i) w.writer.AddString("x\xFE\\]\xFE\xFB\xFB\xFB\xFB\\\\\xFE");
+  w.writer.AddString("y\xFE\\]\xFE");
+  w.writer.AddString("\xFB\xFB\xFB\xFB\\\\\xFEz\xFE\\]\xFE");
+  std::string expected;
+  for (int i = 0; i < 10; ++i) expected += "x\\\\\r\n";
+  EXPECT_EQ(w.Flushed(), expected + "y\\\\\r\nz\r\n\\]\r\n");
+}
+
+TEST(TexWriter, DefaultClosingTextEndsWithoutLineEnd) {
+  Written w;
+  w.writer.AddString("\xFE\\end{document}");
+  EXPECT_EQ(w.Flushed(), "\r\n\\end{document}");
+}
+
+}  // namespace
+}  // namespace glymora

@@ -1,0 +1,85 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+#include "preview/keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace glymora {
+namespace {
+
+// Keys typed ahead; the source counts how often it was read.
+class ScriptedKeys : public KeySource {
+ public:
+  explicit ScriptedKeys(std::deque<int> keys, bool oneAtATime = false)
+      : keys_(std::move(keys)), oneAtATime_(oneAtATime) {}
+  int ReadKey() override {
+    ++reads;
+    if (keys_.empty()) return -1;
+    const int key = keys_.front();
+    keys_.pop_front();
+    return key;
+  }
+  bool KeyWaiting() override { return !oneAtATime_ && !keys_.empty(); }
+  int reads = 0;
+
+ private:
+  std::deque<int> keys_;
+  bool oneAtATime_;
+};
+
+class KeyboardTest : public ::testing::Test {
+ protected:
+  void Use(ScriptedKeys& keys) {
+    keyboard.ResetKeys();
+    keyboard.SetSource(&keys);
+  }
+  Keyboard keyboard;
+};
+
+TEST_F(KeyboardTest, TypedAheadKeysMoveIntoTheRingAtOnce) {
+  ScriptedKeys keys({'a', 'b', 'c'});
+  Use(keys);
+  EXPECT_EQ(keyboard.GetKey(), 'a');
+  EXPECT_EQ(keys.reads, 3);
+  EXPECT_FALSE(keyboard.KeyWaiting());
+  EXPECT_EQ(keyboard.GetKey(), 'b');
+  EXPECT_EQ(keyboard.GetKey(), 'c');
+  EXPECT_EQ(keys.reads, 3);
+}
+
+TEST_F(KeyboardTest, ExtendedKeysAreMinusTheirScanCode) {
+  ScriptedKeys keys({0, 59, 0, 121});
+  Use(keys);
+  EXPECT_EQ(keyboard.GetKey(), -59);
+  EXPECT_EQ(keyboard.LastChar, 59);
+  EXPECT_EQ(keyboard.GetKey(), -121);
+  EXPECT_EQ(keyboard.LastKey, -121);
+  EXPECT_EQ(keyboard.LastChar, 'y');
+}
+
+TEST_F(KeyboardTest, TheEndOfInputReadsAsEscape) {
+  ScriptedKeys keys({'q'});
+  Use(keys);
+  EXPECT_EQ(keyboard.GetKey(), 'q');
+  EXPECT_EQ(keyboard.GetKey(), kEscape);
+  EXPECT_EQ(keyboard.GetKey(), kEscape);
+}
+
+TEST_F(KeyboardTest, AFullRingDropsWhatDoesNotFitAndIndexesWrap) {
+  std::deque<int> many;
+  for (int i = 1; i <= 60; ++i) many.push_back(i);
+  ScriptedKeys keys(many);
+  Use(keys);
+  for (int i = 1; i <= 49; ++i) EXPECT_EQ(keyboard.GetKey(), i);
+  EXPECT_EQ(keyboard.GetKey(), kEscape);  // 50 to 60 did not fit; input ended
+
+  std::deque<int> slowly;
+  for (int i = 1; i <= 120; ++i) slowly.push_back(i);
+  ScriptedKeys later(slowly, true);
+  keyboard.SetSource(&later);
+  for (int i = 1; i <= 120; ++i) EXPECT_EQ(keyboard.GetKey(), i);
+}
+
+}  // namespace
+}  // namespace glymora
