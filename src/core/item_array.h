@@ -56,9 +56,7 @@ class ItemArray {
       ::operator delete(data_);
       data_ = moved;
     }
-    if (n > count_) {
-      std::memset(static_cast<void*>(data_ + count_), 0, sizeof(T) * static_cast<size_t>(n - count_));
-    }
+    if (n > count_) ZeroItems(count_, n - count_);
     count_ = n;
   }
 
@@ -96,6 +94,13 @@ class ItemArray {
   bool InRange(int index) const { return index >= 1 && index <= count_; }
   static int Min(int a, int b) { return a < b ? a : b; }
   int Capacity(int n) const { return n == 0 ? 1 : ((n - 1) / delta_ + 1) * delta_; }
+  // GCC 12 cannot see that the storage always holds n items here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+  void ZeroItems(int first, int n) {
+    std::memset(static_cast<void*>(data_ + first), 0, sizeof(T) * static_cast<size_t>(n));
+  }
+#pragma GCC diagnostic pop
   static T* Allocate(int items) {
     return static_cast<T*>(::operator new(sizeof(T) * static_cast<size_t>(items)));
   }

@@ -11,8 +11,10 @@ namespace {
 // Keys typed ahead; the source counts how often it was read.
 class ScriptedKeys : public KeySource {
  public:
-  explicit ScriptedKeys(std::deque<int> keys, bool oneAtATime = false)
-      : keys_(std::move(keys)), oneAtATime_(oneAtATime) {}
+  void Type(std::deque<int> keys, bool oneAtATime = false) {
+    keys_ = std::move(keys);
+    oneAtATime_ = oneAtATime;
+  }
   int ReadKey() override {
     ++reads;
     if (keys_.empty()) return -1;
@@ -25,21 +27,21 @@ class ScriptedKeys : public KeySource {
 
  private:
   std::deque<int> keys_;
-  bool oneAtATime_;
+  bool oneAtATime_ = false;
 };
 
 class KeyboardTest : public ::testing::Test {
  protected:
-  void Use(ScriptedKeys& keys) {
+  void SetUp() override {
     keyboard.ResetKeys();
     keyboard.SetSource(&keys);
   }
+  ScriptedKeys keys;
   Keyboard keyboard;
 };
 
 TEST_F(KeyboardTest, TypedAheadKeysMoveIntoTheRingAtOnce) {
-  ScriptedKeys keys({'a', 'b', 'c'});
-  Use(keys);
+  keys.Type({'a', 'b', 'c'});
   EXPECT_EQ(keyboard.GetKey(), 'a');
   EXPECT_EQ(keys.reads, 3);
   EXPECT_FALSE(keyboard.KeyWaiting());
@@ -49,8 +51,7 @@ TEST_F(KeyboardTest, TypedAheadKeysMoveIntoTheRingAtOnce) {
 }
 
 TEST_F(KeyboardTest, ExtendedKeysAreMinusTheirScanCode) {
-  ScriptedKeys keys({0, 59, 0, 121});
-  Use(keys);
+  keys.Type({0, 59, 0, 121});
   EXPECT_EQ(keyboard.GetKey(), -59);
   EXPECT_EQ(keyboard.LastChar, 59);
   EXPECT_EQ(keyboard.GetKey(), -121);
@@ -59,25 +60,24 @@ TEST_F(KeyboardTest, ExtendedKeysAreMinusTheirScanCode) {
 }
 
 TEST_F(KeyboardTest, TheEndOfInputReadsAsEscape) {
-  ScriptedKeys keys({'q'});
-  Use(keys);
+  keys.Type({'q'});
   EXPECT_EQ(keyboard.GetKey(), 'q');
   EXPECT_EQ(keyboard.GetKey(), kEscape);
   EXPECT_EQ(keyboard.GetKey(), kEscape);
 }
 
-TEST_F(KeyboardTest, AFullRingDropsWhatDoesNotFitAndIndexesWrap) {
+TEST_F(KeyboardTest, AFullRingDropsWhatDoesNotFit) {
   std::deque<int> many;
   for (int i = 1; i <= 60; ++i) many.push_back(i);
-  ScriptedKeys keys(many);
-  Use(keys);
+  keys.Type(many);
   for (int i = 1; i <= 49; ++i) EXPECT_EQ(keyboard.GetKey(), i);
   EXPECT_EQ(keyboard.GetKey(), kEscape);  // 50 to 60 did not fit; input ended
+}
 
+TEST_F(KeyboardTest, IndexesWrapAroundTheRing) {
   std::deque<int> slowly;
   for (int i = 1; i <= 120; ++i) slowly.push_back(i);
-  ScriptedKeys later(slowly, true);
-  keyboard.SetSource(&later);
+  keys.Type(slowly, true);
   for (int i = 1; i <= 120; ++i) EXPECT_EQ(keyboard.GetKey(), i);
 }
 
