@@ -5,6 +5,8 @@
 
 #include "config/ini_reader.h"
 #include "config/key_mapping.h"
+#include "convert/block_conversion.h"
+#include "convert/region.h"
 #include "core/dos_path.h"
 #include "core/io_error.h"
 #include "preview/keyboard.h"
@@ -127,6 +129,13 @@ void Converter::Run() {
     }
   }
   if (inBlock && !stop && blockKind == 0) ProcessBlock();
+  // Mathematics still open after the last line would leave a file that does
+  // not compile: it closes as it would before a text character.
+  if (!stop && TheBlock.InMath) {
+    if (TheBlock.DelimiterCount % 2 == 1) Writer.AddString("\\right.");
+    Writer.AddChar('$');
+    Writer.AddChar(kMoveBack);
+  }
   if (TheBlock.ItemCount > 0) {
     Writer.BreakLine();
     Writer.AddString("\\end{enumerate}");
@@ -140,6 +149,7 @@ void Converter::Run() {
 
 bool Converter::ProcessBlock() {
   TheBlock.PreviewY = 20;
+  ConversionContext context{TheBlock, Config};
   switch (Config.JobMode) {
     case 0:
       MapKeys(Config.Fonts, TheBlock);
@@ -150,9 +160,11 @@ bool Converter::ProcessBlock() {
       return Keys().GetKey() == kEscape;
     case 2:
       MapKeys(Config.Fonts, TheBlock);
+      ConvertBlock(context, Writer);
       return Keys().KeyWaiting() && Keys().GetKey() == kEscape;
     case 3:
       MapKeys(Config.Fonts, TheBlock);
+      ConvertBlock(context, Writer);
       return Keys().GetKey() == kEscape;
     default:
       return false;
