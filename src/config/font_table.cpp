@@ -36,7 +36,8 @@ void FontMap::SetKey(char ch, std::string_view text) {
 void FontMap::CopyFrom(const FontMap* base) {
   if (base == nullptr) return;
   for (int p = 1; p <= kKeyPositions; ++p) {
-    if (const std::string* text = base->Text(p)) SetKey(base->KeyChar(p), *text);
+    // A copy: a font that is its own base replaces the very text it reads.
+    if (const std::string* text = base->Text(p)) SetKey(base->KeyChar(p), std::string(*text));
   }
 }
 

@@ -82,6 +82,20 @@ TEST(FontMap, ReplacementWithoutACharacterStillCounts) {
   EXPECT_EQ(*m.Replacement('`'), "\\one");
 }
 
+TEST(FontMap, AFontThatIsItsOwnBaseKeepsTheTextOfItsFirstPosition) {
+  // A section may name itself in "base": it is already in the list. A
+  // character at three positions, only the first with a text, gives all three
+  // that text, and the texts being copied are never lost on the way.
+  FontTable t;
+  FontMap m(t, "SELF");
+  m.SetKeyRow("AK", "abab");
+  m.SetKey('a', "\\first");
+  m.Texts[3] = std::make_unique<const std::string>("\\fourth");
+  m.CopyFrom(&m);
+  for (int p : {1, 3}) EXPECT_EQ(*m.Text(p), "\\first") << p;
+  for (int p : {2, 4}) EXPECT_EQ(*m.Text(p), "\\fourth") << p;
+}
+
 TEST(MapKeys, MapsCellsThroughTheirFontsAndSkipsFootnoteNumbers) {
   FontTable t;
   FontMap system(t, "SYSTEM");
