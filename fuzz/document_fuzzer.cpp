@@ -1,0 +1,47 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+// A document and a configuration converted together through the whole
+// pipeline. The input is a JobMode byte, then the configuration, the document
+// and the keys typed, separated by the separator line.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "driver/converter.h"
+#include "fuzz_input.h"
+
+namespace {
+
+// JobModes 0, 2 and 3, or the one the configuration chooses.
+constexpr int kAsConfigured = -1;
+constexpr int kModes[] = {0, 2, 3, kAsConfigured};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace glymora;
+  if (size == 0) return 0;
+  const int mode = kModes[data[0] % 4];
+  std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::string_view configuration = fuzz::TakePart(rest);
+  const std::string_view document = fuzz::TakePart(rest);
+  const std::string_view keys = rest;
+
+  fuzz::ScriptedKeys scripted(keys);
+  fuzz::KeysInstalled installed(scripted);
+  fuzz::MemoryOutput out;
+  int jobMode = 0;
+  {
+    Converter converter(TextFileReader::FromMemory(std::string(document)), out.File());
+    converter.ReadConfiguration(TextFileReader::FromMemory(std::string(configuration)));
+    if (mode != kAsConfigured) converter.Config.JobMode = static_cast<int16_t>(mode);
+    jobMode = converter.Config.JobMode;
+    converter.Run();
+  }
+  // Outside the listing of JobMode 0 every byte goes through the writer, which
+  // acts on its control bytes and never writes one.
+  if (jobMode != 0 && out.Bytes().find_first_of("\xFE\xFB\xF3") != std::string_view::npos) {
+    std::abort();
+  }
+  return 0;
+}

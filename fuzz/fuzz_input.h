@@ -1,0 +1,82 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+// What the fuzz targets share: the parts of one input, the keys they type and
+// an output file held in memory.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "output/output_file.h"
+#include "preview/keyboard.h"
+
+namespace glymora::fuzz {
+
+// Parts of an input are separated by this line, which the seeds and the
+// dictionary use so that mutations keep the structure most of the time.
+inline constexpr std::string_view kSeparator = "\n--8<--\n";
+
+// The next part of the input, up to the separator or the end.
+inline std::string_view TakePart(std::string_view& rest) {
+  const size_t at = rest.find(kSeparator);
+  const std::string_view part = rest.substr(0, at);
+  rest = at == std::string_view::npos ? std::string_view() : rest.substr(at + kSeparator.size());
+  return part;
+}
+
+// Keys typed ahead from the input; once they are used up the console has
+// ended, as standard input does at its end.
+class ScriptedKeys : public KeySource {
+ public:
+  explicit ScriptedKeys(std::string_view keys) : keys_(keys) {}
+  int ReadKey() override {
+    if (next_ >= keys_.size()) return -1;
+    return static_cast<unsigned char>(keys_[next_++]);
+  }
+  bool KeyWaiting() override { return next_ < keys_.size(); }
+
+ private:
+  std::string_view keys_;
+  size_t next_ = 0;
+};
+
+// Installs the scripted keys in the process's keyboard for one run.
+class KeysInstalled {
+ public:
+  explicit KeysInstalled(KeySource& source) {
+    Keys().ResetKeys();
+    Keys().SetSource(&source);
+  }
+  ~KeysInstalled() { Keys().SetSource(nullptr); }
+  KeysInstalled(const KeysInstalled&) = delete;
+  KeysInstalled& operator=(const KeysInstalled&) = delete;
+};
+
+// The LaTeX file of one run, kept in memory.
+class MemoryOutput {
+ public:
+  MemoryOutput() : stream_(open_memstream(&data_, &size_)) {
+    if (stream_ == nullptr) std::abort();
+  }
+  ~MemoryOutput() {
+    std::fclose(stream_);
+    std::free(data_);
+  }
+  MemoryOutput(const MemoryOutput&) = delete;
+  MemoryOutput& operator=(const MemoryOutput&) = delete;
+
+  OutputFile File() { return OutputFile::Adopt(stream_, "memory"); }
+  std::string_view Bytes() {
+    std::fflush(stream_);
+    return {data_, size_};
+  }
+
+ private:
+  char* data_ = nullptr;
+  size_t size_ = 0;
+  std::FILE* stream_;
+};
+
+}  // namespace glymora::fuzz
