@@ -25,7 +25,6 @@ std::string ToNumberField(int used) { return std::string(static_cast<size_t>(59 
 
 TEST(Conversion, AShortPaper) {
   ScratchDir dir;
-  dir.Write("paper.ini", PaperFonts());
   const std::vector<std::string> lines = {
       "\\1cw 3.16",
       "\\U1TEXT",
@@ -49,13 +48,7 @@ TEST(Conversion, AShortPaper) {
       "\\13. by the law of cosines.",
       "\\1      Both (1) and (2) hold in the plane only.",
   };
-  std::string doc;
-  for (const std::string& line : lines) doc += line + "\r\n";
-  dir.Write("paper.chi", doc + "\x1A");
-  const RunResult run = RunGlymora(dir, {"paper.chi", "paper.ini"});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.out, kMemoryReport);
-  EXPECT_EQ(dir.Read("paper.TeX"),
+  EXPECT_EQ(ConvertWithProgram(dir, PaperFonts(), lines),
             "\\documentclass{article}\r\n"
             "\\begin{document}\r\n"
             "\r\n"
