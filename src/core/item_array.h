@@ -15,9 +15,7 @@ class ItemArray {
   static_assert(std::is_trivially_copyable_v<T>, "items are copied as raw bytes");
 
  public:
-  explicit ItemArray(int delta) : delta_(delta < 1 ? 1 : delta) {
-    data_ = Allocate(Capacity(0));
-  }
+  explicit ItemArray(int delta) : delta_(delta < 1 ? 1 : delta) { data_ = Allocate(Capacity(0)); }
   ~ItemArray() { ::operator delete(data_); }
   ItemArray(const ItemArray&) = delete;
   ItemArray& operator=(const ItemArray&) = delete;
@@ -52,7 +50,8 @@ class ItemArray {
     const int newCap = Capacity(n);
     if (oldCap != newCap) {
       T* moved = Allocate(newCap);
-      std::memcpy(static_cast<void*>(moved), data_, sizeof(T) * static_cast<size_t>(Min(count_, n)));
+      std::memcpy(static_cast<void*>(moved), data_,
+                  sizeof(T) * static_cast<size_t>(Min(count_, n)));
       ::operator delete(data_);
       data_ = moved;
     }
@@ -93,7 +92,18 @@ class ItemArray {
  private:
   bool InRange(int index) const { return index >= 1 && index <= count_; }
   static int Min(int a, int b) { return a < b ? a : b; }
-  int Capacity(int n) const { return n == 0 ? 1 : ((n - 1) / delta_ + 1) * delta_; }
+  // Whole steps of Delta up to the 64 KiB that one array was once limited
+  // to; beyond, the storage doubles, so that filling a huge array (a
+  // configuration of a hundred thousand symbols) copies it a few times only.
+  int Capacity(int n) const {
+    if (n == 0) return 1;
+    const int stepped = ((n - 1) / delta_ + 1) * delta_;
+    if (static_cast<size_t>(stepped) * sizeof(T) <= kSteppedBytes) return stepped;
+    size_t bytes = kSteppedBytes;
+    while (bytes < static_cast<size_t>(n) * sizeof(T)) bytes *= 2;
+    return static_cast<int>(bytes / sizeof(T));
+  }
+  static constexpr size_t kSteppedBytes = 64 * 1024;
   // GCC 12 cannot see that the storage always holds n items here.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wstringop-overflow"

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "core/char_buffer.h"
@@ -51,7 +52,8 @@ TEST(ItemArray, Delete) {
   const struct {
     int index, n;
     const char* left;
-  } cases[] = {{2, 100, "P"}, {6, 1, "PQRST"}, {0, 1, "PQRST"}, {5, 1, "PQRS"}, {2, 2, "PST"}, {3, 0, "PQRST"}};
+  } cases[] = {{2, 100, "P"},  {6, 1, "PQRST"}, {0, 1, "PQRST"},
+               {5, 1, "PQRS"}, {2, 2, "PST"},   {3, 0, "PQRST"}};
   for (const auto& c : cases) {
     Fill(a, "PQRST");
     a.Delete(c.index, c.n);
@@ -70,6 +72,25 @@ TEST(ItemArray, InsertGapKeepsOldBytesInTheGap) {
   Fill(a, "PQRST");
   a.InsertGap(99, 2);
   EXPECT_EQ(Items(a), std::string("PQRST\0\0", 7));
+}
+
+TEST(ItemArray, BeyondSixtyFourKibibytesStorageDoubles) {
+  CharBuffer b;
+  b.SetCount(65536);
+  EXPECT_EQ(b.CapacityBytes(), 65536);
+  b.AddChar('x');
+  EXPECT_EQ(b.CapacityBytes(), 131072);  // not 66560: growth is no longer quadratic
+  EXPECT_EQ(b.Last(), 'x');
+  b.SetCount(262145);
+  EXPECT_EQ(b.CapacityBytes(), 524288);
+  b.SetCount(65537);
+  EXPECT_EQ(b.CapacityBytes(), 131072);
+  b.SetCount(64512);
+  EXPECT_EQ(b.CapacityBytes(), 64512);  // back within the steps of 1,024
+
+  ItemArray<int64_t> wide(50);
+  wide.SetCount(8193);  // 65,544 bytes
+  EXPECT_EQ(wide.CapacityBytes(), 131072);
 }
 
 TEST(ItemArray, CapacityGrowsAndShrinksInWholeSteps) {
