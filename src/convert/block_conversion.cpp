@@ -3,11 +3,21 @@
 
 #include "convert/region.h"
 #include "convert/tables.h"
+#include "core/large_stack.h"
 #include "output/tex_writer.h"
 
 namespace glymora {
 
-void ConvertBlock(ConversionContext& context, TexWriter& writer) {
+namespace {
+
+// Every construct converts its parts as Regions with fewer rows or columns,
+// so the conversion nests at most as deep as the block is high and wide. A
+// level takes well under this much stack even under the sanitizers.
+constexpr size_t kStackPerLevel = 4096;
+// Blocks of ordinary size convert on the caller's stack.
+constexpr size_t kLevelsOnCallerStack = 300;
+
+void ConvertOnThisStack(ConversionContext& context, TexWriter& writer) {
   if (ConvertTable(context, writer)) return;
   Block& block = context.TheBlock;
   Region region(Rect{1, block.Count(), 1, block.LongestLine()}, block.FirstFullLine(), context);
@@ -24,6 +34,20 @@ void ConvertBlock(ConversionContext& context, TexWriter& writer) {
   block.InMath = region.InMath;
   block.ContinueDisplay = region.ContinueDisplay;
   block.FontCommand = region.FontCommand;
+}
+
+}  // namespace
+
+void ConvertBlock(ConversionContext& context, TexWriter& writer) {
+  const size_t levels =
+      static_cast<size_t>(context.TheBlock.Count() + context.TheBlock.LongestLine());
+  if (levels <= kLevelsOnCallerStack) {
+    ConvertOnThisStack(context, writer);
+  } else {
+    // Thousands of nested fractions or scripts would overflow the caller's stack.
+    RunWithStack((levels + kLevelsOnCallerStack) * kStackPerLevel,
+                 [&] { ConvertOnThisStack(context, writer); });
+  }
 }
 
 }  // namespace glymora

@@ -3,15 +3,23 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "test_support.h"
 
 namespace glymora::testing {
+
+// Limits set on the program before it starts; 0 leaves a limit as it is.
+struct RunLimits {
+  rlim_t StackBytes = 0;    // the main thread's stack
+  rlim_t AddressBytes = 0;  // all the memory it may map
+};
 
 struct RunResult {
   int exitCode = -1;
@@ -21,7 +29,8 @@ struct RunResult {
 
 // Runs glymora with args in dir; stdin comes from the given bytes.
 inline RunResult RunGlymora(const ScratchDir& dir, const std::vector<std::string>& args,
-                            const std::string& input = "", const std::string& lang = "C.UTF-8") {
+                            const std::string& input = "", const std::string& lang = "C.UTF-8",
+                            const RunLimits& limits = {}) {
   dir.Write(".stdin", input);
   const std::string in = (dir / ".stdin").string();
   const std::string out = (dir / ".stdout").string();
@@ -29,6 +38,11 @@ inline RunResult RunGlymora(const ScratchDir& dir, const std::vector<std::string
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.Path().c_str()) != 0) _exit(126);
+    for (auto [resource, bytes] :
+         {std::pair{RLIMIT_STACK, limits.StackBytes}, std::pair{RLIMIT_AS, limits.AddressBytes}}) {
+      const rlimit limit{bytes, bytes};
+      if (bytes != 0 && setrlimit(resource, &limit) != 0) _exit(125);
+    }
     dup2(open(in.c_str(), O_RDONLY), 0);
     dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
     dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
