@@ -1,0 +1,154 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+// Damaged, huge and strange inputs given to the real program: each run ends
+// normally with its whole output and nothing on standard error, which is
+// also where the sanitizer builds would report.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "convert/conversion_fixture.h"
+#include "e2e/run_glymora.h"
+
+namespace glymora::testing {
+namespace {
+
+std::string Repeated(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+
+std::string WithoutLineEnds(std::string text) {
+  std::erase(text, '\r');
+  std::erase(text, '\n');
+  return text;
+}
+
+// Runs the document with the test fonts and gives the LaTeX file, expecting
+// a clean run.
+std::string ConvertDocument(const ScratchDir& dir, const std::string& document,
+                            const std::string& configuration = TestFonts(),
+                            const RunLimits& limits = {}) {
+  dir.Write("doc.chi", document);
+  dir.Write("doc.ini", configuration);
+  const RunResult run = RunGlymora(dir, {"doc.chi", "doc.ini"}, "", "C.UTF-8", limits);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, kMemoryReport);
+  return dir.Read("doc.TeX");
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string text = Bindings();
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+TEST(HostileInputs, EmptyAndEndedFilesGiveTheClosingTextOnly) {
+  ScratchDir dir;
+  for (const std::string& document :
+       {std::string(), std::string(10000, '\x1A'), "\x1A" + Lines({"never read"})}) {
+    EXPECT_EQ(ConvertDocument(dir, document, TestFonts() + "[Preamble]\n%p\n"), "%p\r\n<end>");
+  }
+}
+
+TEST(HostileInputs, LinesOfBackslashesOnly) {
+  // Pairs are escaped backslashes; an odd one at a line's end is dropped.
+  ScratchDir dir;
+  const std::string expected = "\\\\\\ \\\\\\ <end>";
+  EXPECT_EQ(ConvertDocument(dir, Lines({"\\1\\\\\\\\\\\\", "\\\\\\\\\\\\\\"})), expected);
+  const std::string text = ConvertDocument(dir, Lines({std::string(100000, '\\')}));
+  EXPECT_EQ(text, std::string(127, '\\') + " <end>");
+}
+
+TEST(HostileInputs, HugeLinesConvertAsTheirFirst255Characters) {
+  ScratchDir dir;
+  std::vector<std::string> longLines;
+  std::vector<std::string> cutLines;
+  for (const char* piece : {"\\1word \\4x+y ", "\\+\\4 2  ", "\\-\\1 i \\\\ ", "\\F#a\\^b\\[c "}) {
+    const std::string line = Repeated(piece, 100000 / static_cast<int>(std::strlen(piece)));
+    longLines.push_back(line);
+    cutLines.push_back(line.substr(0, 255));
+  }
+  EXPECT_EQ(ConvertDocument(dir, Lines(longLines)), ConvertDocument(dir, Lines(cutLines)));
+}
+
+TEST(HostileInputs, EveryByteValueInDocumentAndConfiguration) {
+  std::string bytes;
+  for (int c = 0; c < 256; ++c) {
+    if (c != 0x1A) bytes += static_cast<char>(c);
+  }
+  std::string document = Bindings();
+  for (int shift = 0; shift < 40; ++shift) {
+    document += (shift % 3 == 0 ? "\\+" : "") + bytes.substr(shift) + bytes.substr(0, shift) + "\n";
+  }
+  ScratchDir dir;
+  for (const char* mode : {"JobMode = 0\n", "JobMode = 2\n", "JobMode = 3\n"}) {
+    const std::string text =
+        ConvertDocument(dir, document + "\x1A" + bytes, TestFonts() + mode + "[BYTES]\n" + bytes);
+    EXPECT_TRUE(text.ends_with("<end>")) << mode;
+  }
+}
+
+TEST(HostileInputs, ABlockOfTenThousandTiedLines) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 9999; ++i) lines.push_back("\\+\\1" + std::to_string(i));
+  lines.push_back("\\1last line");
+  ScratchDir dir;
+  EXPECT_EQ(ConvertDocument(dir, Lines(lines)), "last line <end>");
+}
+
+// Thousands of fractions nested in numerators, each a rule with a letter
+// below it, and the innermost x over y.
+std::string NestedFractions(int depth) {
+  std::vector<std::string> lines{"\\+\\4 x"};
+  for (int level = 1; level <= depth; ++level) {
+    const bool last = level == depth;
+    lines.push_back(last ? "\\5---" : "\\+\\5---");
+    lines.push_back(last ? "\\-\\4 y" : "\\+\\4 y");
+  }
+  return Lines(lines);
+}
+
+TEST(HostileInputs, FractionsNestedThousandsOfRowsDeep) {
+  // A small stack for the program's main thread makes the depth that would
+  // overflow it reachable in a short test: the conversion must not need it.
+  constexpr int kDepth = 2500;
+  ScratchDir dir;
+  const std::string text = ConvertDocument(dir, NestedFractions(kDepth), TestFonts(),
+                                           RunLimits{.StackBytes = 512 * 1024});
+  EXPECT_EQ(WithoutLineEnds(text), "$" + Repeated("\\frac{", kDepth - 1) + "\\frac xy" +
+                                       Repeated("}y", kDepth - 1) + "$ <end>");
+}
+
+TEST(HostileInputs, ScriptsNestedAcrossTheWidestLine) {
+  // Each exponent stands one column right of its base and one row higher.
+  constexpr int kDepth = 250;
+  std::vector<std::string> lines;
+  for (int k = kDepth; k >= 1; --k) lines.push_back("\\+\\4" + std::string(k, ' ') + "x");
+  lines.push_back("\\4b");
+  ScratchDir dir;
+  const std::string text =
+      ConvertDocument(dir, Lines(lines), TestFonts(), RunLimits{.StackBytes = 64 * 1024});
+  EXPECT_EQ(WithoutLineEnds(text),
+            "$b" + Repeated("^{x", kDepth - 1) + "^x" + std::string(kDepth - 1, '}') + "$ <end>");
+}
+
+TEST(HostileInputs, AConfigurationOfTenThousandSectionsAndAHundredThousandSymbols) {
+  // Sections that the document never binds change nothing of its conversion.
+  std::string big = TestFonts("brac = ( (\nsign = S \\sum\n");
+  for (int i = 0; i < 10000; ++i) {
+    big += "[F" + std::to_string(i) + "]\n" + Identity("math = 1\n");
+    for (int j = 0; j < 10; ++j)
+      big += "sign = " + std::string(3, static_cast<char>('!' + j)) + " \\int\n";
+  }
+  const std::string document =
+      Lines({"\\+\\4 2      n", "\\4x\\1 and \\6(\\4a\\6S\\1 as", "\\-\\6      i"});
+  ScratchDir dir;
+  EXPECT_EQ(ConvertDocument(dir, document, big),
+            ConvertDocument(dir, document, TestFonts("brac = ( (\nsign = S \\sum\n")));
+}
+
+}  // namespace
+}  // namespace glymora::testing
