@@ -1,5 +1,7 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+#include <cerrno>
 #include <cstdint>
+#include <new>
 #include <string>
 
 #include "core/cp866.h"
@@ -46,6 +48,11 @@ int main(int argc, char** argv) {
   } catch (const glymora::Refusal& error) {
     glymora::ConsoleError(std::string("glymora: ") + error.what());
     return 1;
+  } catch (const std::bad_alloc&) {
+    // A block is held whole while it is converted: one too large for the
+    // memory there is ends the run with the system's error number.
+    glymora::ConsoleError("glymora: out of memory");
+    return ENOMEM;
   }
   glymora::ConsoleWriteLine("Not remouved memory: " +
                             std::to_string(glymora::AllocatedBytes() - startAllocated));

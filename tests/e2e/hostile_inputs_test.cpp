@@ -150,5 +150,19 @@ TEST(HostileInputs, AConfigurationOfTenThousandSectionsAndAHundredThousandSymbol
             ConvertDocument(dir, document, TestFonts("brac = ( (\nsign = S \\sum\n")));
 }
 
+TEST(HostileInputs, ABlockTooLargeForTheMemoryEndsWithTheOutOfMemoryReport) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#else
+  ScratchDir dir;
+  dir.Write("doc.chi", Lines({}) + Repeated("\\+x\r\n", 200000) + "x\r\n");
+  const RunResult run =
+      RunGlymora(dir, {"doc.chi"}, "", "C.UTF-8", RunLimits{.AddressBytes = 128 * 1024 * 1024});
+  EXPECT_EQ(run.exitCode, ENOMEM);
+  EXPECT_EQ(run.err, "glymora: out of memory\n");
+  EXPECT_EQ(run.out, "");
+#endif
+}
+
 }  // namespace
 }  // namespace glymora::testing
