@@ -1,6 +1,7 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -45,6 +46,16 @@ struct SymbolItem {
 class SymbolList : public ItemArray<SymbolItem> {
  public:
   SymbolList() : ItemArray<SymbolItem>(50) {}
+
+  void Append(const SymbolItem& item) {
+    ItemArray<SymbolItem>::Append(item);
+    if (!item.Keys.Empty()) firstKeys_.set(static_cast<unsigned char>(item.Keys[0]));
+  }
+  // Whether some item's keys begin with c; an item with no keys begins with none.
+  bool SomeItemStartsWith(unsigned char c) const { return firstKeys_.test(c); }
+
+ private:
+  std::bitset<256> firstKeys_;
 };
 
 // Everything the configuration file decides, and the fonts it describes.

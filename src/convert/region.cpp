@@ -78,6 +78,13 @@ bool Region::SkipOffBaseColumns(int& col) const {
 const SymbolItem* Region::FindColumnSymbol(int top, int bottom, int col, int& firstRow,
                                            int& lastRow) const {
   const SymbolList& signs = Context.Config.SignList;
+  // Most columns hold no piece of any symbol: one pass over the column tells,
+  // since every item needs its first key in it.
+  bool mayMatch = false;
+  for (int row = top; row <= bottom && !mayMatch; ++row) {
+    mayMatch = signs.SomeItemStartsWith(CellAt(row, col).Char);
+  }
+  if (!mayMatch) return nullptr;
   for (int k = 1; k <= signs.Count(); ++k) {
     const SymbolItem& item = *signs.At(k);
     const size_t length = item.Keys.Size();

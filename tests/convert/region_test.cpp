@@ -65,6 +65,20 @@ TEST(FindColumnSymbol, CharactersInOrderDownTheColumn) {
   EXPECT_EQ(r.FindColumnSymbol(1, 4, 1, first, last), nullptr);
 }
 
+TEST(FindColumnSymbol, APatternMayBeginWithABlank) {
+  // 127 in the configuration stands for the blank that begins the keys.
+  BlockFixture f({"\\6 ", "\\6(", "\\6x"}, "brac = \x7F( \\big(\n");
+  Region r = f.MakeRegion(3);
+  int first = 0;
+  int last = 0;
+  const SymbolItem* item = r.FindColumnSymbol(1, 3, 1, first, last);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->Text.View(), "\\big(");
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(last, 2);
+  EXPECT_EQ(r.FindColumnSymbol(2, 3, 1, first, last), nullptr);
+}
+
 TEST(ConvertSubRegion, BracesAroundLongerTextsOnly) {
   BlockFixture f({"\\4 x ", "\\4xy", "\\1    "});
   Region r = f.MakeRegion(1);
