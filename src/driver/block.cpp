@@ -54,23 +54,6 @@ void Block::AddTextLine(std::string_view text, const FontTable& fonts) {
   CurrentFont = font;
 }
 
-Line* Block::LineAt(int row) const {
-  Line* const* line = At(row);
-  return line == nullptr ? nullptr : *line;
-}
-
-bool Block::GetCell(int row, int col, Cell& cell) const {
-  cell = Cell{};
-  const Line* line = LineAt(row);
-  return line != nullptr && line->Get(col, cell);
-}
-
-Cell Block::CellAt(int row, int col) const {
-  Cell cell;
-  GetCell(row, col, cell);
-  return cell;
-}
-
 void Block::PutCell(int row, int col, const Cell& cell) {
   if (Line* line = LineAt(row)) line->Put(col, cell);
 }

@@ -18,8 +18,8 @@ inline constexpr unsigned char kTabMark = 'v';
 
 // One character position of a block.
 struct Cell {
-  uint8_t Font = 1;         // 0 for marker cells, 1 to 20 for document fonts
-  unsigned char Char = ' '; // the key as typed; after MapKeys the font's character
+  uint8_t Font = 1;                      // 0 for marker cells, 1 to 20 for document fonts
+  unsigned char Char = ' ';              // the key as typed; after MapKeys the font's character
   const std::string* TextRef = nullptr;  // the LaTeX text of the key, owned by its FontMap
 };
 
@@ -73,5 +73,23 @@ class Block : public ItemArray<Line*> {
   bool InMath = false;
   bool ContinueDisplay = false;
 };
+
+// The recognisers read cells millions of times a second: these stay inline.
+inline Line* Block::LineAt(int row) const {
+  Line* const* line = At(row);
+  return line == nullptr ? nullptr : *line;
+}
+
+inline bool Block::GetCell(int row, int col, Cell& cell) const {
+  cell = Cell{};
+  const Line* line = LineAt(row);
+  return line != nullptr && line->Get(col, cell);
+}
+
+inline Cell Block::CellAt(int row, int col) const {
+  Cell cell;
+  GetCell(row, col, cell);
+  return cell;
+}
 
 }  // namespace glymora
