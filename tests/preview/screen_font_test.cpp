@@ -119,8 +119,7 @@ TEST(LoadScreenFont, FindsTheFileAsMsDosDidAndWarnsOnceForAMissingOne) {
   FontMap present(table, "STANDARD");
   FontMap absent(table, "BOLD");
   Settings settings;
-  settings.FontDir = (dir / "fonts").string();
-  settings.FontDir.insert(settings.FontDir.size() - 2, " ");  // blanks are dropped
+  settings.FontDir = (dir / "fon ts").string();  // blanks are dropped
 
   ::testing::internal::CaptureStderr();
   LoadScreenFont(present, settings);
