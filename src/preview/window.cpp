@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "core/dos_path.h"
+#include "core/foreign_memory.h"
 #include "preview/console.h"
 #include "preview/keyboard.h"
 #include "preview/snapshot.h"
@@ -42,7 +43,8 @@ bool RealDisplay() {
 }  // namespace
 
 // The SDL window showing the canvas at a whole-number scale, and the keys
-// typed into it.
+// typed into it. What SDL and the window system allocate in its calls is
+// theirs, not the program's.
 class Graphics::Window : public KeySource {
  public:
   static std::unique_ptr<Window> Open(const Canvas& canvas);
@@ -75,6 +77,7 @@ class Graphics::Window : public KeySource {
 };
 
 std::unique_ptr<Graphics::Window> Graphics::Window::Open(const Canvas& canvas) {
+  const ForeignMemory foreign;
   if (!DisplayMayExist()) return nullptr;
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   if (driver == nullptr || *driver == '\0') SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
@@ -114,6 +117,7 @@ bool Graphics::Window::Create() {
 }
 
 Graphics::Window::~Window() {
+  const ForeignMemory foreign;
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -143,6 +147,7 @@ void Graphics::Window::Render() {
 }
 
 void Graphics::Window::Present() {
+  const ForeignMemory foreign;
   dirty_ = true;
   Pump();
   if (SDL_GetTicks() - lastFrame_ >= kFrameMs) Render();
@@ -192,6 +197,7 @@ void Graphics::Window::Handle(const SDL_Event& event) {
 }
 
 int Graphics::Window::ReadKey() {
+  const ForeignMemory foreign;
   while (count_ == 0 && !closed_) {
     if (dirty_) Render();
     SDL_Event event;
@@ -208,6 +214,7 @@ int Graphics::Window::ReadKey() {
 }
 
 bool Graphics::Window::KeyWaiting() {
+  const ForeignMemory foreign;
   Pump();
   return count_ > 0;
 }
