@@ -59,6 +59,8 @@ class FontTable {
 
   // Takes ownership; the newest map is found first by FindMap.
   FontMap& AddMap(std::unique_ptr<FontMap> map);
+  // Every FontMap, the oldest first.
+  const std::vector<std::unique_ptr<FontMap>>& Maps() const { return maps_; }
   FontMap* FindMap(std::string name) const;
   // 1 to 20 for a font-selection character, 0 otherwise.
   int FontOfKey(char ch) const;

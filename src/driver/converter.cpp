@@ -5,6 +5,8 @@
 
 #include "config/ini_reader.h"
 #include "config/key_mapping.h"
+#include "convert/block_conversion.h"
+#include "convert/region.h"
 #include "core/dos_path.h"
 #include "core/io_error.h"
 #include "preview/block_display.h"
@@ -133,6 +135,13 @@ void Converter::Run() {
     }
   }
   if (inBlock && !stop && blockKind == 0) ProcessBlock();
+  // Mathematics still open after the last line would leave a file that does
+  // not compile: it closes as it would before a text character.
+  if (!stop && TheBlock.InMath) {
+    if (TheBlock.DelimiterCount % 2 == 1) Writer.AddString("\\right.");
+    Writer.AddChar('$');
+    Writer.AddChar(kMoveBack);
+  }
   if (TheBlock.ItemCount > 0) {
     Writer.BreakLine();
     Writer.AddString("\\end{enumerate}");
@@ -147,6 +156,7 @@ void Converter::Run() {
 bool Converter::ProcessBlock() {
   TheBlock.PreviewY = 20;
   Graphics& graphics = TheGraphics();
+  ConversionContext context{TheBlock, Config};
   switch (Config.JobMode) {
     case 0:
       MapKeys(Config.Fonts, TheBlock);
@@ -162,6 +172,7 @@ bool Converter::ProcessBlock() {
     case 2:
       DrawBlock(graphics, Config.Fonts, TheBlock, Config.Values);
       MapKeys(Config.Fonts, TheBlock);
+      ConvertBlock(context, Writer);
       SnapBlock();
       return Keys().KeyWaiting() && Keys().GetKey() == kEscape;
     case 3:
@@ -169,6 +180,7 @@ bool Converter::ProcessBlock() {
       MapKeys(Config.Fonts, TheBlock);
       ListLines(graphics, TheBlock);
       ListFonts(graphics, 575, TheBlock.PreviewY + 50, Config.Fonts);
+      ConvertBlock(context, Writer);
       ShowText(graphics, 0, TheBlock.PreviewY + 50, Writer);
       SnapBlock();
       return Keys().GetKey() == kEscape;

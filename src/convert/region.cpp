@@ -1,0 +1,118 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+#include "convert/region.h"
+
+#include <cstdlib>
+
+namespace glymora {
+
+Region::Region(const Rect& rect, int baseRow, ConversionContext& context)
+    : Top(rect.Top),
+      Bottom(rect.Bottom),
+      Left(rect.Left),
+      Right(rect.Right),
+      Context(context),
+      BaseRow(baseRow) {}
+
+std::unique_ptr<Region> Region::ConvertSubRegion(int baseRow, int top, int bottom, int left,
+                                                 int right) {
+  if (top > bottom || left > right) return nullptr;
+  if (baseRow < 1) baseRow = FindBaseRow(top, bottom, left, right);
+  auto sub = std::make_unique<Region>(Rect{top, bottom, left, right}, baseRow, Context);
+  sub->InMath = true;
+  sub->Nested = true;
+  sub->FontCommand = FontCommand;
+  sub->Convert();
+  sub->TrimBlanks();
+  // Braced, a longer text follows "^", "_", "\frac" or "\sqrt" as one argument.
+  if (sub->Count() > 1) {
+    sub->InsertGap(1, 1);
+    sub->Chars()[0] = '{';
+    sub->AddChar('}');
+  }
+  return sub;
+}
+
+// The lowest non-blank row of the leftmost column that holds anything.
+int Region::FindBaseRow(int top, int bottom, int left, int right) const {
+  Cell cell;
+  for (int col = left; col <= right; ++col) {
+    for (int row = bottom; row >= top; --row) {
+      if (GetCell(row, col, cell) && !IsBlankCell(cell)) return row;
+    }
+  }
+  return 0;
+}
+
+bool Region::IsBlankColumn(int col) const {
+  for (int row = Top; row <= Bottom; ++row) {
+    if (!IsBlankCell(CellAt(row, col))) return false;
+  }
+  return true;
+}
+
+void Region::SkipBlankColumns(int& col) const {
+  while (col <= Right && IsBlankColumn(col)) ++col;
+}
+
+// Passes the columns with nothing on the base row, stopping at a tall symbol
+// centred on it; tells whether an empty column lay between a non-empty start
+// and the stop, which ends the material that belongs to the start.
+bool Region::SkipOffBaseColumns(int& col) const {
+  const bool startBlank = IsBlankColumn(col);
+  bool seenBlank = startBlank;
+  int first = 0;
+  int last = 0;
+  while (col <= Right && IsBlankCell(CellAt(BaseRow, col))) {
+    if (!seenBlank) seenBlank = IsBlankColumn(col);
+    if (FindColumnSymbol(Top, Bottom, col, first, last) != nullptr &&
+        std::abs(first + last - 2 * BaseRow) <= 1) {
+      break;
+    }
+    ++col;
+  }
+  return !startBlank && seenBlank;
+}
+
+// The first SignList entry whose characters stand in column col, in order
+// from top down, each in a cell of the entry's font; other rows may lie between.
+const SymbolItem* Region::FindColumnSymbol(int top, int bottom, int col, int& firstRow,
+                                           int& lastRow) const {
+  const SymbolList& signs = Context.Config.SignList;
+  for (int k = 1; k <= signs.Count(); ++k) {
+    const SymbolItem& item = *signs.At(k);
+    const size_t length = item.Keys.Size();
+    if (length == 0) continue;  // an empty pattern would match every column
+    size_t i = 0;
+    int first = 0;
+    int last = 0;
+    for (int row = top; row <= bottom && i < length; ++row) {
+      const Cell cell = CellAt(row, col);
+      if (static_cast<unsigned char>(item.Keys[i]) == cell.Char && MapOf(cell) == item.Font) {
+        if (i == 0) first = row;
+        if (i == length - 1) last = row;
+        ++i;
+      }
+    }
+    if (i == length) {
+      firstRow = first;
+      lastRow = last;
+      return &item;
+    }
+  }
+  return nullptr;
+}
+
+void Region::AttachLimits(int symTop, int symBottom, int left, int right) {
+  if (auto sub = ConvertSubRegion(0, symBottom + 1, Bottom, left, right); sub && sub->Count() > 0) {
+    TrimTrailing();
+    AddChar('_');
+    AppendBuffer(*sub);
+  }
+  if (auto sup = ConvertSubRegion(0, Top, symTop - 1, left, right); sup && sup->Count() > 0) {
+    TrimTrailing();
+    AddChar('^');
+    AppendBuffer(*sup);
+  }
+}
+
+}  // namespace glymora

@@ -1,0 +1,97 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "config/configuration.h"
+#include "core/char_buffer.h"
+#include "driver/block.h"
+
+namespace glymora {
+
+// What every Region of one block's conversion reads: the block's cells and
+// the configuration with its fonts and symbol lists.
+struct ConversionContext {
+  Block& TheBlock;
+  const Configuration& Config;
+};
+
+// A rectangle of rows Top..Bottom and columns Left..Right (inclusive).
+struct Rect {
+  int Top, Bottom, Left, Right;
+};
+
+// The fixed roman font command; a FontCommand of none counts as this one.
+extern const std::string kRomanCommand;
+
+// A rectangle of a block together with the row its content is written on and
+// the LaTeX text produced for it. Conversion is recursive: a construct found
+// on the base row has its parts converted as sub-Regions, whose text is
+// spliced into this one's.
+class Region : public CharBuffer {
+ public:
+  Region(const Rect& rect, int baseRow, ConversionContext& context);
+
+  // The Region loop: walks the base row from left to right.
+  void Convert();
+
+  // The text of a sub-rectangle, converted in mathematics and braced when it
+  // is longer than one character; none for an empty rectangle.
+  std::unique_ptr<Region> ConvertSubRegion(int baseRow, int top, int bottom, int left, int right);
+  int FindBaseRow(int top, int bottom, int left, int right) const;
+  bool IsBlankColumn(int col) const;
+  void SkipBlankColumns(int& col) const;
+  bool SkipOffBaseColumns(int& col) const;
+  const SymbolItem* FindColumnSymbol(int top, int bottom, int col, int& firstRow, int& lastRow) const;
+  void AttachLimits(int symTop, int symBottom, int left, int right);
+
+  // The plain-character steps.
+  std::string CellText(const Cell& cell, bool& isMath, bool& haveIsMath) const;
+  void SetMathMode(bool on);
+  void ApplyAccent(std::string& text, int row, int col) const;
+  void SwitchFont(const std::string* command);
+  void AdjustPunctuation(std::string& text);
+  static void FilterText(std::string& text);
+
+  // The recognisers, in the order the loop tries them. Each that takes the
+  // column leaves col on the last column it consumed.
+  bool ConvertFootnote(int row, int& col);
+  bool ConvertColumnSymbol(int row, int& col);
+  bool ConvertWideSymbol(int row, int& col);
+  bool ConvertRadical(int row, int& col);
+  int ConvertFraction(int row, int col);
+  bool ConvertOverline(int row, int& col);
+  bool ConvertUnderline(int row, int& col);
+  bool HandleBlankBaseCell(const Cell& cell);
+  int ConvertScript(int top, int bottom, int col, char mark);
+  void ConvertEquationReference(std::string& text);
+
+  // The start and the end of a block's line.
+  void StartLine(int& col);
+  void FinishBlock();
+
+  Cell CellAt(int row, int col) const { return Context.TheBlock.CellAt(row, col); }
+  bool GetCell(int row, int col, Cell& cell) const { return Context.TheBlock.GetCell(row, col, cell); }
+  const FontMap* MapOf(const Cell& cell) const { return Context.Config.Fonts.Slot(cell.Font); }
+
+  int Top, Bottom, Left, Right;
+  ConversionContext& Context;
+  int BaseRow;
+  int16_t CentreCount = 0;
+  int16_t DelimiterCount = 0;
+  int16_t ItemCount = 0;
+  const std::string* FontCommand = nullptr;
+  bool InMath = false;
+  bool InCentre = false;
+  bool Nested = false;
+  bool Numbered = false;
+  bool InDisplay = false;
+  bool ContinueDisplay = false;
+
+ private:
+  void ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool& haveIsMath);
+};
+
+}  // namespace glymora

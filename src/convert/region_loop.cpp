@@ -1,0 +1,222 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+// The Region loop and the steps that turn one plain character into LaTeX.
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "convert/region.h"
+#include "core/text.h"
+
+namespace glymora {
+
+const std::string kRomanCommand = "\\rm";
+
+namespace {
+
+// Math accents and what stands for them in running text.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 10> kAccentTable = {{
+    {"\\hat", "\\^"},
+    {"\\check", "\\v"},
+    {"\\tilde", "\\~"},
+    {"\\acute", "\\'"},
+    {"\\grave", "\\`"},
+    {"\\dot", "\\."},
+    {"\\ddot", "\\\""},
+    {"\\breve", "\\u"},
+    {"\\bar", "\\="},
+    {"\\vec", ""},
+}};
+
+// Punctuation that ends a formula but belongs after its closing dollar.
+constexpr std::string_view kMovedOutOfMath = ";,.:-?";
+// Closing punctuation that a space before it must not part from its word.
+constexpr std::string_view kClosingPunctuation = ",.;:?!)";
+
+const std::string kNoCommand;
+
+bool OneOf(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
+
+// A replacement text wrapped in a pair of the given character, with at least
+// one character inside.
+bool Wrapped(const std::string& text, char wrapper) {
+  return text.size() > 2 && text.front() == wrapper && text.back() == wrapper;
+}
+
+}  // namespace
+
+void Region::Convert() {
+  if (BaseRow < Top || BaseRow > Bottom) return;
+  int col = Left;
+  StartLine(col);
+  bool isMath = false;  // runs on from one plain character to the next
+  bool haveIsMath = false;
+  while (col <= Right) {
+    const Cell cell = CellAt(BaseRow, col);
+    if (ConvertFootnote(BaseRow, col) || ConvertColumnSymbol(BaseRow, col) ||
+        ConvertWideSymbol(BaseRow, col) || ConvertRadical(BaseRow, col)) {
+      // written by the recogniser that took the column
+    } else if (IsRuleCell(cell)) {
+      col = ConvertFraction(BaseRow, col);  // a rule that makes no fraction writes nothing
+    } else if (ConvertOverline(BaseRow, col) || ConvertUnderline(BaseRow, col)) {
+      // written by the recogniser
+    } else if (HandleBlankBaseCell(cell)) {
+      const int sup = ConvertScript(Top, BaseRow - 1, col, '^');
+      const int sub = ConvertScript(BaseRow + 1, Bottom, col, '_');
+      if (sup > col || sub > col) AddChar(' ');
+      col = std::max(sup, sub);
+    } else {
+      ConvertPlainCharacter(cell, col, isMath, haveIsMath);
+    }
+    ++col;
+  }
+}
+
+// Mathematics is opened or closed before anything of the character is
+// written, the font command follows a closing dollar, and a reference or
+// "\dots" replaces text already written before the new text is appended.
+void Region::ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool& haveIsMath) {
+  std::string text = CellText(cell, isMath, haveIsMath);
+  SetMathMode(isMath);
+  ApplyAccent(text, BaseRow, col);
+  ConvertEquationReference(text);
+  const FontMap* map = MapOf(cell);
+  SwitchFont(map != nullptr ? &map->Comment : &kNoCommand);
+  AdjustPunctuation(text);
+  FilterText(text);
+  AddString(text);
+}
+
+std::string Region::CellText(const Cell& cell, bool& isMath, bool& haveIsMath) const {
+  const FontMap* map = MapOf(cell);
+  const bool fontMath = map != nullptr && map->Math;
+  std::string text;
+  if (cell.TextRef == nullptr) {
+    isMath = fontMath;
+    // The characters of a drawing font draw rules and bars; they write nothing.
+    if (map == nullptr || !map->Draw) text.assign(1, static_cast<char>(cell.Char));
+  } else {
+    text = *cell.TextRef;
+    if (Wrapped(text, '$')) {
+      isMath = true;
+      text = text.substr(1, text.size() - 2);
+    } else if (Wrapped(text, '@')) {
+      isMath = InMath;
+      text = text.substr(1, text.size() - 2);
+    } else if (!haveIsMath) {
+      isMath = fontMath;
+    }
+  }
+  haveIsMath = true;
+  isMath = isMath || InDisplay;
+  return text;
+}
+
+void Region::SetMathMode(bool on) {
+  if (Nested) return;  // a sub-Region is always mathematics
+  if (!InMath && on) {
+    AddChar('$');
+    DelimiterCount = 0;
+  }
+  if (InMath && !on) {
+    // The closing dollar follows the last mathematical character directly;
+    // punctuation and a space that ended the formula move out behind it.
+    const bool lastSpace = Count() > 0 && Last() == ' ';
+    if (lastSpace) TrimTrailing();
+    char moved = '\0';
+    if (Count() > 0 && OneOf(Last(), kMovedOutOfMath)) {
+      moved = Last();
+      DropLast(1);
+    }
+    if (DelimiterCount % 2 == 1) AddString("\\right.");
+    if (Count() > 0 && Last() == '$') {
+      DropLast(1);  // never an empty pair of dollars
+    } else {
+      AddChar('$');
+      AddChar(kMoveBack);
+    }
+    if (moved == '-') TrimTrailing();
+    if (moved != '\0') AddChar(moved);
+    if (lastSpace) AddChar(' ');
+  }
+  InMath = on;
+}
+
+// An accent is a character, or a stack of them, drawn above a base-row
+// character and listed among the font's "acce" symbols.
+void Region::ApplyAccent(std::string& text, int row, int col) const {
+  if (row <= Top) return;
+  std::string above;
+  for (int r = row - 1; r >= Top && above.size() < kMaxText; --r) {
+    above += static_cast<char>(CellAt(r, col).Char);
+  }
+  const FontMap* font = MapOf(CellAt(row - 1, col));
+  TrimSpaces(above);
+  if (above.empty()) return;
+  const SymbolList& accents = Context.Config.AccentList;
+  for (int k = 1; k <= accents.Count(); ++k) {
+    const SymbolItem& item = *accents.At(k);
+    if (item.Keys.Empty() || item.Font != font || !std::string_view(above).starts_with(item.Keys.View())) {
+      continue;
+    }
+    std::string accent = item.Text.Str();
+    if (!InMath) {
+      for (const auto& [math, plain] : kAccentTable) {
+        if (accent == math) {
+          accent = plain;
+          break;
+        }
+      }
+    }
+    if (text.size() == 1) {
+      text = accent + (InMath ? " " : "") + text;
+    } else {
+      text = CutTo(accent + "{" + text + "}", kMaxText);
+    }
+    return;
+  }
+}
+
+// Font changes are written in running text only: a change away from roman
+// opens a group, the change back closes it, and a change between two other
+// fonts happens inside the open group. A centred line and a sub-Region have
+// no groups of their own.
+void Region::SwitchFont(const std::string* command) {
+  const std::string& current = FontCommand != nullptr ? *FontCommand : kRomanCommand;
+  if (InMath || current == *command) return;
+  const bool wasOther = current != kRomanCommand;
+  const bool plain = !InCentre && !Nested;
+  if (wasOther && *command == kRomanCommand && plain) {
+    AddChar('}');
+    AddChar(kMoveBack);
+  } else if (!wasOther && plain) {
+    AddChar('{');
+    AddString(*command);
+    AddChar(' ');
+  } else {
+    AddString(*command);
+    AddChar(' ');
+  }
+  FontCommand = command;
+}
+
+void Region::AdjustPunctuation(std::string& text) {
+  if (text == "." && EndsWith("..")) {
+    DropLast(2);
+    text = "\\dots";
+  }
+  if (text.size() == 1 && OneOf(text[0], kClosingPunctuation) && Count() > 0 && Last() == ' ') {
+    TrimTrailing();
+  }
+}
+
+// Only ASCII from the space on and the Cyrillic letters reach the output:
+// control characters, box drawing and the control bytes never do.
+void Region::FilterText(std::string& text) {
+  std::erase_if(text, [](char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    return !((c >= 32 && c <= 175) || (c >= 224 && c <= 241));
+  });
+}
+
+}  // namespace glymora

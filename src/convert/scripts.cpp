@@ -1,0 +1,43 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+// Exponents and indices, which stand on the half-lines above and below the
+// text line in columns where the line itself is blank.
+#include <algorithm>
+
+#include "convert/region.h"
+
+namespace glymora {
+
+bool Region::HandleBlankBaseCell(const Cell& cell) {
+  if (!IsBlankCell(cell)) return false;
+  // A hyphen standing alone between blanks is a dash.
+  if (!InMath && EndsWith(" -")) {
+    AddString("-- ");
+  } else {
+    AddChar(' ');
+  }
+  if (cell.Char == kTabMark) AddString("\\qquad ");
+  return true;
+}
+
+int Region::ConvertScript(int top, int bottom, int col, char mark) {
+  int stop = col;
+  SkipOffBaseColumns(stop);
+  const std::unique_ptr<Region> part = ConvertSubRegion(0, top, bottom, col, stop - 1);
+  if (!part) return col;
+  if (part->Count() > 0) {
+    SetMathMode(true);
+    TrimTrailing();  // the mark follows its base directly
+    const std::string_view text = part->View();
+    const std::string_view inner = text.size() == 1 ? text : text.substr(1, text.size() - 2);
+    // Primes follow their base instead of forming an exponent.
+    if (mark == '^' && std::all_of(inner.begin(), inner.end(), [](char c) { return c == '\''; })) {
+      AddString(inner);
+    } else {
+      AddChar(mark);
+      AppendBuffer(*part);
+    }
+  }
+  return stop - 1;
+}
+
+}  // namespace glymora

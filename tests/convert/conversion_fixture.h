@@ -1,0 +1,98 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+// Small documents converted through the whole pipeline in memory.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/key_mapping.h"
+#include "convert/region.h"
+#include "driver/converter.h"
+#include "preview/keyboard.h"
+#include "test_support.h"
+
+namespace glymora::testing {
+
+inline std::string Identity(const std::string& row) {
+  return "AK = `1234567890-=\\qwertyuiop[]asdfghjkl;'zxcvbnm,./\x7F\n"
+         "BK = ~!@#$%^&*()_+|QWERTYUIOP{}ASDFGHJKL:\"ZXCVBNM<>?\x7F\n" +
+         row;
+}
+
+// Fonts 1 to 6 of the test documents: three text fonts, a mathematical font,
+// a line font whose "-" and "=" draw the single and the double rule, and a
+// mathematical font that holds the symbols a test gives it.
+inline std::string TestFonts(const std::string& symbols = "") {
+  return "EndText = <end>\n"
+         "LineLim = 250\n"
+         "[SYSTEM]\n" + Identity("") +
+         "[TEXT]\n" + Identity("comm = \\rm\n& = \\&\nq = $\\theta$\nw = @\\omega@\n") +
+         "[ITAL]\n" + Identity("comm = \\it\n") +
+         "[BOLD]\n" + Identity("comm = \\bf\n") +
+         "[MATH]\n" + Identity("math = 1\na = \\alpha\nacce = ^ \\hat\nacce = ~ \\vec\n") +
+         "[LINE]\nAK = `1234567890\xC4\xCD\\qwertyuiop[]asdfghjkl;'zxcvbnm,./\x7F\n"
+         "[SYMB]\n" + Identity("math = 1\n" + symbols);
+}
+
+inline const std::string kFontNames[] = {"TEXT", "ITAL", "BOLD", "MATH", "LINE", "SYMB"};
+
+inline std::string Bindings() {
+  std::string lines;
+  for (int slot = 1; slot <= 6; ++slot) lines += "\\U" + std::to_string(slot) + kFontNames[slot - 1] + "\n";
+  return lines;
+}
+
+class NoKeys : public KeySource {
+ public:
+  int ReadKey() override { return -1; }
+  bool KeyWaiting() override { return false; }
+};
+
+// Converts the lines (bound to the test fonts) and gives the LaTeX file.
+// symbols go into font 6; moreIni follows the fonts.
+inline std::string ConvertLines(const std::vector<std::string>& lines,
+                                const std::string& symbols = "", const std::string& moreIni = "") {
+  std::string document = Bindings();
+  for (const std::string& line : lines) document += line + "\n";
+  NoKeys noKeys;
+  Keys().SetSource(&noKeys);
+  MemoryOutput out;
+  {
+    Converter converter(TextFileReader::FromMemory(document), out.File());
+    converter.ReadConfiguration(TextFileReader::FromMemory(TestFonts(symbols) + moreIni));
+    converter.Run();
+  }
+  Keys().SetSource(nullptr);
+  return out.Text();
+}
+
+// One block of the test fonts, mapped, with a Region over all of it, for
+// the helpers that can be wrong on their own.
+class BlockFixture {
+ public:
+  explicit BlockFixture(const std::vector<std::string>& lines, const std::string& symbols = "")
+      : writer_(out_.File(), 25, 70), context_{block_, config_} {
+    IniReader reader(TextFileReader::FromMemory(TestFonts(symbols)));
+    ReadConfiguration(reader, config_, writer_);
+    for (int slot = 1; slot <= 6; ++slot) {
+      config_.Fonts.Slots[static_cast<size_t>(slot)] = config_.Fonts.FindMap(kFontNames[slot - 1]);
+    }
+    for (const std::string& line : lines) block_.AddTextLine(line, config_.Fonts);
+    MapKeys(config_.Fonts, block_);
+  }
+
+  Region MakeRegion(int baseRow) {
+    return Region(Rect{1, block_.Count(), 1, block_.LongestLine()}, baseRow, context_);
+  }
+  Configuration& Config() { return config_; }
+
+ private:
+  MemoryOutput out_;
+  TexWriter writer_;
+  Configuration config_;
+  Block block_;
+  ConversionContext context_;
+};
+
+}  // namespace glymora::testing

@@ -1,0 +1,72 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+// Plain text and inline mathematics, converted through the whole pipeline.
+// Fonts: 1 roman text, 2 italic, 3 bold, 4 mathematics, 5 rules.
+#include <gtest/gtest.h>
+
+#include "convert/conversion_fixture.h"
+
+namespace glymora::testing {
+namespace {
+
+TEST(PlainText, FontChangesOpenAndCloseGroups) {
+  EXPECT_EQ(ConvertLines({"plain \\2italic \\3bold\\2 it\\1 back \\2end"}),
+            "plain {\\it italic \\bf bold \\it it} back {\\it end }<end>");
+}
+
+TEST(PlainText, FontCommandsAreWrittenInRunningTextOnly) {
+  EXPECT_EQ(ConvertLines({"\\4x\\2y\\4z\\2 w"}), "$x${\\it y$z$ w }<end>");
+  EXPECT_EQ(ConvertLines({"\\2a\\4x\\3 b"}), "{\\it a$x$ \\bf b }<end>");
+}
+
+TEST(PlainText, MathematicsOpensAndClosesAroundMathCharacters) {
+  const std::pair<std::string, std::string> cases[] = {
+      // Punctuation and a space that ended the formula move out behind the dollar.
+      {"\\4x, \\1y", "$x$, y <end>"},
+      {"\\4x\\1, y", "$x$, y <end>"},
+      {"\\4a+b\\1 and", "$\\alpha+b$ and <end>"},
+      // Replacement texts in dollars are mathematics, in at signs the current mode.
+      {"\\1q w", "$\\theta \\omega$ <end>"},
+      {"\\1w q", "\\omega $\\theta$ <end>"},
+      // Mathematics still open at the end of the document is closed.
+      {"\\1see \\4x", "see $x$ <end>"},
+  };
+  for (const auto& [line, tex] : cases) EXPECT_EQ(ConvertLines({line}), tex) << line;
+}
+
+TEST(PlainText, InlineMathematicsRunsOnIntoTheNextBlock) {
+  EXPECT_EQ(ConvertLines({"\\4x", "\\4y\\1 z"}), "$x y$ z <end>");
+}
+
+TEST(PlainText, PunctuationAndDots) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"\\1hold... and.. so....", "hold\\dots and.. so\\dots. <end>"},
+      {"\\1a , b", "a, b <end>"},
+      {"\\1a - b", "a --- b <end>"},
+      {"\\1a\\[b", "a \\qquad b <end>"},
+      {"\\1a\tb", "ab <end>"},  // a key off the keyboard is no character
+  };
+  for (const auto& [line, tex] : cases) EXPECT_EQ(ConvertLines({line}), tex) << line;
+}
+
+TEST(PlainText, HyphenatedWordsJoinAcrossLines) {
+  EXPECT_EQ(ConvertLines({"\\1hyph-", "\\1enation, a -", "\\1dash"}),
+            "hyphenation, a - dash <end>");
+}
+
+TEST(PlainText, AccentsDrawnAboveACharacter) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"\\+\\4^", "\\4x"}, "$\\hat x$ <end>"},
+      {{"\\+\\4^", "\\1e"}, "\\^e <end>"},
+      {{"\\+\\4^ ~", "\\1& &"}, "\\^{\\&} {\\&} <end>"},
+      {{"\\+\\4~", "\\4a"}, "$\\vec{\\alpha}$ <end>"},
+      {{"\\+\\1^", "\\1e"}, "e <end>"},  // the accent must be in its listed font
+  };
+  for (const auto& [lines, tex] : cases) EXPECT_EQ(ConvertLines(lines), tex) << lines.front();
+}
+
+TEST(PlainText, ABlockWithoutAFullLineWritesNothing) {
+  EXPECT_EQ(ConvertLines({"\\+\\1ab"}), "<end>");
+}
+
+}  // namespace
+}  // namespace glymora::testing
