@@ -1,9 +1,32 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+// A footnote reference: the marker cell of the footnote escape and, after it,
+// the cell whose character encodes the footnote's number.
 #include "convert/region.h"
+#include "core/text.h"
 
 namespace glymora {
 
-// Footnote markers are not recognised yet; their cells convert as plain text.
-bool Region::ConvertFootnote(int /*row*/, int& /*col*/) { return false; }
+bool Region::ConvertFootnote(int /*row*/, int& col) {
+  int marker = col;
+  SkipBlankColumns(marker);
+  Cell cell;
+  for (int r = Top; r <= Bottom; ++r) {
+    if (!GetCell(r, marker, cell) || cell.Font != 0 || cell.Char != kFootnoteMark) continue;
+    // The number cell was left unmapped, so its character is still the number
+    // plus 32; a missing one reads as a space, footnote 0.
+    const auto number = static_cast<int16_t>(CellAt(r, marker + 1).Char - 32);
+    // Deleted from its line, the number is never converted as text: the rest
+    // of the row moves one column to the left for the whole conversion.
+    if (Line* line = Context.TheBlock.LineAt(r)) line->Delete(marker + 1, 1);
+    AddChar(kLineBreak);
+    AddString("\\footnote{");
+    AddString(NumberToText(number));
+    AddChar('}');
+    AddChar(kLineBreak);
+    col = marker;
+    return true;
+  }
+  return false;
+}
 
 }  // namespace glymora

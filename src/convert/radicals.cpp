@@ -1,9 +1,91 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+// A root: the radical sign in one column, raised by a stem of "|" every second
+// row for a tall root, a bar of a drawing font over the radicand, and an index
+// above and left of the sign.
 #include "convert/region.h"
 
 namespace glymora {
 
-// Radical signs are not recognised yet.
-bool Region::ConvertRadical(int /*row*/, int& /*col*/) { return false; }
+namespace {
+
+// The square-root sign of code page 866.
+constexpr unsigned char kRadicalSign = 0xFB;
+
+struct Bar {
+  int Row = 0;
+  int Start = 0;
+  int End = 0;  // the column after the bar
+};
+
+bool IsBarCell(const Region& region, const Cell& cell) {
+  const FontMap* map = region.MapOf(cell);
+  return !IsBlankCell(cell) && map != nullptr && map->Draw;
+}
+
+// The longest run of drawing-font cells in the rows from..to, each row scanned
+// from the sign's column rightwards; of two equally long runs the upper wins.
+// Row 0 when no row has one.
+Bar FindBar(const Region& region, int from, int to, int signCol) {
+  Bar bar;
+  Cell cell;
+  for (int r = from; r <= to; ++r) {
+    int start = 0;
+    int j = signCol;
+    for (; j <= region.Right && region.GetCell(r, j, cell); ++j) {
+      const bool isBar = IsBarCell(region, cell);
+      if (start == 0 && isBar) {
+        start = j;
+      } else if (start != 0 && !isBar) {
+        break;
+      }
+    }
+    if (start != 0 && j - start > bar.End - bar.Start) bar = Bar{r, start, j};
+  }
+  return bar;
+}
+
+}  // namespace
+
+bool Region::ConvertRadical(int /*row*/, int& col) {
+  int signCol = col;
+  SkipOffBaseColumns(signCol);
+  // The lowest sign in the column counts, in whatever font it is.
+  int signRow = 0;
+  Cell cell;
+  for (int r = Top; r <= Bottom; ++r) {
+    if (GetCell(r, signCol, cell) && cell.Char == kRadicalSign) signRow = r;
+  }
+  if (signRow == 0) return false;
+  while (GetCell(signRow - 2, signCol, cell) && cell.Char == '|') signRow -= 2;
+
+  // The index stands above the sign's top, from the loop column up to the sign.
+  const std::unique_ptr<Region> index = ConvertSubRegion(0, Top, signRow - 1, col, signCol);
+  SetMathMode(true);
+  if (index && index->Count() > 0) {
+    AddString(" \\root");
+    if (index->Count() == 1) AddChar(' ');
+    AppendBuffer(*index);
+    AddString(" \\of");
+  } else {
+    AddString(" \\sqrt");
+  }
+
+  const Bar bar = FindBar(*this, Top, signRow - 1, signCol);
+  if (bar.Row == 0) {
+    AddString("{}");
+    col = signCol;
+    return true;
+  }
+  const std::unique_ptr<Region> radicand =
+      ConvertSubRegion(BaseRow, bar.Row + 1, Bottom, bar.Start, bar.End - 1);
+  if (radicand && radicand->Count() == 1) AddChar(' ');
+  if (radicand && radicand->Count() > 0) {
+    AppendBuffer(*radicand);
+  } else {
+    AddString("{}");
+  }
+  col = bar.End - 1;
+  return true;
+}
 
 }  // namespace glymora

@@ -1,10 +1,72 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+// Over- and underlines: a rule of at least two cells starting at the loop
+// column, drawn in a row above the base row or below it.
 #include "convert/region.h"
 
 namespace glymora {
 
-// Over- and underlines are not recognised yet.
-bool Region::ConvertOverline(int /*row*/, int& /*col*/) { return false; }
-bool Region::ConvertUnderline(int /*row*/, int& /*col*/) { return false; }
+namespace {
+
+// An underline may also be typed as a row of underscores.
+bool IsUnderlineCell(const Cell& cell) { return IsRuleCell(cell) || cell.Char == '_'; }
+
+struct Rule {
+  int Row = 0;
+  int End = 0;  // the column after the rule
+};
+
+// The longest rule that starts at col in the rows from..to; of two equally
+// long ones the upper stays. With none, End is col.
+template <typename IsRule>
+Rule LongestRule(const Region& region, int from, int to, int col, IsRule isRule) {
+  Rule rule{0, col};
+  Cell cell;
+  for (int r = from; r <= to; ++r) {
+    int j = col;
+    while (region.GetCell(r, j, cell) && j <= region.Right && isRule(cell)) ++j;
+    if (j > rule.End) rule = Rule{r, j};
+  }
+  return rule;
+}
+
+// A one-character body stays apart from the command before it.
+void AppendBody(Region& region, const Region& body) {
+  if (body.Count() == 1) region.AddChar(' ');
+  if (body.Count() == 0) {
+    region.AddString("{}");
+  } else {
+    region.AppendBuffer(body);
+  }
+}
+
+}  // namespace
+
+bool Region::ConvertOverline(int row, int& col) {
+  const Rule rule = LongestRule(*this, Top, row - 1, col, IsRuleCell);
+  if (col + 1 >= rule.End) return false;
+  const std::unique_ptr<Region> body =
+      ConvertSubRegion(BaseRow, rule.Row + 1, Bottom, col, rule.End - 1);
+  if (!body) return false;
+  SetMathMode(true);
+  TrimTrailing();
+  AddString(" \\overline");
+  AppendBody(*this, *body);
+  col = rule.End - 1;
+  return true;
+}
+
+// Unlike the overline, "\underline" is written in running text as well as in
+// mathematics, so neither the mode nor the text before it changes.
+bool Region::ConvertUnderline(int row, int& col) {
+  const Rule rule = LongestRule(*this, row + 1, Bottom, col, IsUnderlineCell);
+  if (col + 1 >= rule.End) return false;
+  const std::unique_ptr<Region> body =
+      ConvertSubRegion(BaseRow, Top, rule.Row - 1, col, rule.End - 1);
+  if (!body) return false;
+  AddString("\\underline");
+  AppendBody(*this, *body);
+  col = rule.End - 1;
+  return true;
+}
 
 }  // namespace glymora

@@ -35,6 +35,17 @@ inline std::string TestFonts(const std::string& symbols = "") {
          "[SYMB]\n" + Identity("math = 1\n" + symbols);
 }
 
+// Fonts 7 and 8, for roots: a drawing font whose characters draw bars, and a
+// mathematical font whose key v is the radical sign 0xFB. A document binds
+// them with the lines of kRootBindings.
+inline std::string RootFonts() {
+  return "[DRAW]\n" + Identity("draw = 1\n") + "[ROOT]\n" + Identity("math = 1\n") +
+         "AK = `1234567890-=\\qwertyuiop[]asdfghjkl;'zxc\xFB"
+         "bnm,./\x7F\n";
+}
+
+inline const std::string kRootBindings[] = {"\\U7DRAW", "\\U8ROOT"};
+
 inline const std::string kFontNames[] = {"TEXT", "ITAL", "BOLD", "MATH", "LINE", "SYMB"};
 
 inline std::string Bindings() {

@@ -1,0 +1,40 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+// Footnote references: the marker of the footnote escape and the cell after
+// it, whose character is the footnote's number plus 32.
+// Fonts: 1 roman text, 4 mathematics.
+#include <gtest/gtest.h>
+
+#include "convert/conversion_fixture.h"
+
+namespace glymora::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(Footnotes, NumberOnALineOfItsOwn) {
+  const std::pair<Lines, std::string> cases[] = {
+      // The number cell is deleted, so the text after it closes up.
+      {{"\\1ab\\F#cd"}, "ab\r\n\\footnote{3}\r\ncd <end>"},
+      // At the end of the block the line end takes the place of the break after it.
+      {{"\\1see\\F$"}, "see\r\n\\footnote{4} <end>"},
+      {{"\\1a\\F\\ b"}, "a\r\n\\footnote{0}\r\nb <end>"},  // a space is footnote 0
+      {{"\\1text\\F"}, "text\r\n\\footnote{0} <end>"},     // a marker that ends its line
+      {{"\\1a\\F4b"}, "a\r\n\\footnote{20}\r\nb <end>"},
+  };
+  for (const auto& [lines, tex] : cases) EXPECT_EQ(ConvertLines(lines), tex) << lines.front();
+}
+
+TEST(Footnotes, MarkerOnARaisedHalfLine) {
+  EXPECT_EQ(ConvertLines({"\\+\\1  \\F#", "\\1ab cd"}), "ab\r\n\\footnote{3}\r\ncd <end>");
+  // After a formula the footnote stays inside it: the closing dollar moves
+  // back over the line break after the footnote.
+  EXPECT_EQ(ConvertLines({"\\+\\1 \\F%", "\\4x\\1 and y"}), "$x\r\n\\footnote{5}$\r\nand y <end>");
+}
+
+TEST(Footnotes, TheUpperOfTwoMarkersInOneColumn) {
+  // The lower marker's number cell stays and is converted as text.
+  EXPECT_EQ(ConvertLines({"\\+\\1 \\F#", "\\1a\\F$b"}), "a\r\n\\footnote{3}\r\n$b <end>");
+}
+
+}  // namespace
+}  // namespace glymora::testing
