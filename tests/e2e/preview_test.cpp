@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "convert/conversion_fixture.h"
 #include "e2e/run_glymora.h"
 #include "preview/canvas.h"
 
@@ -143,6 +144,22 @@ TEST(Preview, AScreenFontThatCannotBeReadIsReportedOnceAndTheRunGoesOn) {
     const std::vector<int> screen = ReadPicture(dir / "snaps/block0001.png");
     ASSERT_FALSE(screen.empty());
     EXPECT_TRUE(ShowsText(screen, 27, 25, "one", 15)) << jobMode;
+  }
+}
+
+TEST(Preview, ShowTextInJobModeThreeMakesTheWriterHoldOneLineFewer) {
+  // Holding back 2 lines: after "A" and "b", the first of three closing line
+  // breaks writes "A" out in JobMode 3 (ShowText counted one break more)
+  // but not in JobMode 2. In JobMode 3 the breaks that follow no longer see
+  // the ones written out, and the file ends in two empty lines, not one.
+  for (int jobMode : {2, 3}) {
+    ScratchDir dir;
+    dir.Write("paper.chi", Bindings() + "\\1b\r\n");
+    dir.Write("paper.ini", TestFonts() + "JobMode = " + std::to_string(jobMode) +
+                               "\nSeeLins = 2\nEndText = \xFE\xFE\xFE\n[Preamble]\nA\n");
+    const RunResult run = RunGlymora(dir, {"paper.chi", "paper.ini"}, "x");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(dir.Read("paper.TeX"), jobMode == 3 ? "A\r\nb \r\n\r\n\r\n" : "A\r\nb \r\n\r\n");
   }
 }
 
