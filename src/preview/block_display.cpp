@@ -1,6 +1,7 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 #include "preview/block_display.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
@@ -22,6 +23,11 @@ void MoveDown(Block& block, int pixels) {
 
 constexpr char kMiddleDot = '\xFA';
 
+// A coordinate far off the screen, kept in range: a block may have very many lines.
+int Clamped(long long coordinate) {
+  return static_cast<int>(std::clamp<long long>(coordinate, -1'000'000, 1'000'000));
+}
+
 }  // namespace
 
 void DrawBlock(Graphics& graphics, const FontTable& fonts, Block& block, const Settings& settings) {
@@ -30,7 +36,7 @@ void DrawBlock(Graphics& graphics, const FontTable& fonts, Block& block, const S
   screen.ClearDevice();
   screen.SetFillStyle(Canvas::kSolidFill, settings.BackCol);
   screen.Bar(0, block.PreviewY, screen.GetMaxX(),
-             block.PreviewY + (block.Count() + 2) * settings.RowDist);
+             Clamped(block.PreviewY + (block.Count() + 2LL) * settings.RowDist));
   for (int row = 1; row <= block.Count(); ++row) {
     MoveDown(block, settings.RowDist);
     const Line& line = *block.LineAt(row);
@@ -56,7 +62,7 @@ void ListLines(Graphics& graphics, Block& block) {
   MoveDown(block, 16);
   screen.SetColor(8);
   const int top = block.PreviewY;
-  const int bottom = top + 8 * n + 8;
+  const int bottom = Clamped(top + 8LL * n + 8);
   screen.Rectangle(25, top + 6, 8 * width + 29, bottom);
   for (int i = 1; i <= width; ++i) {
     const int x = 8 * i + 18;  // one pixel left of the column's text cell

@@ -46,6 +46,7 @@ class Canvas {
   const uint8_t* Pixels() const { return pixels_.data(); }
 
  private:
+  void Fill(int x1, int y1, int x2, int y2, uint8_t colour);
   static uint8_t Colour(int colour) { return static_cast<uint8_t>(colour & 15); }
   void Plot(int x, int y, uint8_t colour) {
     if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) pixels_[Index(x, y)] = colour;

@@ -147,6 +147,26 @@ TEST(Preview, AScreenFontThatCannotBeReadIsReportedOnceAndTheRunGoesOn) {
   }
 }
 
+TEST(Preview, ExtremeBlocksAndSettingsStayOnTheScreen) {
+  // A block of hundreds of tied lines, each as long as a line can be, with
+  // settings far outside the screen and the palette.
+  std::string doc = "\\U1STANDARD\r\n";
+  for (int i = 0; i < 800; ++i)
+    doc += "\\+" + std::string(253, static_cast<char>('!' + i % 90)) + "\r\n";
+  doc += "end\r\n";
+  for (const char* settings : {"RowDist = 32767\r\nForeCol = -5\r\nBackCol = 99999\r\n",
+                               "RowDist = -32768\r\n", "RowDist = 0\r\n"}) {
+    ScratchDir dir;
+    dir.Write("paper.chi", doc);
+    dir.Write("Glymora.ini", std::string(settings) + Configuration(3));
+    dir.Write("fonts/STANDARD.sft", ScreenFontBytes(24, 24, std::string(94 * 72, '\xA5')));
+    const RunResult run = RunGlymora(dir, {"paper.chi"}, "x");
+    EXPECT_EQ(run.exitCode, 0) << settings << run.err;
+    EXPECT_EQ(run.out, kMemoryReport);
+    EXPECT_EQ(Pictures(dir), 1u) << settings;
+  }
+}
+
 TEST(Preview, ShowTextInJobModeThreeMakesTheWriterHoldOneLineFewer) {
   // Holding back 2 lines: after "A" and "b", the first of three closing line
   // breaks writes "A" out in JobMode 3 (ShowText counted one break more)
