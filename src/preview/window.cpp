@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "core/dos_path.h"
@@ -26,10 +27,17 @@ namespace {
 // always shows the latest picture.
 constexpr Uint32 kFrameMs = 20;
 
-bool DisplayMayExist() {
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  if (driver != nullptr && *driver != '\0') return true;
-  return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+// The video drivers to try: the user's choice, or those whose display is
+// named in the environment, so that SDL never falls back to drawing nowhere
+// and never complains about a display that is not there.
+std::string VideoDrivers() {
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (chosen != nullptr && *chosen != '\0') return chosen;
+  std::string drivers;
+  if (std::getenv("DISPLAY") != nullptr) drivers = "x11";
+  if (std::getenv("WAYLAND_DISPLAY") != nullptr)
+    drivers += drivers.empty() ? "wayland" : ",wayland";
+  return drivers;
 }
 
 // SDL falls back to drawing nowhere when there is no display; that is no
@@ -78,9 +86,9 @@ class Graphics::Window : public KeySource {
 
 std::unique_ptr<Graphics::Window> Graphics::Window::Open(const Canvas& canvas) {
   const ForeignMemory foreign;
-  if (!DisplayMayExist()) return nullptr;
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  if (driver == nullptr || *driver == '\0') SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+  const std::string drivers = VideoDrivers();
+  if (drivers.empty()) return nullptr;
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   // Ctrl-C ends the program as it does without a window.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
