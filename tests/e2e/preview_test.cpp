@@ -141,6 +141,10 @@ TEST(Preview, AScreenFontThatCannotBeReadIsReportedOnceAndTheRunGoesOn) {
               "characters are drawn in the built-in font\n")
         << jobMode;
     EXPECT_EQ(Pictures(dir), 3u);
+    // The conversion is complete in the modes that convert.
+    const std::string tex = dir.Read("paper.TeX");
+    EXPECT_EQ(tex.find("three") != std::string::npos, jobMode != 1) << tex;
+    EXPECT_TRUE(tex.ends_with("\\end{document}")) << tex;
     const std::vector<int> screen = ReadPicture(dir / "snaps/block0001.png");
     ASSERT_FALSE(screen.empty());
     EXPECT_TRUE(ShowsText(screen, 27, 25, "one", 15)) << jobMode;
