@@ -1,9 +1,113 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
-// The end of a block's line: joined hyphenation, closed centred groups and
-// displays, and whether the next line may continue this display.
+// Displayed formulas: a line that is mostly mathematics, with the margin
+// column clear, is set as a display, numbered when it carries an equation
+// number at the right; and the end of every block's line.
 #include "convert/region.h"
+#include "core/text.h"
 
 namespace glymora {
+
+namespace {
+
+bool Wrapped(const std::string& text, char wrapper) {
+  return text.size() > 2 && text.front() == wrapper && text.back() == wrapper;
+}
+
+// A cell counts as mathematics when its font is mathematical or draws, or
+// when its replacement text is set as mathematics or in the current mode.
+bool IsMathCell(const Cell& cell, const FontMap* map) {
+  if (map != nullptr && (map->Math || map->Draw)) return true;
+  return cell.TextRef != nullptr && (Wrapped(*cell.TextRef, '$') || Wrapped(*cell.TextRef, '@'));
+}
+
+}  // namespace
+
+std::string Region::RowText(int row, int fromCol, int toCol) const {
+  std::string text;
+  Cell cell;
+  for (int col = fromCol; col <= toCol && text.size() < kMaxText; ++col) {
+    const bool exists = GetCell(row, col, cell);
+    text += exists && cell.Font != 0 ? static_cast<char>(cell.Char) : ' ';
+  }
+  return text;
+}
+
+// The rightmost "(" of the number field and the first ")" after it; the
+// topmost row that holds such a pair wins.
+bool Region::FindEquationNumber(int& row, int& openCol, int& closeCol, std::string& label) const {
+  const Settings& settings = Context.Config.Values;
+  for (int r = Top; r <= Bottom; ++r) {
+    const std::string field = RowText(r, settings.BegRefr, settings.EndRefr);
+    const size_t open = field.rfind('(');
+    if (open == std::string::npos) continue;
+    const size_t close = field.find(')', open + 1);
+    if (close == std::string::npos) continue;
+    label = field.substr(open + 1, close - open - 1);
+    openCol = static_cast<int>(open) + settings.BegRefr;
+    closeCol = static_cast<int>(close) + settings.BegRefr;
+    row = r;
+    return true;
+  }
+  label.clear();
+  return false;
+}
+
+void Region::EraseCells(int fromRow, int toRow, int fromCol, int toCol) {
+  const Cell blank;
+  for (int row = fromRow; row <= toRow; ++row) {
+    for (int col = fromCol; col <= toCol; ++col) Context.TheBlock.PutCell(row, col, blank);
+  }
+}
+
+bool Region::StartDisplay() {
+  int math = 0;
+  int ordinary = 0;
+  Cell cell;
+  for (int row = Top; row <= Bottom; ++row) {
+    for (int col = Left; col <= Right; ++col) {
+      if (!GetCell(row, col, cell) || IsBlankCell(cell)) continue;
+      if (IsMathCell(cell, MapOf(cell))) {
+        ++math;
+      } else {
+        ++ordinary;
+      }
+    }
+  }
+  int numberRow = 0;
+  int openCol = 0;
+  int closeCol = 0;
+  std::string label;
+  const bool hasNumber = FindEquationNumber(numberRow, openCol, closeCol, label);
+  const int total = math + ordinary;
+  if (!((total < 4 && math > 0) || (total < 20 && math > 1) || ordinary < math)) return false;
+  // Text reaches into the margin column, displays do not; an equation
+  // number may stand over it.
+  const int mathCol = Context.Config.Values.MathCol;
+  if (!IsBlankColumn(mathCol) && !(hasNumber && openCol <= mathCol && mathCol <= closeCol)) {
+    return false;
+  }
+  TrimSpaces(label);
+  Numbered = hasNumber && !label.empty();
+  if (InMath) SetMathMode(false);
+  if (hasNumber) EraseCells(numberRow, numberRow, openCol, closeCol);
+  if (Numbered) {
+    AddChar(kLineBreak);
+    AddString("\\begin{equation} \\label{eqn" + label + "}");
+    AddChar(kLineBreak);
+  } else if (ContinueDisplay) {
+    // Takes back the line break, "\]" and line break that ended the previous
+    // line's display, so that both lines form one display.
+    for (int i = 0; i < 4; ++i) AddChar(kRemoveLast);
+    AddString("\\\\");
+    AddChar(kLineBreak);
+  } else {
+    AddChar(kLineBreak);
+    AddString("\\[");
+  }
+  InDisplay = true;
+  InMath = true;
+  return true;
+}
 
 void Region::FinishBlock() {
   TrimTrailing();

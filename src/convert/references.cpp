@@ -1,9 +1,24 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+#include <string_view>
+
 #include "convert/region.h"
+#include "core/text.h"
 
 namespace glymora {
 
-// Parenthesised equation numbers in running text stay text for now.
-void Region::ConvertEquationReference(std::string& /*text*/) {}
+// A number in parentheses in the text refers to the display that carries it
+// as its equation number, labelled "eqn" and the number.
+void Region::ConvertEquationReference(std::string& text) {
+  if (text != ")") return;
+  constexpr std::string_view kNumberChars = "0123456789. ";
+  const std::string_view written = View();
+  size_t k = written.size();
+  while (k > 0 && kNumberChars.find(written[k - 1]) != std::string_view::npos) --k;
+  if (k == 0 || written[k - 1] != '(') return;
+  std::string label(written.substr(k));
+  TrimSpaces(label);
+  text = " (\\ref{eqn" + label + "})";
+  DropLast(static_cast<int>(written.size() - k) + 1);
+}
 
 }  // namespace glymora

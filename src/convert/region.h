@@ -70,6 +70,12 @@ class Region : public CharBuffer {
 
   // The start and the end of a block's line.
   void StartLine(int& col);
+  bool StartCentredLine();
+  bool FindMarkCell(const Cell& mark, int fromRow, int toRow, int fromCol, int toCol) const;
+  bool StartDisplay();
+  bool FindEquationNumber(int& row, int& openCol, int& closeCol, std::string& label) const;
+  std::string RowText(int row, int fromCol, int toCol) const;
+  void EraseCells(int fromRow, int toRow, int fromCol, int toCol);
   void FinishBlock();
 
   Cell CellAt(int row, int col) const { return Context.TheBlock.CellAt(row, col); }

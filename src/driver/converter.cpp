@@ -142,12 +142,13 @@ void Converter::Run() {
     Writer.AddChar('$');
     Writer.AddChar(kMoveBack);
   }
+  // The font group closes first: inside the list it would close the list's own group.
+  if (!stop && TheBlock.FontCommand != nullptr && *TheBlock.FontCommand != "\\rm") {
+    Writer.AddString("}");
+  }
   if (TheBlock.ItemCount > 0) {
     Writer.BreakLine();
     Writer.AddString("\\end{enumerate}");
-  }
-  if (!stop && TheBlock.FontCommand != nullptr && *TheBlock.FontCommand != "\\rm") {
-    Writer.AddString("}");
   }
   Writer.AddString(Config.Values.EndText);
   Writer.FlushAll();

@@ -30,9 +30,39 @@ void TexWriter::AddChar(char c) {
   if (c == ' ' && (Count() == 0 || Last() == ' ' || Last() == kLineBreak)) return;
   CharBuffer::AddChar(c);
   if (Count() - LineStart > LineLimit) {
-    InsertBreak(LastBlank > LineStart ? LastBlank + 1 : LineStart + LineLimit);
+    InsertBreak(LastBlank > LineStart ? LastBlank + 1 : HardBreakPosition());
   }
   if (c == ' ') LastBlank = Count();
+}
+
+namespace {
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+}  // namespace
+
+// A line without blanks is cut at the limit, but never inside a control
+// sequence: a line end there would split the command into two. The break
+// then moves back to the backslash that starts it.
+int TexWriter::HardBreakPosition() const {
+  const int pos = LineStart + LineLimit;  // the first character of the next line
+  auto at = [this](int p) { return p >= 1 && p <= Count() ? Chars()[p - 1] : '\0'; };
+  // Whether the backslash at p escapes what follows it: an even run of
+  // backslashes is a row of escaped backslashes.
+  auto escapes = [&at](int p) {
+    int run = 0;
+    while (at(p - run) == '\\') ++run;
+    return run % 2 == 1;
+  };
+  int backslash = 0;
+  if (at(pos - 1) == '\\' && escapes(pos - 1)) {
+    backslash = pos - 1;
+  } else if (IsLetter(at(pos - 1)) && IsLetter(at(pos))) {
+    int start = pos - 1;
+    while (IsLetter(at(start - 1))) --start;
+    if (at(start - 1) == '\\' && escapes(start - 1)) backslash = start - 1;
+  }
+  return backslash > LineStart && backslash > 1 ? backslash : pos;
 }
 
 void TexWriter::InsertBreak(int pos) {

@@ -31,6 +31,9 @@ class TexWriter : public CharBuffer {
   int LineLimit = 70;
   int KeepLines = 25;
   int PendingBreaks = 0;
+
+ private:
+  int HardBreakPosition() const;
 };
 
 }  // namespace glymora

@@ -26,13 +26,14 @@ inline std::string Identity(const std::string& row) {
 inline std::string TestFonts(const std::string& symbols = "") {
   return "EndText = <end>\n"
          "LineLim = 250\n"
-         "[SYSTEM]\n" + Identity("") +
-         "[TEXT]\n" + Identity("comm = \\rm\n& = \\&\nq = $\\theta$\nw = @\\omega@\n") +
-         "[ITAL]\n" + Identity("comm = \\it\n") +
-         "[BOLD]\n" + Identity("comm = \\bf\n") +
-         "[MATH]\n" + Identity("math = 1\na = \\alpha\nacce = ^ \\hat\nacce = ~ \\vec\n") +
+         "[SYSTEM]\n" +
+         Identity("") + "[TEXT]\n" +
+         Identity("comm = \\rm\n& = \\&\nq = $\\theta$\nw = @\\omega@\n") + "[ITAL]\n" +
+         Identity("comm = \\it\n") + "[BOLD]\n" + Identity("comm = \\bf\n") + "[MATH]\n" +
+         Identity("math = 1\na = \\alpha\nacce = ^ \\hat\nacce = ~ \\vec\n") +
          "[LINE]\nAK = `1234567890\xC4\xCD\\qwertyuiop[]asdfghjkl;'zxcvbnm,./\x7F\n"
-         "[SYMB]\n" + Identity("math = 1\n" + symbols);
+         "[SYMB]\n" +
+         Identity("math = 1\n" + symbols);
 }
 
 // Fonts 7 and 8, for roots: a drawing font whose characters draw bars, and a
@@ -48,9 +49,18 @@ inline const std::string kRootBindings[] = {"\\U7DRAW", "\\U8ROOT"};
 
 inline const std::string kFontNames[] = {"TEXT", "ITAL", "BOLD", "MATH", "LINE", "SYMB"};
 
+// The lines that bind the six test fonts to their slots.
+inline std::vector<std::string> BindingLines() {
+  std::vector<std::string> lines;
+  for (int slot = 1; slot <= 6; ++slot) {
+    lines.push_back("\\U" + std::to_string(slot) + kFontNames[slot - 1]);
+  }
+  return lines;
+}
+
 inline std::string Bindings() {
   std::string lines;
-  for (int slot = 1; slot <= 6; ++slot) lines += "\\U" + std::to_string(slot) + kFontNames[slot - 1] + "\n";
+  for (const std::string& line : BindingLines()) lines += line + "\n";
   return lines;
 }
 

@@ -32,7 +32,7 @@ TEST(CommandLine, UsageIsCodePage866OutsideAUtf8Locale) {
   ScratchDir dir;
   const RunResult run = RunGlymora(dir, {}, "", "C");
   EXPECT_EQ(run.out.substr(0, 5), "\x8F\xE0\xA5\xAE\xA1");  // "Преоб"
-  EXPECT_EQ(run.out.find("\n"), 55u);  // one byte a character
+  EXPECT_EQ(run.out.find("\n"), 55u);                       // one byte a character
 }
 
 TEST(CommandLine, MissingDocumentIsReportedAndNothingIsCreated) {

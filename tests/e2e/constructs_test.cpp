@@ -13,20 +13,16 @@ namespace {
 TEST(Conversion, ADocumentOfTwoDimensionalConstructs) {
   ScratchDir dir;
   const std::string symbols = "brac = /|\\ (\nbrac = \\|/ )\nsign = S \\sum\n";
-  dir.Write("paper.ini", TestFonts(symbols) + RootFonts());
-  std::string doc = "\\1cw 3.16\r\n" + Bindings();
-  for (const std::string& binding : kRootBindings) doc += binding + "\r\n";
+  std::vector<std::string> lines = {"\\1cw 3.16"};
+  for (const std::string& binding : BindingLines()) lines.push_back(binding);
+  for (const std::string& binding : kRootBindings) lines.push_back(binding);
   for (const char* line : {R"(\1A note\F#here.)",                                           //
                            R"(\+\6/\4 n \6\\)", R"(\6|\4 \6S\4b\6|)", R"(\-\6\\\4 i \6/)",  //
                            R"(\+\7 -)", R"(\8v\4x\1 is \2done)",                            //
                            R"(\+\5--)", R"(\4yz\1 and \1this)", R"(\-\1       ____)"}) {
-    doc += std::string(line) + "\r\n";
+    lines.push_back(line);
   }
-  dir.Write("paper.chi", doc + "\x1A");
-  const RunResult run = RunGlymora(dir, {"paper.chi", "paper.ini"});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.out, kMemoryReport);
-  EXPECT_EQ(dir.Read("paper.TeX"),
+  EXPECT_EQ(ConvertWithProgram(dir, TestFonts(symbols) + RootFonts(), lines),
             "A note\r\n\\footnote{3}\r\nhere. $\\left( \\sum_i^n b\\right) \\sqrt x$ is {\\it done "
             "$ \\overline{yz}$} and \\underline{this} <end>");
 }

@@ -20,7 +20,9 @@ const std::string kConfiguration =
     "AK = `1234567890-=\\qwertyuiop[]asdfghjkl;'zxcvbnm,./\x7F\r\n"
     "BK = ~!@#$%^&*()_+|QWERTYUIOP{}ASDFGHJKL:\"ZXCVBNM<>?\x7F\r\n"
     "[RUSSIAN]\r\n"
-    "AK = \xF1\x31\x32\x33\x34\x35\x36\x37\x38\x39\x30-=\\\xA9\xE6\xE3\xAA\xA5\xAD\xA3\xE8\xE9\xA7\xE5\xEA"
+    "AK = "
+    "\xF1\x31\x32\x33\x34\x35\x36\x37\x38\x39\x30-="
+    "\\\xA9\xE6\xE3\xAA\xA5\xAD\xA3\xE8\xE9\xA7\xE5\xEA"
     "\xE4\xEB\xA2\xA0\xAF\xE0\xAE\xAB\xA4\xA6\xED\xEF\xE7\xE1\xAC\xA8\xE2\xEC\xA1\xEE.\x7F\r\n";
 
 const std::string kDocument =
@@ -74,7 +76,8 @@ TEST(Writer, LinesAreWrappedAndControlBytesRevisePendingText) {
             "LineLim = 30\r\n"
             "[Preamble]\r\n"
             "one two three four five six seven eight nine\r\n"
-            "\\usepackage{a}\xFB\xFB" "b}\r\n"
+            "\\usepackage{a}\xFB\xFB"
+            "b}\r\n"
             "\xFB\r\n"
             "\xFE\xFE\xFE\r\n"
             "word \xFEX\xF3\r\n"

@@ -53,4 +53,19 @@ inline RunResult RunGlymora(const ScratchDir& dir, const std::vector<std::string
 
 inline const std::string kMemoryReport = "Not remouved memory: 0\n";
 
+// Writes the text as a document with CR LF line ends and a closing Ctrl-Z, as
+// ChiWriter writes them, converts it with the real program beside the
+// configuration, and gives the LaTeX file.
+inline std::string ConvertWithProgram(const ScratchDir& dir, const std::string& configuration,
+                                      const std::vector<std::string>& lines) {
+  std::string document;
+  for (const std::string& line : lines) document += line + "\r\n";
+  dir.Write("paper.chi", document + "\x1A");
+  dir.Write("paper.ini", configuration);
+  const RunResult run = RunGlymora(dir, {"paper.chi", "paper.ini"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, kMemoryReport);
+  return dir.Read("paper.TeX");
+}
+
 }  // namespace glymora::testing

@@ -61,6 +61,26 @@ TEST(TexWriter, WrapsAtTheLastBlankOrHardInAWord) {
   EXPECT_EQ(second.substr(0, second.find("\r\n")).size(), 70u);
 }
 
+TEST(TexWriter, AHardBreakNeverSplitsAControlSequence) {
+  const std::pair<std::string, std::string> cases[] = {
+      // The limit falls inside \textbackslash: the break moves before it.
+      {std::string(20, 'x') + "_{\\textbackslash{}}", std::string(20, 'x') + "_{\r\n\\textbackslash{}}"},
+      // ... or between a backslash and the character it escapes.
+      {std::string(29, 'x') + "\\{y", std::string(29, 'x') + "\r\n\\{y"},
+      // An escaped backslash at the limit escapes nothing after it.
+      {std::string(27, 'x') + "\\\\ab", std::string(27, 'x') + "\\\\\r\nab"},
+      // A complete control word may end the line.
+      {std::string(26, 'x') + "\\it{y}", std::string(26, 'x') + "\\it\r\n{y}"},
+      // Plain words are still cut at the limit.
+      {std::string(40, 'w'), std::string(29, 'w') + "\r\n" + std::string(11, 'w')},
+  };
+  for (const auto& [in, out] : cases) {
+    Written w(25, 30);
+    w.writer.AddString(in);
+    EXPECT_EQ(w.Flushed(), out) << in;
+  }
+}
+
 TEST(TexWriter, HoldsKeepLinesFinishedLinesBack) {
   Written none(0);
   none.writer.AddString("one\xFEtwo");

@@ -1,0 +1,76 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+// The sample paper and real ChiWriter documents, converted with the shipped
+// configuration and compiled by a real LaTeX.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "e2e/run_glymora.h"
+
+namespace glymora::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSamples = fs::path(GLYMORA_SOURCE_DIR) / "samples";
+// Documents written by others; the tests skip them where the folder is absent.
+const fs::path kRealDocuments = fs::path(GLYMORA_SOURCE_DIR) / ".." / "shared" / "realdocs";
+
+bool HavePdfLatex() { return std::system("command -v pdflatex >/dev/null 2>&1") == 0; }
+
+// Runs pdflatex twice in dir, as references need; gives its exit code and,
+// on failure, the first error of the log.
+int CompileTwice(const ScratchDir& dir, const std::string& tex, std::string& error) {
+  const std::string cache = (fs::path(GLYMORA_BUILD_DIR) / "texmf-var").string();
+  const std::string command = "cd '" + dir.Path().string() + "' && TEXMFVAR='" + cache +
+                              "' pdflatex -interaction=nonstopmode -halt-on-error '" + tex +
+                              "' >/dev/null 2>&1";
+  int rc = std::system(command.c_str());
+  if (rc == 0) rc = std::system(command.c_str());
+  if (rc != 0) {
+    const std::string log = dir.Read(fs::path(tex).replace_extension(".log").string());
+    const size_t bang = log.find("\n!");
+    error = bang == std::string::npos ? log.substr(0, 400) : log.substr(bang, 400);
+  }
+  return rc;
+}
+
+// Converts a document beside the shipped configuration and its screen fonts,
+// answering "y" when a block is offered as a table, and checks the LaTeX.
+void ConvertAndCompile(const fs::path& document) {
+  ScratchDir dir;
+  const std::string name = document.filename().string();
+  fs::copy_file(document, dir / name);
+  fs::copy_file(kSamples / "Glymora.ini", dir / "Glymora.ini");
+  if (fs::exists(fs::path(GLYMORA_BUILD_DIR) / "fonts")) {
+    fs::create_directory_symlink(fs::path(GLYMORA_BUILD_DIR) / "fonts", dir / "fonts");
+  }
+  const RunResult run = RunGlymora(dir, {name}, std::string(100, 'y'));
+  ASSERT_EQ(run.exitCode, 0) << name << ": " << run.err;
+  EXPECT_EQ(run.out, kMemoryReport) << name;
+  const std::string tex = fs::path(name).replace_extension(".TeX").string();
+  const std::string latex = dir.Read(tex);
+  ASSERT_NE(latex.find("\\begin{document}"), std::string::npos) << name;
+  EXPECT_TRUE(latex.ends_with("\\end{document}")) << name;
+  if (!HavePdfLatex()) GTEST_SKIP() << "pdflatex is not installed";
+  std::string error;
+  EXPECT_EQ(CompileTwice(dir, tex, error), 0) << name << error;
+  EXPECT_TRUE(dir.Exists(fs::path(name).replace_extension(".pdf").string())) << name;
+}
+
+TEST(RealDocuments, TheSamplePaperCompiles) { ConvertAndCompile(kSamples / "paper.chi"); }
+
+TEST(RealDocuments, DocumentsWrittenByOthersCompile) {
+  if (!fs::is_directory(kRealDocuments)) GTEST_SKIP() << kRealDocuments << " is absent";
+  int documents = 0;
+  for (const auto& entry : fs::directory_iterator(kRealDocuments)) {
+    if (entry.path().extension() != ".chi") continue;
+    ConvertAndCompile(entry.path());
+    ++documents;
+  }
+  EXPECT_GT(documents, 0);
+}
+
+}  // namespace
+}  // namespace glymora::testing
