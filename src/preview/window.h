@@ -32,7 +32,6 @@ class Graphics {
   // Shows the canvas in the window and keeps the window answering; a quick
   // run of drawing steps is shown at most every few milliseconds.
   void Present();
-  bool HasWindow() const { return window_ != nullptr; }
 
   // Writes the canvas as the next numbered picture, blockNNNN.png, into
   // directory; a picture that cannot be written is reported once.

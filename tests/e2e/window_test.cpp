@@ -32,9 +32,10 @@ const std::string kKeys =
     "AK = `1234567890-=\\qwertyuiop[]asdfghjkl;'zxcvbnm,./\x7F\r\n"
     "BK = ~!@#$%^&*()_+|QWERTYUIOP{}ASDFGHJKL:\"ZXCVBNM<>?\x7F\r\n";
 
-// Starts the program in JobMode 1, waits for its window, takes the window's
-// picture while the first block waits, presses F1 (the second block
-// follows), then Escape. Every wait is bounded.
+// Starts the program in JobMode 3, waits for its window, takes the window's
+// picture while the first block waits, presses F1 (the second block, a
+// grid, follows), types y to the table question, then presses Escape.
+// Every wait is bounded.
 const std::string kScript = R"(set -u
 cd "$1"
 ASAN_OPTIONS=detect_leaks=0 LANG=C.UTF-8 timeout 30 "$2" paper.chi < /dev/null > .out 2> .err &
@@ -45,6 +46,8 @@ if [ -z "$id" ] || ! shown 1; then kill "$pid"; echo "no window" > .rc; exit 0; 
 sleep 0.5
 import -window "$id" shot.png
 xdotool key --window "$id" F1
+sleep 0.5
+xdotool type --window "$id" y
 shown 2 && sleep 0.2
 xdotool key --window "$id" Escape
 wait "$pid"
@@ -56,9 +59,12 @@ TEST(Window, ShowsTheCanvasAndTakesItsKeys) {
     if (!Installed(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
   }
   ScratchDir dir;
-  dir.Write("paper.chi", "\\U1STANDARD\r\none\r\ntwo\r\nthree\r\n");
+  dir.Write(
+      "paper.chi",
+      "\\U1STANDARD\r\n\\U2GRID\r\none\r\n\\+a\\2|\\1b\r\n\\+\\2-+-\r\n\\1c\\2|\\1d\r\nthree\r\n");
   dir.Write("Glymora.ini",
-            "JobMode = 1\r\nSnapDir = snaps\r\nBackCol = 2\r\n[STANDARD]\r\n" + kKeys);
+            "JobMode = 3\r\nSnapDir = snaps\r\nBackCol = 2\r\n[STANDARD]\r\ncomm = \\rm\r\n" +
+                kKeys + "[GRID]\r\ndraw = 1\r\n" + kKeys);
   dir.Write("window.sh", kScript);
   const std::string command = "timeout 90 xvfb-run -a -s '-screen 0 800x600x24' sh '" +
                               (dir / "window.sh").string() + "' '" + dir.Path().string() +
@@ -66,9 +72,13 @@ TEST(Window, ShowsTheCanvasAndTakesItsKeys) {
   ASSERT_EQ(std::system(command.c_str()), 0);
   ASSERT_EQ(dir.Read(".rc"), "0\n") << dir.Read(".err");
   EXPECT_EQ(dir.Read(".out"), "Not remouved memory: 0\n");
-  // F1 moved on to the second block, Escape ended the run there.
+  // F1 moved on to the second block, typed text answered its question,
+  // Escape ended the run there.
   EXPECT_TRUE(dir.Exists("snaps/block0002.png"));
   EXPECT_FALSE(dir.Exists("snaps/block0003.png"));
+  EXPECT_EQ(dir.Read("paper.TeX"),
+            "one \r\n\r\n\\begin{tabular}{ll}\r\na & b\\\\\r\nc & d\\\\\r\n\\end{tabular}\r\n\r\n"
+            "\\end{document}");
   // The window showed the canvas pixel for pixel.
   const std::vector<uint8_t> shot = Rgb(dir / "shot.png");
   const std::vector<uint8_t> canvas = Rgb(dir / "snaps/block0001.png");
