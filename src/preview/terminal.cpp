@@ -13,60 +13,100 @@ namespace glymora {
 
 namespace {
 
-// The settings to restore, kept where a signal handler can reach them.
+// The settings to restore and what the signals did before, kept where a
+// signal handler can reach them.
 termios savedSettings;
 termios rawSettings;
 volatile sig_atomic_t rawActive = 0;
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGTSTP};
+constexpr size_t kSignalCount = sizeof kSignals / sizeof kSignals[0];
+struct sigaction previousActions[kSignalCount];
+bool handled[kSignalCount];
+
+bool Foreground() { return ::tcgetpgrp(STDIN_FILENO) == ::getpgrp(); }
+
+// A change of the terminal's settings from the background would stop the
+// program (SIGTTOU); with the signal blocked it is made.
+void SetTerminal(const termios& settings) {
+  sigset_t ttou;
+  sigset_t old;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  ::sigprocmask(SIG_BLOCK, &ttou, &old);
+  ::tcsetattr(STDIN_FILENO, TCSADRAIN, &settings);
+  ::sigprocmask(SIG_SETMASK, &old, nullptr);
+}
 
 void Restore() {
-  if (rawActive) ::tcsetattr(STDIN_FILENO, TCSADRAIN, &savedSettings);
+  if (rawActive) SetTerminal(savedSettings);
 }
 
-void OnEndingSignal(int signal) {
+size_t SignalIndex(int signal) {
+  size_t i = 0;
+  while (i + 1 < kSignalCount && kSignals[i] != signal) ++i;
+  return i;
+}
+
+void Unblock(int signal) {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+void OnSignal(int signal);
+
+void Install(size_t i) {
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(kSignals[i], &action, nullptr);
+}
+
+// A signal that ends the program gives the terminal back first, then does
+// what it did before. Ctrl-Z gives it back for as long as the program is
+// stopped; when it runs on in the foreground it takes the terminal again.
+void OnSignal(int signal) {
+  const size_t i = SignalIndex(signal);
   Restore();
-  rawActive = 0;
-  std::signal(signal, SIG_DFL);
+  ::sigaction(signal, &previousActions[i], nullptr);
+  Unblock(signal);
   std::raise(signal);
-}
-
-// Ctrl-Z: the shell gets its terminal back as it was; on "fg" the program
-// takes it over again.
-void OnSuspend(int) {
-  Restore();
-  std::signal(SIGTSTP, SIG_DFL);
-  sigset_t stop;
-  sigemptyset(&stop);
-  sigaddset(&stop, SIGTSTP);
-  ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
-  std::raise(SIGTSTP);
-  // Running again.
-  std::signal(SIGTSTP, OnSuspend);
-  if (rawActive) ::tcsetattr(STDIN_FILENO, TCSADRAIN, &rawSettings);
+  // Only a stop comes back here.
+  Install(i);
+  if (rawActive && Foreground()) SetTerminal(rawSettings);
 }
 
 }  // namespace
 
 RawTerminal::RawTerminal() {
-  if (!::isatty(STDIN_FILENO) || ::tcgetattr(STDIN_FILENO, &savedSettings) != 0) return;
+  // In the background the terminal belongs to someone else.
+  if (!::isatty(STDIN_FILENO) || !Foreground() || ::tcgetattr(STDIN_FILENO, &savedSettings) != 0) {
+    return;
+  }
   rawSettings = savedSettings;
   rawSettings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
   rawSettings.c_iflag &= ~static_cast<tcflag_t>(ICRNL);  // Enter reads as 13, as on the PC
   rawSettings.c_cc[VMIN] = 1;
   rawSettings.c_cc[VTIME] = 0;
-  for (int signal : kEndingSignals) std::signal(signal, OnEndingSignal);
-  std::signal(SIGTSTP, OnSuspend);
+  for (size_t i = 0; i < kSignalCount; ++i) {
+    // A signal the program was told to ignore (nohup) stays ignored.
+    ::sigaction(kSignals[i], nullptr, &previousActions[i]);
+    handled[i] = previousActions[i].sa_handler != SIG_IGN;
+    if (handled[i]) Install(i);
+  }
   rawActive = 1;
-  ::tcsetattr(STDIN_FILENO, TCSADRAIN, &rawSettings);
+  SetTerminal(rawSettings);
 }
 
 RawTerminal::~RawTerminal() {
   if (!rawActive) return;
   Restore();
   rawActive = 0;
-  for (int signal : kEndingSignals) std::signal(signal, SIG_DFL);
-  std::signal(SIGTSTP, SIG_DFL);
+  for (size_t i = 0; i < kSignalCount; ++i) {
+    if (handled[i]) ::sigaction(kSignals[i], &previousActions[i], nullptr);
+  }
 }
 
 int TerminalScanCode(std::string_view sequence) {
