@@ -29,6 +29,12 @@ void ConsoleWriteLine(std::string_view cp866) {
   std::fflush(stdout);
 }
 
+void ConsolePrompt(std::string_view cp866) {
+  const std::string text = ConsoleIsUtf8() ? Cp866ToUtf8(cp866) : std::string(cp866);
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
+
 void ConsoleError(std::string_view message) {
   std::fwrite(message.data(), 1, message.size(), stderr);
   std::fputc('\n', stderr);

@@ -162,10 +162,9 @@ Keyboard& Keys() {
   return keyboard;
 }
 
-char AskYesNo(Graphics& graphics, Keyboard& keys, std::string_view prompt) {
-  graphics.Screen.SetColor(7);
-  graphics.Screen.OutTextXY(0, 0, prompt);
-  graphics.Present();
+namespace {
+
+char WaitForYesOrNo(Keyboard& keys) {
   for (;;) {
     keys.GetKey();
     switch (keys.LastChar) {
@@ -179,6 +178,21 @@ char AskYesNo(Graphics& graphics, Keyboard& keys, std::string_view prompt) {
         if (keys.Exhausted()) return 'n';
     }
   }
+}
+
+}  // namespace
+
+char AskYesNo(Graphics& graphics, Keyboard& keys, std::string_view prompt) {
+  graphics.Screen.SetColor(7);
+  graphics.Screen.OutTextXY(0, 0, prompt);
+  graphics.Present();
+  // Without a window the question would stand on a screen nobody sees; a
+  // user at a terminal gets it there.
+  const bool onTerminal = !graphics.HasWindow() && ::isatty(STDIN_FILENO) == 1;
+  if (onTerminal) ConsolePrompt(prompt);
+  const char answer = WaitForYesOrNo(keys);
+  if (onTerminal) ConsolePrompt(std::string(1, answer) + "\r\n");
+  return answer;
 }
 
 char AskYesNo(std::string_view prompt) { return AskYesNo(TheGraphics(), Keys(), prompt); }

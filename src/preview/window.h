@@ -37,6 +37,9 @@ class Graphics {
   // directory; a picture that cannot be written is reported once.
   void Snapshot(const std::string& directory);
 
+  // Whether a window shows the canvas; without one nobody sees it.
+  bool HasWindow() const { return window_ != nullptr; }
+
   bool GraphicsActive = false;
   Canvas Screen;
 

@@ -40,9 +40,12 @@ bool Raw(int terminal) {
 
 class RawTerminalRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir.Write("paper.chi", "\\U1STANDARD\r\none\r\ntwo\r\nthree\r\n");
-    dir.Write("Glymora.ini", "JobMode = 1\r\nSnapDir = snaps\r\n[STANDARD]\r\n" + kKeys);
+  // Three one-line blocks, shown one at a time.
+  void SetUp() override { Start("\\U1STANDARD\r\none\r\ntwo\r\nthree\r\n", "JobMode = 1\r\n"); }
+
+  void Start(const std::string& document, const std::string& globals) {
+    dir.Write("paper.chi", document);
+    dir.Write("Glymora.ini", globals + "SnapDir = snaps\r\n[STANDARD]\r\n" + kKeys);
     dir.Write("fonts/STANDARD.sft", ScreenFontBytes(8, 8, std::string(94 * 8, '\x18')));
     ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
     termios settings{};
@@ -77,6 +80,14 @@ class RawTerminalRun : public ::testing::Test {
     return dir.Exists("snaps/block000" + std::to_string(block) + ".png");
   }
   bool Ended() { return waitpid(child, &status, WNOHANG) == child; }
+  // Ends the run started by SetUp, for a test that starts its own.
+  void Restart(const std::string& document, const std::string& settings) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    close(master);
+    close(slave);
+    Start(document, settings);
+  }
 
   ScratchDir dir;
   int master = -1;
@@ -107,6 +118,18 @@ TEST_F(RawTerminalRun, EscapeEndsTheRunAndTheTerminalIsAsBefore) {
   EXPECT_FALSE(Raw(slave));
   EXPECT_FALSE(Shown(2));
   EXPECT_EQ(dir.Read("paper.TeX"), "\r\n\\end{document}");
+}
+
+TEST_F(RawTerminalRun, WithoutAWindowTheTableQuestionIsAskedOnTheTerminal) {
+  // Two bands of text parted by an empty line: a block that may be a table.
+  Restart("\\U1STANDARD\r\n\\+one\r\n\\+\r\ntwo\r\n", "JobMode = 2\r\n");
+  ASSERT_TRUE(WaitFor([&] { return dir.Read(".out").find("y/n") != std::string::npos; }));
+  EXPECT_NE(dir.Read(".out").find("Это таблица? y/n "), std::string::npos);
+  ASSERT_EQ(write(master, "y", 1), 1);
+  ASSERT_TRUE(WaitFor([&] { return Ended(); }));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_NE(dir.Read(".out").find("y/n y\r\n"), std::string::npos);
+  EXPECT_NE(dir.Read("paper.TeX").find("\\begin{tabular}{l}"), std::string::npos);
 }
 
 }  // namespace
