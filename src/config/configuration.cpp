@@ -45,6 +45,8 @@ bool ApplyGlobal(const std::string& name, const std::string& value, Configuratio
     s.FontDir = CutTo(value, kMaxText);
   } else if (name == "FontExt") {
     s.FontExt = CutTo(value, Settings::kMaxFontExt);
+  } else if (name == "SnapDir") {
+    s.SnapDir = CutTo(value, kMaxText);
   } else if (name == "EndText") {
     s.EndText = CutTo(value, kMaxText);
   } else if (name == "JobMode") {

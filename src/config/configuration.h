@@ -29,6 +29,8 @@ struct Settings {
   int16_t TabuPos = 6;
   int16_t BegRefr = 60;
   int16_t EndRefr = 80;
+  // Where every drawn block's screen goes as a PNG picture; empty: nowhere.
+  std::string SnapDir;
 };
 
 // A bracket, sign, wide symbol or accent: the font's own characters that draw

@@ -2,6 +2,7 @@
 #include "config/font_table.h"
 
 #include "core/text.h"
+#include "preview/screen_font.h"
 
 namespace glymora {
 
@@ -10,6 +11,8 @@ static_assert(FontTable::FontKeys.size() == kFontSlots);
 
 FontMap::FontMap(const FontTable& table, std::string_view name)
     : Name(CutTo(name, kMaxName)), Table(table) {}
+
+FontMap::~FontMap() = default;
 
 void FontMap::SetKeyRow(std::string_view row, std::string_view chars) {
   int first = 0;

@@ -10,6 +10,7 @@
 namespace glymora {
 
 class FontTable;
+class ScreenFont;
 
 // Positions of the PC keyboard: 1 to 48 unshifted, 49 to 96 shifted.
 inline constexpr int kKeyPositions = 96;
@@ -24,6 +25,9 @@ class FontMap {
   static constexpr size_t kMaxComment = 30;
 
   FontMap(const FontTable& table, std::string_view name);
+  ~FontMap();
+  FontMap(const FontMap&) = delete;
+  FontMap& operator=(const FontMap&) = delete;
 
   void SetKeyRow(std::string_view row, std::string_view chars);
   void SetKey(char ch, std::string_view text);
@@ -38,6 +42,8 @@ class FontMap {
   const std::string* Text(int p) const { return Texts[static_cast<size_t>(p - 1)].get(); }
 
   std::string Name;
+  // The screen font, loaded when the preview first draws the font; owned.
+  std::unique_ptr<ScreenFont> Glyphs;
   bool Math = false;
   bool Draw = false;
   std::string Comment;

@@ -124,7 +124,10 @@ void Region::SetMathMode(bool on) {
     const bool lastSpace = Count() > 0 && Last() == ' ';
     if (lastSpace) TrimTrailing();
     char moved = '\0';
-    if (Count() > 0 && OneOf(Last(), kMovedOutOfMath)) {
+    // Punctuation that is the one-character argument of "^" or "_" stays:
+    // moved out, it would leave the script mark with no argument.
+    const bool scriptArgument = Count() > 1 && OneOf(Chars()[Count() - 2], "^_");
+    if (Count() > 0 && OneOf(Last(), kMovedOutOfMath) && !scriptArgument) {
       moved = Last();
       DropLast(1);
     }

@@ -24,4 +24,37 @@ std::string Cp866ToUtf8(std::string_view text) {
   return out;
 }
 
+std::string Utf8ToCp866(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const size_t length = lead < 0x80             ? 1
+                          : (lead & 0xE0) == 0xC0 ? 2
+                          : (lead & 0xF0) == 0xE0 ? 3
+                          : (lead & 0xF8) == 0xF0 ? 4
+                                                  : 0;
+    if (length == 0 || i + length > text.size()) {
+      ++i;
+      continue;
+    }
+    char32_t cp = length == 1 ? lead : lead & (0x7Fu >> length);
+    bool valid = true;
+    for (size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      valid = valid && (next & 0xC0) == 0x80;
+      cp = (cp << 6) | (next & 0x3Fu);
+    }
+    i += valid ? length : 1;
+    if (!valid) continue;
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+      continue;
+    }
+    for (size_t k = 0; k < kCp866High.size(); ++k) {
+      if (kCp866High[k] == cp) out += static_cast<char>(0x80 + k);
+    }
+  }
+  return out;
+}
+
 }  // namespace glymora

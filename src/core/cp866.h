@@ -30,6 +30,9 @@ inline constexpr std::array<char16_t, 128> kCp866High = {
 
 // The text in UTF-8; bytes below 0x80 are ASCII in both.
 std::string Cp866ToUtf8(std::string_view text);
+// The text in code page 866; characters that it has no code for are dropped,
+// and so are broken UTF-8 sequences.
+std::string Utf8ToCp866(std::string_view text);
 
 // A code page 866 string made at compile time from a UTF-8 literal, so that
 // console texts read as Russian in the source and are held in code page 866.

@@ -9,8 +9,10 @@
 #include "convert/region.h"
 #include "core/dos_path.h"
 #include "core/io_error.h"
+#include "preview/block_display.h"
 #include "preview/keyboard.h"
 #include "preview/listing.h"
+#include "preview/window.h"
 
 namespace glymora {
 
@@ -25,7 +27,8 @@ std::string OutputName(std::string_view documentName) {
 namespace {
 
 bool SameFile(const std::string& a, const std::string& b) {
-  struct stat first {}, second {};
+  struct stat first {
+  }, second{};
   return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
@@ -44,9 +47,11 @@ DocumentFiles DocumentFiles::Open(std::string_view documentName) {
   return DocumentFiles{std::move(input), OutputFile::Create(output)};
 }
 
-Converter::Converter(std::string_view documentName) : Converter(DocumentFiles::Open(documentName)) {}
+Converter::Converter(std::string_view documentName)
+    : Converter(DocumentFiles::Open(documentName)) {}
 
-Converter::Converter(DocumentFiles files) : Converter(std::move(files.Input), std::move(files.Output)) {}
+Converter::Converter(DocumentFiles files)
+    : Converter(std::move(files.Input), std::move(files.Output)) {}
 
 Converter::Converter(TextFileReader input, OutputFile output)
     : Input(std::move(input)), Writer(std::move(output), 25, 70) {}
@@ -100,7 +105,8 @@ bool Converter::BlockEnds(std::string_view previous, std::string_view current) {
 void Converter::BindFont(std::string_view line) {
   const int slot = line.size() >= 3 ? Config.Fonts.FontOfKey(line[2]) : 0;
   const std::string name(line.size() > 3 ? line.substr(3) : std::string_view());
-  if (FontMap* map = Config.Fonts.FindMap(name)) Config.Fonts.Slots[static_cast<size_t>(slot)] = map;
+  if (FontMap* map = Config.Fonts.FindMap(name))
+    Config.Fonts.Slots[static_cast<size_t>(slot)] = map;
 }
 
 void Converter::Run() {
@@ -150,6 +156,7 @@ void Converter::Run() {
 
 bool Converter::ProcessBlock() {
   TheBlock.PreviewY = 20;
+  Graphics& graphics = TheGraphics();
   ConversionContext context{TheBlock, Config};
   switch (Config.JobMode) {
     case 0:
@@ -157,19 +164,34 @@ bool Converter::ProcessBlock() {
       WriteListing(Writer.OutFile, TheBlock);
       return false;
     case 1:
+      DrawBlock(graphics, Config.Fonts, TheBlock, Config.Values);
       MapKeys(Config.Fonts, TheBlock);
+      ListLines(graphics, TheBlock);
+      ListFonts(graphics, 570, TheBlock.PreviewY + 50, Config.Fonts);
+      SnapBlock();
       return Keys().GetKey() == kEscape;
     case 2:
+      DrawBlock(graphics, Config.Fonts, TheBlock, Config.Values);
       MapKeys(Config.Fonts, TheBlock);
       ConvertBlock(context, Writer);
+      SnapBlock();
       return Keys().KeyWaiting() && Keys().GetKey() == kEscape;
     case 3:
+      DrawBlock(graphics, Config.Fonts, TheBlock, Config.Values);
       MapKeys(Config.Fonts, TheBlock);
+      ListLines(graphics, TheBlock);
+      ListFonts(graphics, 575, TheBlock.PreviewY + 50, Config.Fonts);
       ConvertBlock(context, Writer);
+      ShowText(graphics, 0, TheBlock.PreviewY + 50, Writer);
+      SnapBlock();
       return Keys().GetKey() == kEscape;
     default:
       return false;
   }
+}
+
+void Converter::SnapBlock() {
+  if (!Config.Values.SnapDir.empty()) TheGraphics().Snapshot(Config.Values.SnapDir);
 }
 
 }  // namespace glymora

@@ -48,6 +48,8 @@ class Converter {
  private:
   explicit Converter(DocumentFiles files);
   bool ProcessBlock();
+  // The screen of a drawn block as a picture in SnapDir, when one is set.
+  void SnapBlock();
   void BindFont(std::string_view line);
 };
 

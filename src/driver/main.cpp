@@ -10,6 +10,8 @@
 #include "driver/memory_count.h"
 #include "preview/console.h"
 #include "preview/keyboard.h"
+#include "preview/terminal.h"
+#include "preview/window.h"
 
 namespace {
 
@@ -37,23 +39,28 @@ int main(int argc, char** argv) {
   }
   // A third parameter and more leave the configuration at its default name.
   const std::string configName = argc == 3 ? argv[2] : "Glymora.ini";
+  const glymora::RawTerminal terminal;
+  glymora::TheGraphics().AllowWindow(glymora::Keys());
   const int64_t startAllocated = glymora::AllocatedBytes();
+  int exitCode = 0;
   try {
     glymora::Converter converter(argv[1]);
     converter.ReadConfiguration(configName);
     converter.Run();
   } catch (const glymora::IoError& error) {
     glymora::ConsoleError(std::string("glymora: ") + error.what());
-    return error.ErrorNumber();
+    exitCode = error.ErrorNumber();
   } catch (const glymora::Refusal& error) {
     glymora::ConsoleError(std::string("glymora: ") + error.what());
-    return 1;
+    exitCode = 1;
   } catch (const std::bad_alloc&) {
     // A block is held whole while it is converted: one too large for the
     // memory there is ends the run with the system's error number.
     glymora::ConsoleError("glymora: out of memory");
-    return ENOMEM;
+    exitCode = ENOMEM;
   }
+  glymora::TheGraphics().LeaveGraphics();
+  if (exitCode != 0) return exitCode;
   glymora::ConsoleWriteLine("Not remouved memory: " +
                             std::to_string(glymora::AllocatedBytes() - startAllocated));
   return 0;

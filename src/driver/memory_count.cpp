@@ -2,22 +2,33 @@
 // Counts the bytes held through new and delete, for the closing memory report.
 #include "driver/memory_count.h"
 
+#include <pthread.h>
+
 #include <cstddef>
 #include <cstdlib>
 #include <new>
+
+#include "core/foreign_memory.h"
 
 namespace {
 
 int64_t allocated = 0;
 
-// Every block carries its size in front, so that delete can count it back.
+// Every block carries in front the size it counted, so that delete can count
+// it back: 0 for memory that is not the program's own.
 constexpr size_t kHeader = alignof(std::max_align_t);
+static_assert(kHeader >= sizeof(size_t));
+
+// The program's objects live on the main thread; the threads that libraries
+// start (a graphics driver's workers) allocate for those libraries only.
+const pthread_t mainThread = pthread_self();
 
 void* CountedAllocate(size_t size) {
   void* raw = std::malloc(size + kHeader);
   if (raw == nullptr) throw std::bad_alloc();
-  *static_cast<size_t*>(raw) = size;
-  allocated += static_cast<int64_t>(size);
+  const bool own = glymora::ForeignMemoryDepth == 0 && pthread_equal(pthread_self(), mainThread);
+  *static_cast<size_t*>(raw) = own ? size : 0;
+  if (own) allocated += static_cast<int64_t>(size);
   return static_cast<char*>(raw) + kHeader;
 }
 

@@ -12,24 +12,27 @@
 
 namespace glymora {
 
-namespace {
-
-bool LocaleIsUtf8() {
+bool ConsoleIsUtf8() {
   static const bool utf8 = [] {
     std::setlocale(LC_CTYPE, "");
     const char* codeset = nl_langinfo(CODESET);
-    return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+    return codeset != nullptr &&
+           (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
   }();
   return utf8;
 }
 
-}  // namespace
-
 void ConsoleWriteLine(std::string_view cp866) {
-  const std::string text = LocaleIsUtf8() ? Cp866ToUtf8(cp866) : std::string(cp866);
+  const std::string text = ConsoleIsUtf8() ? Cp866ToUtf8(cp866) : std::string(cp866);
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
+}
+
+void ConsolePrompt(std::string_view cp866) {
+  const std::string text = ConsoleIsUtf8() ? Cp866ToUtf8(cp866) : std::string(cp866);
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
 }
 
 void ConsoleError(std::string_view message) {

@@ -3,10 +3,14 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace glymora {
 
-// Where keystrokes come from: the preview window or standard input.
+class Graphics;
+
+// Where keystrokes come from: the preview window or standard input. A key
+// is its character code, or 0 followed by the scan code of an extended key.
 class KeySource {
  public:
   virtual ~KeySource() = default;
@@ -16,15 +20,29 @@ class KeySource {
   virtual bool KeyWaiting() = 0;
 };
 
-// Standard input, read byte by byte.
+// Standard input. A pipe or file is read byte by byte as it stands. A
+// terminal's escape sequences become extended keys, its Backspace 8 and, in
+// a UTF-8 locale, its characters their code page 866 codes.
 class StdinKeySource : public KeySource {
  public:
   int ReadKey() override;
   bool KeyWaiting() override;
 
  private:
-  int pending_ = -1;  // a byte already read by KeyWaiting
+  // Reads one keystroke into pending_; at the end of input sets ended_.
+  void ReadKeystroke();
+  void ReadEscapeSequence();
+  void ReadUtf8(int lead);
+  // A byte; -1 at the end of input, -2 when none came within timeoutMs.
+  int ReadByte(int timeoutMs);
+  void Push(int byte);
+  bool IsTerminal();
+
+  std::array<int, 8> pending_{};  // bytes of keystrokes read but not taken
+  int head_ = 0;
+  int count_ = 0;
   bool ended_ = false;
+  int terminal_ = -1;  // not yet known
 };
 
 inline constexpr int16_t kEscape = 27;
@@ -40,7 +58,12 @@ class Keyboard {
   int16_t GetKey();
   bool KeyWaiting() { return source_->KeyWaiting(); }
   // The source is not owned; nullptr restores standard input.
-  void SetSource(KeySource* source) { source_ = source != nullptr ? source : &stdin_; }
+  void SetSource(KeySource* source) {
+    source_ = source != nullptr ? source : &stdin_;
+    ended_ = false;
+  }
+  // The source has ended and every key it gave has been taken.
+  bool Exhausted() const { return ended_ && readIndex_ == writeIndex_; }
 
   int16_t LastKey = 0;
   unsigned char LastChar = 0;
@@ -52,11 +75,18 @@ class Keyboard {
   std::array<int16_t, kRingSize> ring_{};
   int writeIndex_ = 0;
   int readIndex_ = 0;
+  bool ended_ = false;
   StdinKeySource stdin_;
   KeySource* source_ = &stdin_;
 };
 
 // The one keyboard of the process.
 Keyboard& Keys();
+
+// Writes the question at the top left corner of the screen and waits for y,
+// Y, n or N, ignoring every other key; gives 'y' or 'n'. When no more keys
+// can come the answer is 'n'.
+char AskYesNo(Graphics& graphics, Keyboard& keys, std::string_view prompt);
+char AskYesNo(std::string_view prompt);
 
 }  // namespace glymora

@@ -38,6 +38,7 @@ TEST(ReadConfiguration, DefaultsWithoutAFile) {
   EXPECT_EQ(s.TabuPos, 6);
   EXPECT_EQ(s.BegRefr, 60);
   EXPECT_EQ(s.EndRefr, 80);
+  EXPECT_EQ(s.SnapDir, "");
   EXPECT_EQ(c.writer.LineLimit, 70);
   EXPECT_EQ(c.writer.KeepLines, 25);
   EXPECT_EQ(c.config.Fonts.Slots[0], nullptr);
@@ -54,7 +55,7 @@ TEST(ReadConfiguration, PreambleLinesAreCopiedNotInterpreted) {
 TEST(ReadConfiguration, GlobalKeysAnywhereOutsideThePreamble) {
   Configured c("[FONTA]\nJobMode = 1\nFontExt = chr4\nLineLim=40\nSeeLins = -3\nTabuPos = 2.5\n"
                "MathCol = -2.5\nBegRefr = 70000\nEndRefr = none\nFontDir = my fonts\n"
-               "jobmode = 3\n");
+               "jobmode = 3\nSnapDir = shots\\Run 1\n");
   EXPECT_EQ(c.config.JobMode, 1);
   EXPECT_EQ(c.config.Values.FontExt, "chr");
   EXPECT_EQ(c.writer.LineLimit, 40);
@@ -64,6 +65,7 @@ TEST(ReadConfiguration, GlobalKeysAnywhereOutsideThePreamble) {
   EXPECT_EQ(c.config.Values.BegRefr, 4464);
   EXPECT_EQ(c.config.Values.EndRefr, 0);
   EXPECT_EQ(c.config.Values.FontDir, "my fonts");
+  EXPECT_EQ(c.config.Values.SnapDir, "shots\\Run 1");
 }
 
 TEST(ReadConfiguration, FontSectionsFillTheirMaps) {

@@ -18,6 +18,9 @@ TEST(Scripts, RaisedAndLoweredHalfLines) {
       {{"\\+\\4 2", "\\4x", "\\-\\4 i"}, "$x^2_i$ <end>"},
       {{"\\+\\4 2n", "\\4x\\1  is", "\\-\\4 ij"}, "$x^{2n}_{ij}$ is <end>"},
       {{"\\4f", "\\-\\4 '"}, "$f_'$ <end>"},
+      // Punctuation as a script stays inside the mathematics with its mark.
+      {{"\\+\\4 ,", "\\4x \\1y"}, "$x^,$y <end>"},
+      {{"\\4x \\1y", "\\-\\4 ."}, "$x_.$y <end>"},
   };
   for (const auto& [lines, tex] : cases) EXPECT_EQ(ConvertLines(lines), tex) << lines.front();
 }

@@ -5,6 +5,8 @@
 
 #include <deque>
 
+#include "preview/window.h"
+
 namespace glymora {
 namespace {
 
@@ -79,6 +81,53 @@ TEST_F(KeyboardTest, IndexesWrapAroundTheRing) {
   for (int i = 1; i <= 120; ++i) slowly.push_back(i);
   keys.Type(slowly, true);
   for (int i = 1; i <= 120; ++i) EXPECT_EQ(keyboard.GetKey(), i);
+}
+
+TEST_F(KeyboardTest, TheLastKeyIsRememberedWithItsLowByte) {
+  keys.Type({'a', 0, 72});
+  keyboard.GetKey();
+  EXPECT_EQ(keyboard.LastKey, 'a');
+  EXPECT_EQ(keyboard.LastChar, 'a');
+  EXPECT_FALSE(keyboard.Exhausted());
+  keyboard.GetKey();
+  EXPECT_EQ(keyboard.LastKey, -72);
+  EXPECT_EQ(keyboard.LastChar, 72);
+}
+
+TEST_F(KeyboardTest, AskYesNoWaitsForYesOrNoOnly) {
+  const struct {
+    std::deque<int> typed;
+    char answer;
+    int left;  // keys still in the ring afterwards
+  } cases[] = {
+      {{'x', 27, 0, 59, 'N', 'y'}, 'n', 1},
+      {{'Y'}, 'y', 0},
+      {{'n'}, 'n', 0},
+      {{0, 121}, 'y', 0},   // an extended key whose scan code is the letter y
+      {{'q', 27}, 'n', 0},  // the input ends before an answer
+      {{}, 'n', 0},
+  };
+  for (const auto& c : cases) {
+    keyboard.ResetKeys();
+    keyboard.SetSource(&keys);
+    keys.Type(c.typed);
+    Graphics graphics;
+    EXPECT_EQ(AskYesNo(graphics, keyboard, "Ok? y/n "), c.answer);
+    int left = 0;
+    keys.Type({});
+    while (keyboard.GetKey() != kEscape || !keyboard.Exhausted()) ++left;
+    EXPECT_EQ(left, c.left);
+  }
+}
+
+TEST_F(KeyboardTest, TheQuestionStandsAtTheTopLeftInLightGrey) {
+  keys.Type({'y'});
+  Graphics graphics;
+  graphics.Screen.SetColor(3);
+  AskYesNo(graphics, keyboard, "\xDB");
+  EXPECT_EQ(graphics.Screen.GetPixel(0, 0), 7);
+  EXPECT_EQ(graphics.Screen.GetPixel(7, 7), 7);
+  EXPECT_EQ(graphics.Screen.GetPixel(8, 0), 0);
 }
 
 }  // namespace

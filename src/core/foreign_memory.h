@@ -1,0 +1,19 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+#pragma once
+
+namespace glymora {
+
+// Open while a library the program calls (the window system) may allocate
+// memory that it keeps for itself; the closing memory report counts only the
+// program's own objects, so it does not count what is allocated then.
+inline thread_local int ForeignMemoryDepth = 0;
+
+class ForeignMemory {
+ public:
+  ForeignMemory() { ++ForeignMemoryDepth; }
+  ~ForeignMemory() { --ForeignMemoryDepth; }
+  ForeignMemory(const ForeignMemory&) = delete;
+  ForeignMemory& operator=(const ForeignMemory&) = delete;
+};
+
+}  // namespace glymora

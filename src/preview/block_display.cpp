@@ -1,0 +1,126 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+#include "preview/block_display.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+
+#include "config/configuration.h"
+#include "core/text.h"
+#include "driver/block.h"
+#include "output/tex_writer.h"
+#include "preview/screen_font.h"
+#include "preview/window.h"
+
+namespace glymora {
+
+namespace {
+
+// The line of the block's screen, kept in 16 bits as the block keeps it.
+void MoveDown(Block& block, int pixels) {
+  block.PreviewY = static_cast<int16_t>(block.PreviewY + pixels);
+}
+
+constexpr char kMiddleDot = '\xFA';
+
+// A coordinate far off the screen, kept in range: a block may have very many lines.
+int Clamped(long long coordinate) {
+  return static_cast<int>(std::clamp<long long>(coordinate, -1'000'000, 1'000'000));
+}
+
+}  // namespace
+
+void DrawBlock(Graphics& graphics, const FontTable& fonts, Block& block, const Settings& settings) {
+  graphics.EnterGraphics();
+  Canvas& screen = graphics.Screen;
+  screen.ClearDevice();
+  screen.SetFillStyle(Canvas::kSolidFill, settings.BackCol);
+  screen.Bar(0, block.PreviewY, screen.GetMaxX(),
+             Clamped(block.PreviewY + (block.Count() + 2LL) * settings.RowDist));
+  for (int row = 1; row <= block.Count(); ++row) {
+    MoveDown(block, settings.RowDist);
+    const Line& line = *block.LineAt(row);
+    int x = 27;
+    for (int j = 1; j <= line.Count(); ++j) {
+      const Cell& cell = *line.At(j);
+      // A cell whose font no FontMap describes has no shape and takes no room.
+      FontMap* map = fonts.Slot(cell.Font);
+      if (map == nullptr) continue;
+      if (map->Glyphs == nullptr) LoadScreenFont(*map, settings);
+      map->Glyphs->DrawChar(screen, x, block.PreviewY, cell.Char, settings.ForeCol);
+      x += map->Glyphs->Width;
+    }
+  }
+  graphics.Present();
+}
+
+void ListLines(Graphics& graphics, Block& block) {
+  graphics.EnterGraphics();
+  Canvas& screen = graphics.Screen;
+  const int n = block.Count();
+  const int width = block.LongestLine();
+  MoveDown(block, 16);
+  screen.SetColor(8);
+  const int top = block.PreviewY;
+  const int bottom = Clamped(top + 8LL * n + 8);
+  screen.Rectangle(25, top + 6, 8 * width + 29, bottom);
+  for (int i = 1; i <= width; ++i) {
+    const int x = 8 * i + 18;  // one pixel left of the column's text cell
+    if (i == 1 || i % 10 == 0) {
+      screen.Line(x, top + 6, x, bottom + 18);
+      screen.OutTextXY(x + 2, bottom + 10, NumberToText(i));
+    } else {
+      screen.Line(x, bottom, x, bottom + 4);
+    }
+  }
+  for (int row = 1; row <= n; ++row) {
+    MoveDown(block, 8);
+    const Line& line = *block.LineAt(row);
+    char number[16];
+    std::snprintf(number, sizeof number, "%2d", row);
+    screen.SetColor(line.Kind < kKindColours.size() ? kKindColours[line.Kind] : 7);
+    screen.OutTextXY(0, block.PreviewY, number);
+    int x = 27;
+    for (int j = 1; j <= line.Count(); ++j) {
+      const Cell& cell = *line.At(j);
+      screen.SetColor(cell.Font < kFontColours.size() ? kFontColours[cell.Font] : 15);
+      const char shown = cell.Char == ' ' ? kMiddleDot : static_cast<char>(cell.Char);
+      screen.OutTextXY(x, block.PreviewY, std::string_view(&shown, 1));
+      x += 8;
+    }
+  }
+  graphics.Present();
+}
+
+void ListFonts(Graphics& graphics, int x, int y, const FontTable& fonts) {
+  Canvas& screen = graphics.Screen;
+  for (int i = 1; i <= kFontSlots; ++i) {
+    const FontMap* map = fonts.Slot(i);
+    if (map == nullptr) continue;
+    screen.SetColor(kFontColours[static_cast<size_t>(i)]);
+    y += 10;
+    screen.OutTextXY(x, y, map->Name);
+  }
+  graphics.Present();
+}
+
+void ShowText(Graphics& graphics, int x, int y, TexWriter& writer) {
+  graphics.EnterGraphics();
+  Canvas& screen = graphics.Screen;
+  screen.SetColor(2);
+  int column = x;
+  writer.PendingBreaks = 1;
+  for (const char c : writer.View()) {
+    if (c == kLineBreak) {
+      column = x;
+      y += 12;
+      ++writer.PendingBreaks;
+    } else {
+      screen.OutTextXY(column, y, std::string_view(&c, 1));
+      column += 8;
+    }
+  }
+  graphics.Present();
+}
+
+}  // namespace glymora

@@ -1,0 +1,39 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace glymora {
+
+class Block;
+class FontTable;
+class Graphics;
+class TexWriter;
+struct Settings;
+
+// Colours of the grid: a cell by its font number 0 to 20, a line number by
+// its line's kind.
+inline constexpr std::array<uint8_t, 21> kFontColours = {8,  15, 2,  3,  4,  5,  6,  7,  9,  10, 11,
+                                                         12, 13, 14, 15, 10, 11, 12, 13, 14, 1};
+inline constexpr std::array<uint8_t, 3> kKindColours = {7, 15, 7};
+
+// Clears the screen and draws the block's keys, as read, in the screen fonts
+// of their fonts on a band of the background colour. Moves PreviewY down by
+// RowDist a line.
+void DrawBlock(Graphics& graphics, const FontTable& fonts, Block& block, const Settings& settings);
+
+// Draws the mapped cells as a grid of 8 x 8 characters, each in its font's
+// colour and every space as a middle dot, with line numbers and a column
+// ruler. Moves PreviewY down by 16 and 8 a line.
+void ListLines(Graphics& graphics, Block& block);
+
+// The names of the fonts bound to slots 1 to 20, one every 10 pixels from y + 10.
+void ListFonts(Graphics& graphics, int x, int y, const FontTable& fonts);
+
+// The text the writer still holds, 12 pixels a line from (x, y). The writer
+// then counts one line break more than it holds, so from here on it keeps one
+// finished line fewer before it writes the oldest out.
+void ShowText(Graphics& graphics, int x, int y, TexWriter& writer);
+
+}  // namespace glymora

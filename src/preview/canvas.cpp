@@ -1,0 +1,98 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+#include "preview/canvas.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "preview/font_8x8.h"
+
+namespace glymora {
+
+const std::array<Rgb, 16> kEgaPalette = {{
+    {0x00, 0x00, 0x00},
+    {0x00, 0x00, 0xAA},
+    {0x00, 0xAA, 0x00},
+    {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00},
+    {0xAA, 0x00, 0xAA},
+    {0xAA, 0x55, 0x00},
+    {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55},
+    {0x55, 0x55, 0xFF},
+    {0x55, 0xFF, 0x55},
+    {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55},
+    {0xFF, 0x55, 0xFF},
+    {0xFF, 0xFF, 0x55},
+    {0xFF, 0xFF, 0xFF},
+}};
+
+void Canvas::Fill(int x1, int y1, int x2, int y2, uint8_t colour) {
+  const int left = std::max(std::min(x1, x2), 0);
+  const int right = std::min(std::max(x1, x2), GetMaxX());
+  const int top = std::max(std::min(y1, y2), 0);
+  const int bottom = std::min(std::max(y1, y2), GetMaxY());
+  for (int y = top; y <= bottom; ++y) {
+    for (int x = left; x <= right; ++x) pixels_[Index(x, y)] = colour;
+  }
+}
+
+void Canvas::Bar(int x1, int y1, int x2, int y2) { Fill(x1, y1, x2, y2, fill_); }
+
+void Canvas::Rectangle(int x1, int y1, int x2, int y2) {
+  Line(x1, y1, x2, y1);
+  Line(x2, y1, x2, y2);
+  Line(x2, y2, x1, y2);
+  Line(x1, y2, x1, y1);
+}
+
+void Canvas::Line(int x1, int y1, int x2, int y2) {
+  // Straight lines are cut to the screen first: a block of many lines draws
+  // ruler ticks far longer than the screen is high.
+  if (x1 == x2 || y1 == y2) {
+    Fill(x1, y1, x2, y2, colour_);
+    return;
+  }
+  // Bresenham's walk, both ends included; points off the screen are skipped.
+  const int dx = std::abs(x2 - x1);
+  const int dy = -std::abs(y2 - y1);
+  const int sx = x1 < x2 ? 1 : -1;
+  const int sy = y1 < y2 ? 1 : -1;
+  int error = dx + dy;
+  for (int x = x1, y = y1;;) {
+    Plot(x, y, colour_);
+    if (x == x2 && y == y2) break;
+    const int twice = 2 * error;
+    if (twice >= dy) {
+      error += dy;
+      x += sx;
+    }
+    if (twice <= dx) {
+      error += dx;
+      y += sy;
+    }
+  }
+}
+
+void Canvas::PutPixel(int x, int y, int colour) { Plot(x, y, Colour(colour)); }
+
+void Canvas::OutTextXY(int x, int y, std::string_view text) {
+  if (y <= -8 || y >= kHeight) return;
+  for (const char c : text) {
+    if (x >= kWidth) return;
+    const unsigned char* rows = Font8x8Glyph(static_cast<unsigned char>(c));
+    for (int row = 0; row < 8; ++row) {
+      for (int col = 0; col < 8; ++col) {
+        if (rows[row] & (0x80 >> col)) Plot(x + col, y + row, colour_);
+      }
+    }
+    x += 8;
+  }
+}
+
+int Canvas::GetPixel(int x, int y) const {
+  if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return 0;
+  return pixels_[Index(x, y)];
+}
+
+}  // namespace glymora

@@ -1,0 +1,61 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace glymora {
+
+// One colour of the 16-colour EGA/VGA palette, as 8-bit red, green, blue.
+struct Rgb {
+  uint8_t Red, Green, Blue;
+};
+extern const std::array<Rgb, 16> kEgaPalette;
+
+// The preview's screen: 640 x 480 pixels of the 16 EGA colours, drawn with
+// the operations of the old graphics libraries. Coordinates are pixels from
+// the top left corner; whatever falls outside the screen is clipped.
+class Canvas {
+ public:
+  static constexpr int kWidth = 640;
+  static constexpr int kHeight = 480;
+
+  enum FillPattern { kSolidFill = 1 };
+
+  void ClearDevice() { pixels_.fill(0); }
+  int GetMaxX() const { return kWidth - 1; }
+  int GetMaxY() const { return kHeight - 1; }
+
+  // Colour numbers keep their low 4 bits, as the 16-colour hardware did.
+  void SetColor(int colour) { colour_ = Colour(colour); }
+  void SetFillStyle(FillPattern, int colour) { fill_ = Colour(colour); }
+
+  // All corners are inclusive; Bar fills with the fill colour and draws no
+  // outline, Rectangle and Line draw in the current colour.
+  void Bar(int x1, int y1, int x2, int y2);
+  void Rectangle(int x1, int y1, int x2, int y2);
+  void Line(int x1, int y1, int x2, int y2);
+  void PutPixel(int x, int y, int colour);
+  // Text in the 8 x 8 font, the top left corner of the first character at
+  // (x, y); only the set pixels of each glyph are drawn.
+  void OutTextXY(int x, int y, std::string_view text);
+
+  // The colour number at (x, y); 0 outside the screen.
+  int GetPixel(int x, int y) const;
+  const uint8_t* Pixels() const { return pixels_.data(); }
+
+ private:
+  void Fill(int x1, int y1, int x2, int y2, uint8_t colour);
+  static uint8_t Colour(int colour) { return static_cast<uint8_t>(colour & 15); }
+  void Plot(int x, int y, uint8_t colour) {
+    if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) pixels_[Index(x, y)] = colour;
+  }
+  static size_t Index(int x, int y) { return static_cast<size_t>(y * kWidth + x); }
+
+  std::array<uint8_t, kWidth * kHeight> pixels_{};
+  uint8_t colour_ = 15;
+  uint8_t fill_ = 15;
+};
+
+}  // namespace glymora

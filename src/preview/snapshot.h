@@ -1,0 +1,14 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+#pragma once
+
+#include <string>
+
+namespace glymora {
+
+class Canvas;
+
+// Writes the canvas as a PNG picture of its 16-colour palette. On failure
+// gives false and says why in reason.
+bool WritePng(const Canvas& canvas, const std::string& path, std::string& reason);
+
+}  // namespace glymora

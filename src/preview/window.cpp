@@ -1,0 +1,271 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+#include "preview/window.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "core/dos_path.h"
+#include "core/foreign_memory.h"
+#include "preview/console.h"
+#include "preview/keyboard.h"
+#include "preview/snapshot.h"
+#include "preview/window_keys.h"
+
+namespace glymora {
+
+namespace {
+
+// A burst of drawing steps is shown at most this often; a wait for a key
+// always shows the latest picture.
+constexpr Uint32 kFrameMs = 20;
+
+// The video drivers to try: the user's choice, or those whose display is
+// named in the environment, so that SDL never falls back to drawing nowhere
+// and never complains about a display that is not there.
+std::string VideoDrivers() {
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (chosen != nullptr && *chosen != '\0') return chosen;
+  std::string drivers;
+  if (std::getenv("DISPLAY") != nullptr) drivers = "x11";
+  if (std::getenv("WAYLAND_DISPLAY") != nullptr)
+    drivers += drivers.empty() ? "wayland" : ",wayland";
+  return drivers;
+}
+
+// SDL falls back to drawing nowhere when there is no display; that is no
+// window for the user.
+bool RealDisplay() {
+  const char* current = SDL_GetCurrentVideoDriver();
+  return current != nullptr && std::strcmp(current, "offscreen") != 0 &&
+         std::strcmp(current, "dummy") != 0;
+}
+
+}  // namespace
+
+// The SDL window showing the canvas at a whole-number scale, and the keys
+// typed into it. What SDL and the window system allocate in its calls is
+// theirs, not the program's.
+class Graphics::Window : public KeySource {
+ public:
+  static std::unique_ptr<Window> Open(const Canvas& canvas);
+  ~Window() override;
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  void Present();
+  int ReadKey() override;
+  bool KeyWaiting() override;
+
+ private:
+  explicit Window(const Canvas& canvas) : canvas_(canvas) {}
+  bool Create();
+  void Render();
+  void Pump();
+  void Handle(const SDL_Event& event);
+  void Push(int byte);
+
+  const Canvas& canvas_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  Uint32 lastFrame_ = 0;
+  bool dirty_ = true;
+  bool closed_ = false;  // the user closed the window: no more keys
+  std::array<int, 64> keys_{};
+  int head_ = 0;
+  int count_ = 0;
+};
+
+std::unique_ptr<Graphics::Window> Graphics::Window::Open(const Canvas& canvas) {
+  const ForeignMemory foreign;
+  const std::string drivers = VideoDrivers();
+  if (drivers.empty()) return nullptr;
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  // Ctrl-C ends the program as it does without a window.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    SDL_Quit();
+    return nullptr;
+  }
+  std::unique_ptr<Window> window(new Window(canvas));
+  if (!RealDisplay() || !window->Create()) return nullptr;
+  return window;
+}
+
+bool Graphics::Window::Create() {
+  int scale = 1;
+  SDL_Rect bounds;
+  if (SDL_GetDisplayUsableBounds(0, &bounds) == 0) {
+    scale = std::max(
+        1, std::min(bounds.w * 9 / 10 / Canvas::kWidth, bounds.h * 9 / 10 / Canvas::kHeight));
+  }
+  window_ = SDL_CreateWindow("Glymora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             Canvas::kWidth * scale, Canvas::kHeight * scale, SDL_WINDOW_RESIZABLE);
+  if (window_ == nullptr) return false;
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ == nullptr) return false;
+  SDL_RenderSetLogicalSize(renderer_, Canvas::kWidth, Canvas::kHeight);
+  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               Canvas::kWidth, Canvas::kHeight);
+  if (texture_ == nullptr) return false;
+  SDL_RaiseWindow(window_);
+  Render();
+  return true;
+}
+
+Graphics::Window::~Window() {
+  const ForeignMemory foreign;
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+void Graphics::Window::Render() {
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+    const uint8_t* source = canvas_.Pixels();
+    for (int y = 0; y < Canvas::kHeight; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(pixels) + y * pitch);
+      for (int x = 0; x < Canvas::kWidth; ++x) {
+        const Rgb& c = kEgaPalette[*source++];
+        row[x] = 0xFF000000u | (Uint32{c.Red} << 16) | (Uint32{c.Green} << 8) | c.Blue;
+      }
+    }
+    SDL_UnlockTexture(texture_);
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+  lastFrame_ = SDL_GetTicks();
+  dirty_ = false;
+}
+
+void Graphics::Window::Present() {
+  const ForeignMemory foreign;
+  dirty_ = true;
+  Pump();
+  if (SDL_GetTicks() - lastFrame_ >= kFrameMs) Render();
+}
+
+void Graphics::Window::Pump() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) Handle(event);
+}
+
+void Graphics::Window::Push(int byte) {
+  if (count_ == static_cast<int>(keys_.size())) return;
+  keys_[static_cast<size_t>((head_ + count_) % static_cast<int>(keys_.size()))] = byte;
+  ++count_;
+}
+
+void Graphics::Window::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+      if (const int code = WindowKeyCode(event.key.keysym.scancode); code > 0) {
+        Push(code);
+      } else if (code < 0) {
+        Push(0);
+        Push(-code);
+      }
+      break;
+    case SDL_TEXTINPUT:
+      for (const char c : WindowTextCodes(event.text.text)) Push(static_cast<unsigned char>(c));
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+        if (!closed_) Push(27);
+        closed_ = true;
+        SDL_HideWindow(window_);
+      } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                 event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        dirty_ = true;
+      }
+      break;
+    case SDL_QUIT:
+      if (!closed_) Push(27);
+      closed_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+int Graphics::Window::ReadKey() {
+  const ForeignMemory foreign;
+  while (count_ == 0 && !closed_) {
+    if (dirty_) Render();
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, 100)) {
+      Handle(event);
+      Pump();
+    }
+  }
+  if (count_ == 0) return -1;
+  const int byte = keys_[static_cast<size_t>(head_)];
+  head_ = (head_ + 1) % static_cast<int>(keys_.size());
+  --count_;
+  return byte;
+}
+
+bool Graphics::Window::KeyWaiting() {
+  const ForeignMemory foreign;
+  Pump();
+  return count_ > 0;
+}
+
+Graphics::Graphics() = default;
+
+Graphics::~Graphics() { LeaveGraphics(); }
+
+void Graphics::EnterGraphics() {
+  if (GraphicsActive) return;
+  GraphicsActive = true;
+  if (keys_ == nullptr) return;
+  window_ = Window::Open(Screen);
+  if (window_ != nullptr) keys_->SetSource(window_.get());
+}
+
+void Graphics::LeaveGraphics() {
+  if (window_ == nullptr) return;
+  if (keys_ != nullptr) keys_->SetSource(nullptr);
+  window_.reset();
+}
+
+void Graphics::Present() {
+  if (window_ != nullptr) window_->Present();
+}
+
+void Graphics::Snapshot(const std::string& directory) {
+  char name[32];
+  std::snprintf(name, sizeof name, "block%04d.png", ++snapshots_);
+  const std::string dir = ResolveDosPath(directory);
+  std::error_code error;
+  std::filesystem::create_directories(dir, error);
+  const std::string path = dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
+  std::string reason;
+  if (!WritePng(Screen, path, reason) && !snapshotFailed_) {
+    snapshotFailed_ = true;
+    ConsoleError("glymora: cannot write the snapshot '" + path + "': " + reason);
+  }
+}
+
+Graphics& TheGraphics() {
+  static Graphics graphics;
+  return graphics;
+}
+
+}  // namespace glymora

@@ -1,0 +1,57 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "preview/canvas.h"
+
+namespace glymora {
+
+class Keyboard;
+
+// The graphics state of the run: the canvas every drawing goes to and, when
+// the program may open one and a display is there, the window that shows it.
+// Without a window the canvas works alone and the run goes on.
+class Graphics {
+ public:
+  Graphics();
+  ~Graphics();
+  Graphics(const Graphics&) = delete;
+  Graphics& operator=(const Graphics&) = delete;
+
+  // Only the program itself opens a window, so that tests never do. While
+  // the window is open, keys come from it through the given keyboard.
+  void AllowWindow(Keyboard& keys) { keys_ = &keys; }
+
+  // Begins graphics on the first call: opens the window when allowed.
+  void EnterGraphics();
+  // Closes the window, if one was opened.
+  void LeaveGraphics();
+  // Shows the canvas in the window and keeps the window answering; a quick
+  // run of drawing steps is shown at most every few milliseconds.
+  void Present();
+
+  // Writes the canvas as the next numbered picture, blockNNNN.png, into
+  // directory; a picture that cannot be written is reported once.
+  void Snapshot(const std::string& directory);
+
+  // Whether a window shows the canvas; without one nobody sees it.
+  bool HasWindow() const { return window_ != nullptr; }
+
+  bool GraphicsActive = false;
+  Canvas Screen;
+
+ private:
+  class Window;
+  std::unique_ptr<Window> window_;
+  Keyboard* keys_ = nullptr;
+  int snapshots_ = 0;
+  bool snapshotFailed_ = false;
+};
+
+// The one graphics state of the process.
+Graphics& TheGraphics();
+
+}  // namespace glymora

@@ -1,0 +1,132 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+// Blocks drawn as grids, offered as tables and written as a "tabular".
+// Fonts: 1 roman text, 4 mathematics, 7 a drawing font of box characters.
+#include "convert/tables.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "convert/conversion_fixture.h"
+
+namespace glymora::testing {
+namespace {
+
+// "-", "+" and "|" draw the box's lines, and "=" its double line.
+const std::string kGridFont =
+    "[GRID]\ndraw = 1\n"
+    "AK = `1234567890\xC4\xCD\\qwertyuiop[]asdfghjkl;'zxcvbnm,./\x7F\n"
+    "BK = ~!@#$%^&*()_\xC5\xB3QWERTYUIOP{}ASDFGHJKL:\"ZXCVBNM<>?\x7F\n";
+
+// The answers typed to the question, counting how many keys were read.
+class Answers : public KeySource {
+ public:
+  explicit Answers(std::deque<int> keys) : keys_(std::move(keys)) {}
+  int ReadKey() override {
+    if (keys_.empty()) return -1;
+    ++Read;
+    const int key = keys_.front();
+    keys_.pop_front();
+    return key;
+  }
+  bool KeyWaiting() override { return false; }
+  int Read = 0;
+
+ private:
+  std::deque<int> keys_;
+};
+
+std::string Convert(const std::vector<std::string>& lines, Answers& answers) {
+  std::string document = Bindings() + "\\U7GRID\n";
+  for (const std::string& line : lines) document += line + "\n";
+  Keys().ResetKeys();
+  Keys().SetSource(&answers);
+  MemoryOutput out;
+  {
+    Converter converter(TextFileReader::FromMemory(document), out.File());
+    converter.ReadConfiguration(TextFileReader::FromMemory(TestFonts() + kGridFont));
+    converter.Run();
+  }
+  Keys().SetSource(nullptr);
+  return out.Text();
+}
+
+std::string Convert(const std::vector<std::string>& lines, std::deque<int> keys) {
+  Answers answers(std::move(keys));
+  return Convert(lines, answers);
+}
+
+// Two rows of three cells in a box; the last cell holds a formula, the
+// middle of the second row nothing.
+const std::vector<std::string> kGrid = {
+    "\\+\\7+--+--+--+", "\\+\\7|\\1a \\7|\\1b \\7|\\4x \\7|",
+    "\\+\\7+--+--+--+", "\\+\\7|\\1d \\7|\\1  \\7|\\1f\\4y\\7|",
+    "\\7+--+--+--+",
+};
+
+TEST(Tables, AGridAnsweredYesIsATabular) {
+  EXPECT_EQ(Convert(kGrid, {'y'}),
+            "\r\n\r\n"
+            "\\begin{tabular}{lll}\r\n"
+            "a & b & $x$ \\\\\r\n"
+            "d & & f$y$\\\\\r\n"
+            "\\end{tabular}\r\n"
+            "\r\n"
+            "<end>");
+}
+
+TEST(Tables, OtherKeysAreIgnoredAndNoIsTheOrdinaryConversion) {
+  Answers answers({'q', 27, 0, 59, 'N'});
+  std::vector<std::string> bound = {"\\U7GRID"};
+  bound.insert(bound.end(), kGrid.begin(), kGrid.end());
+  EXPECT_EQ(Convert(kGrid, answers), ConvertLines(bound, "", kGridFont));
+  EXPECT_EQ(answers.Read, 5);
+  EXPECT_EQ(Convert(kGrid, {'Y'}), Convert(kGrid, {'y'}));
+  // When no answer can come, the block is no table.
+  EXPECT_EQ(Convert(kGrid, {}), Convert(kGrid, {'n'}));
+}
+
+TEST(Tables, OneBandOfContentIsNeverOffered) {
+  for (const std::vector<std::string>& lines :
+       std::vector<std::vector<std::string>>{{"\\1a plain line"},
+                                             {"\\+\\7+--+", "\\+\\7|\\1a \\7|", "\\7+--+"},
+                                             {"\\+\\1a b", "\\1c d"}}) {
+    Answers answers({'y'});
+    Convert(lines, answers);
+    EXPECT_EQ(answers.Read, 0) << lines[0];
+  }
+}
+
+TEST(Tables, BandsMayReachTheFirstAndTheLastRow) {
+  // Content in row 1 and in the last row, a blank row between them, and the
+  // columns split by a drawn line.
+  EXPECT_EQ(
+      Convert({"\\+\\1ab\\7|\\1c", "\\+", "\\1de\\7|\\1f"}, {'y'}),
+      "\r\n\r\n\\begin{tabular}{ll}\r\nab & c\\\\\r\nde & f\\\\\r\n\\end{tabular}\r\n\r\n<end>");
+}
+
+TEST(Tables, CellsConvertOnTheirOwnWithoutTheCarriedState) {
+  // Mathematics left open by the block before stays open around the table,
+  // while the cells begin in running text; a font change in a cell opens no
+  // group. The blank column 3 parts the columns, the drawn row 2 the rows.
+  EXPECT_EQ(Convert({"\\4z", "\\+\\2it\\1 x", "\\+\\7====", "\\1u"}, {'y'}),
+            "$z \r\n\r\n\\begin{tabular}{ll}\r\n\\it it & x\\\\\r\nu & \\\\\r\n"
+            "\\end{tabular}$\r\n\r\n<end>");
+}
+
+TEST(Tables, RuleRowsAndColumns) {
+  BlockFixture fixture({"\\+\\5-=\\1 ", "\\+\\5-\\1a", "\\+", "\\1\\F"});
+  Region region = fixture.MakeRegion(1);
+  ConversionContext& context = region.Context;
+  EXPECT_FALSE(IsRuleRow(context, 1));  // font 5 draws rules but is no drawing font
+  EXPECT_FALSE(IsRuleRow(context, 2));
+  EXPECT_TRUE(IsRuleRow(context, 3));   // no cells
+  EXPECT_FALSE(IsRuleRow(context, 4));  // a footnote mark is no blank
+  EXPECT_TRUE(IsRuleRow(context, 5));   // no line at all
+  EXPECT_TRUE(IsRuleColumn(context, 3));
+  EXPECT_FALSE(IsRuleColumn(context, 2));
+  EXPECT_TRUE(IsRuleColumn(context, 9));
+}
+
+}  // namespace
+}  // namespace glymora::testing

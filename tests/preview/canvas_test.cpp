@@ -1,0 +1,115 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+#include "preview/canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "preview/font_8x8.h"
+
+namespace glymora {
+namespace {
+
+// The pixels of an 8 x 8 character cell as rows of '#' and '.'.
+std::string Cell8x8(const Canvas& canvas, int x, int y, int colour) {
+  std::string rows;
+  for (int r = 0; r < 8; ++r) {
+    for (int c = 0; c < 8; ++c) rows += canvas.GetPixel(x + c, y + r) == colour ? '#' : '.';
+    rows += '\n';
+  }
+  return rows;
+}
+
+std::string Glyph8x8(unsigned char code) {
+  std::string rows;
+  for (int r = 0; r < 8; ++r) {
+    for (int c = 0; c < 8; ++c) rows += (Font8x8Glyph(code)[r] & (0x80 >> c)) ? '#' : '.';
+    rows += '\n';
+  }
+  return rows;
+}
+
+TEST(Font8x8, IsCodePage866) {
+  EXPECT_EQ(Glyph8x8('A'),
+            "..##....\n"
+            ".####...\n"
+            "##..##..\n"
+            "##..##..\n"
+            "######..\n"
+            "##..##..\n"
+            "##..##..\n"
+            "........\n");
+  std::string blank;
+  for (int r = 0; r < 8; ++r) blank += "........\n";
+  EXPECT_EQ(Glyph8x8(' '), blank);
+  // Code page 866 has the Cyrillic small er at 0xE0, shaped like a Latin p.
+  EXPECT_EQ(Glyph8x8(0xE0).substr(0, 4 * 9), Glyph8x8('p').substr(0, 4 * 9));
+}
+
+TEST(Canvas, TextDrawsOnlyTheSetPixelsOfEachCharacter) {
+  Canvas canvas;
+  canvas.SetFillStyle(Canvas::kSolidFill, 1);
+  canvas.Bar(0, 0, 100, 20);
+  canvas.SetColor(14);
+  canvas.OutTextXY(10, 5, "AZ");
+  EXPECT_EQ(Cell8x8(canvas, 10, 5, 14), Glyph8x8('A'));
+  EXPECT_EQ(Cell8x8(canvas, 18, 5, 14), Glyph8x8('Z'));
+  EXPECT_EQ(canvas.GetPixel(10, 5), 1);  // clear pixel: the bar shows through
+}
+
+TEST(Canvas, BarsAndLinesIncludeBothEnds) {
+  Canvas canvas;
+  canvas.SetFillStyle(Canvas::kSolidFill, 3);
+  canvas.Bar(12, 8, 10, 6);  // corners in any order
+  EXPECT_EQ(canvas.GetPixel(10, 6), 3);
+  EXPECT_EQ(canvas.GetPixel(12, 8), 3);
+  EXPECT_EQ(canvas.GetPixel(13, 8), 0);
+  EXPECT_EQ(canvas.GetPixel(12, 9), 0);
+
+  canvas.SetColor(8);
+  canvas.Line(30, 10, 30, 14);
+  for (int y = 10; y <= 14; ++y) EXPECT_EQ(canvas.GetPixel(30, y), 8) << y;
+  EXPECT_EQ(canvas.GetPixel(30, 15), 0);
+  canvas.Line(40, 0, 44, 4);
+  for (int i = 0; i <= 4; ++i) EXPECT_EQ(canvas.GetPixel(40 + i, i), 8) << i;
+
+  canvas.SetColor(5);
+  canvas.Rectangle(50, 50, 53, 52);
+  EXPECT_EQ(canvas.GetPixel(50, 50), 5);
+  EXPECT_EQ(canvas.GetPixel(53, 52), 5);
+  EXPECT_EQ(canvas.GetPixel(51, 51), 0);  // the inside stays
+}
+
+TEST(Canvas, DrawingIsClippedAtTheEdges) {
+  Canvas canvas;
+  canvas.SetColor(15);
+  canvas.OutTextXY(-4, -4, "\xDB");  // a full block, three quarters off the screen
+  EXPECT_EQ(canvas.GetPixel(0, 0), 15);
+  EXPECT_EQ(canvas.GetPixel(3, 3), 15);
+  EXPECT_EQ(canvas.GetPixel(4, 4), 0);
+  canvas.OutTextXY(636, 476, "\xDB\xDB");
+  EXPECT_EQ(canvas.GetPixel(639, 479), 15);
+  canvas.SetFillStyle(Canvas::kSolidFill, 2);
+  canvas.Bar(-100, 470, 10000, 30000);
+  EXPECT_EQ(canvas.GetPixel(0, 479), 2);
+  EXPECT_EQ(canvas.GetPixel(639, 470), 2);
+  canvas.Line(-50, 5, 700, 5);
+  canvas.PutPixel(640, 0, 15);
+  canvas.PutPixel(-1, 0, 15);
+  EXPECT_EQ(canvas.GetPixel(640, 0), 0);
+  EXPECT_EQ(canvas.GetMaxX(), 639);
+}
+
+TEST(Canvas, ColoursKeepTheirLowFourBits) {
+  Canvas canvas;
+  canvas.PutPixel(1, 1, 17);
+  canvas.SetColor(-1);
+  canvas.Line(2, 2, 2, 2);
+  EXPECT_EQ(canvas.GetPixel(1, 1), 1);
+  EXPECT_EQ(canvas.GetPixel(2, 2), 15);
+  canvas.ClearDevice();
+  EXPECT_EQ(canvas.GetPixel(1, 1), 0);
+}
+
+}  // namespace
+}  // namespace glymora

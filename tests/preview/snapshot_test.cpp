@@ -1,0 +1,73 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+#include "preview/snapshot.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstring>
+#include <vector>
+
+#include "preview/canvas.h"
+#include "preview/window.h"
+#include "test_support.h"
+
+namespace glymora {
+namespace {
+
+// The picture's pixels as RGB bytes; empty when it cannot be read.
+std::vector<uint8_t> ReadRgb(const std::string& path, png_uint_32& width, png_uint_32& height) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) return {};
+  width = image.width;
+  height = image.height;
+  return pixels;
+}
+
+TEST(Snapshot, ThePictureHoldsTheCanvasInEgaColours) {
+  testing::ScratchDir dir;
+  Canvas canvas;
+  for (int colour = 0; colour < 16; ++colour) canvas.PutPixel(colour, 0, colour);
+  canvas.PutPixel(639, 479, 12);
+  std::string reason;
+  ASSERT_TRUE(WritePng(canvas, (dir / "a.png").string(), reason)) << reason;
+  png_uint_32 width = 0, height = 0;
+  const std::vector<uint8_t> rgb = ReadRgb((dir / "a.png").string(), width, height);
+  ASSERT_EQ(width, 640u);
+  ASSERT_EQ(height, 480u);
+  for (int colour = 0; colour < 16; ++colour) {
+    const uint8_t* p = &rgb[static_cast<size_t>(colour) * 3];
+    EXPECT_EQ(p[0], kEgaPalette[static_cast<size_t>(colour)].Red) << colour;
+    EXPECT_EQ(p[1], kEgaPalette[static_cast<size_t>(colour)].Green) << colour;
+    EXPECT_EQ(p[2], kEgaPalette[static_cast<size_t>(colour)].Blue) << colour;
+  }
+  EXPECT_EQ(rgb[rgb.size() - 3], 0xFF);  // light red: FF 55 55
+  EXPECT_EQ(rgb[rgb.size() - 1], 0x55);
+}
+
+TEST(Snapshot, PicturesAreNumberedAndAFailureIsReportedOnce) {
+  testing::ScratchDir dir;
+  Graphics graphics;
+  graphics.Snapshot((dir / "new\\shots").string());  // made when missing
+  graphics.Snapshot((dir / "new/shots").string());
+  EXPECT_TRUE(dir.Exists("new/shots/block0001.png"));
+  EXPECT_TRUE(dir.Exists("new/shots/block0002.png"));
+
+  dir.Write("file", "");
+  ::testing::internal::CaptureStderr();
+  graphics.Snapshot((dir / "file").string());
+  graphics.Snapshot((dir / "file").string());
+  const std::string warnings = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(warnings.find("glymora: cannot write the snapshot '" + (dir / "file").string() +
+                          "/block0003.png'"),
+            0u)
+      << warnings;
+  EXPECT_EQ(warnings.find('\n'), warnings.size() - 1);
+}
+
+}  // namespace
+}  // namespace glymora
