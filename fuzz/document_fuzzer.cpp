@@ -16,7 +16,17 @@ namespace {
 constexpr int kAsConfigured = -1;
 constexpr int kModes[] = {0, 2, 3, kAsConfigured};
 
+// Screen fonts for the names the seeds bind, in a folder of their own: the
+// preview draws real glyphs, and other names fall back to the built-in font.
+std::string fontDir;
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fontDir = glymora::fuzz::MakeFontDir(
+      {"SYSTEM", "STANDARD", "ITALIC", "MATHI", "LINEDRAW", "SYMBOL", "ROOT", "RUSSIAN"});
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace glymora;
@@ -35,6 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Converter converter(TextFileReader::FromMemory(std::string(document)), out.File());
     converter.ReadConfiguration(TextFileReader::FromMemory(std::string(configuration)));
     if (mode != kAsConfigured) converter.Config.JobMode = static_cast<int16_t>(mode);
+    // The run reads no font files but its own and writes no pictures.
+    converter.Config.Values.FontDir = fontDir;
+    converter.Config.Values.SnapDir.clear();
     jobMode = converter.Config.JobMode;
     converter.Run();
   }

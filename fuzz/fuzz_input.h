@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -24,6 +27,33 @@ inline std::string_view TakePart(std::string_view& rest) {
   const std::string_view part = rest.substr(0, at);
   rest = at == std::string_view::npos ? std::string_view() : rest.substr(at + kSeparator.size());
   return part;
+}
+
+// A ChiWriter screen font file: the 344-byte header with the glyph size, then
+// the glyph bitmaps.
+inline std::string ScreenFontBytes(int width, int height, const std::string& glyphs) {
+  std::string bytes(344, '\0');
+  bytes[19] = static_cast<char>(width);
+  bytes[20] = static_cast<char>(height);
+  return bytes + glyphs;
+}
+
+// A new folder, removed when the process ends, holding an 8 x 8 screen font
+// of the default extension for each name.
+inline std::string MakeFontDir(std::initializer_list<const char*> names) {
+  struct Removed {
+    std::string Dir;
+    ~Removed() { std::filesystem::remove_all(Dir); }
+  };
+  static Removed folder{(std::filesystem::temp_directory_path() / "glymora-fuzz-XXXXXX").string()};
+  std::string& dir = folder.Dir;
+  if (mkdtemp(dir.data()) == nullptr) std::abort();
+  std::string glyphs;
+  for (int i = 0; i < 94 * 8; ++i) glyphs += static_cast<char>(i * 37);
+  for (const char* name : names) {
+    std::ofstream(dir + "/" + name + ".sft", std::ios::binary) << ScreenFontBytes(8, 8, glyphs);
+  }
+  return dir;
 }
 
 // Keys typed ahead from the input; once they are used up the console has
