@@ -25,14 +25,27 @@ std::string WithoutLineEnds(std::string text) {
   return text;
 }
 
+const char* const kScreenFontNames[] = {"SYSTEM", "TEXT", "ITAL", "BOLD", "MATH", "LINE", "SYMB"};
+
+// Screen fonts for the test fonts in fonts/, so that the preview of JobModes
+// 2 and 3 draws real glyphs.
+void WriteScreenFonts(const ScratchDir& dir) {
+  std::string glyphs;
+  for (int i = 0; i < 94 * 8; ++i) glyphs += static_cast<char>(i * 37);
+  for (const char* name : kScreenFontNames) {
+    dir.Write(std::string("fonts/") + name + ".sft", ScreenFontBytes(8, 8, glyphs));
+  }
+}
+
 // Runs the document with the test fonts and gives the LaTeX file, expecting
 // a clean run.
 std::string ConvertDocument(const ScratchDir& dir, const std::string& document,
                             const std::string& configuration = TestFonts(),
-                            const RunLimits& limits = {}) {
+                            const RunLimits& limits = {}, const std::string& keys = "") {
+  if (!dir.Exists("fonts")) WriteScreenFonts(dir);
   dir.Write("doc.chi", document);
-  dir.Write("doc.ini", configuration);
-  const RunResult run = RunGlymora(dir, {"doc.chi", "doc.ini"}, "", "C.UTF-8", limits);
+  dir.Write("doc.ini", "FontDir = fonts\n" + configuration);
+  const RunResult run = RunGlymora(dir, {"doc.chi", "doc.ini"}, keys, "C.UTF-8", limits);
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, kMemoryReport);
@@ -148,6 +161,44 @@ TEST(HostileInputs, AConfigurationOfTenThousandSectionsAndAHundredThousandSymbol
   ScratchDir dir;
   EXPECT_EQ(ConvertDocument(dir, document, big),
             ConvertDocument(dir, document, TestFonts("brac = ( (\nsign = S \\sum\n")));
+}
+
+TEST(HostileInputs, DamagedScreenFontsAreReportedOnceAndTheConversionIsWhole) {
+  const std::string document = Lines({"\\+\\4 2", "\\1Text \\2italic \\3bold \\4x = y",
+                                      "\\1more \\2text \\3and \\4a+b", "\\1end"});
+  const std::string configuration = TestFonts() + "JobMode = 3\n";
+  const std::string keys = "    ";  // one for each block the preview waits after
+  ScratchDir good;
+  const std::string expected = ConvertDocument(good, document, configuration, {}, keys);
+  EXPECT_TRUE(expected.ends_with(" end <end>")) << expected;
+
+  ScratchDir dir;
+  WriteScreenFonts(dir);
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  } damaged[] = {
+      {"TEXT", ScreenFontBytes(0, 8, std::string(800, '\xFF')), "its glyph width or height is 0"},
+      {"ITAL", ScreenFontBytes(8, 0, std::string(800, '\xFF')), "its glyph width or height is 0"},
+      {"BOLD", std::string(343, '\x08'), "shorter than its 344-byte header"},
+  };
+  for (const auto& font : damaged)
+    dir.Write(std::string("fonts/") + font.name + ".sft", font.bytes);
+  // A million 1 x 1 glyphs, of which only those of the 8-bit codes count.
+  dir.Write("fonts/MATH.sft", ScreenFontBytes(1, 1, std::string(1000000, '\x80')));
+  dir.Write("doc.chi", document);
+  dir.Write("doc.ini", "FontDir = fonts\n" + configuration);
+  const RunResult run = RunGlymora(dir, {"doc.chi", "doc.ini"}, keys);
+  EXPECT_EQ(run.exitCode, 0);
+  std::string reports;
+  for (const auto& font : damaged) {
+    reports += std::string("glymora: cannot read screen font 'fonts/") + font.name +
+               ".sft': " + font.reason + "; its characters are drawn in the built-in font\n";
+  }
+  EXPECT_EQ(run.err, reports);
+  EXPECT_EQ(run.out, kMemoryReport);
+  EXPECT_EQ(dir.Read("doc.TeX"), expected);
 }
 
 TEST(HostileInputs, ABlockTooLargeForTheMemoryEndsWithTheOutOfMemoryReport) {
