@@ -2,6 +2,7 @@
 #include "preview/canvas.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 
 #include "preview/font_8x8.h"
@@ -27,11 +28,20 @@ const std::array<Rgb, 16> kEgaPalette = {{
     {0xFF, 0xFF, 0xFF},
 }};
 
+void Canvas::ClearDevice() {
+  if (dirtyTop_ > dirtyBottom_) return;
+  std::fill(pixels_.begin() + static_cast<std::ptrdiff_t>(Index(0, dirtyTop_)),
+            pixels_.begin() + static_cast<std::ptrdiff_t>(Index(0, dirtyBottom_ + 1)), 0);
+  dirtyTop_ = kHeight;
+  dirtyBottom_ = -1;
+}
+
 void Canvas::Fill(int x1, int y1, int x2, int y2, uint8_t colour) {
   const int left = std::max(std::min(x1, x2), 0);
   const int right = std::min(std::max(x1, x2), GetMaxX());
   const int top = std::max(std::min(y1, y2), 0);
   const int bottom = std::min(std::max(y1, y2), GetMaxY());
+  if (left <= right) Touch(top, bottom);
   for (int y = top; y <= bottom; ++y) {
     for (int x = left; x <= right; ++x) pixels_[Index(x, y)] = colour;
   }
@@ -73,8 +83,6 @@ void Canvas::Line(int x1, int y1, int x2, int y2) {
     }
   }
 }
-
-void Canvas::PutPixel(int x, int y, int colour) { Plot(x, y, Colour(colour)); }
 
 void Canvas::OutTextXY(int x, int y, std::string_view text) {
   if (y <= -8 || y >= kHeight) return;

@@ -1,6 +1,7 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -23,7 +24,7 @@ class Canvas {
 
   enum FillPattern { kSolidFill = 1 };
 
-  void ClearDevice() { pixels_.fill(0); }
+  void ClearDevice();
   int GetMaxX() const { return kWidth - 1; }
   int GetMaxY() const { return kHeight - 1; }
 
@@ -36,7 +37,7 @@ class Canvas {
   void Bar(int x1, int y1, int x2, int y2);
   void Rectangle(int x1, int y1, int x2, int y2);
   void Line(int x1, int y1, int x2, int y2);
-  void PutPixel(int x, int y, int colour);
+  void PutPixel(int x, int y, int colour) { Plot(x, y, Colour(colour)); }
   // Text in the 8 x 8 font, the top left corner of the first character at
   // (x, y); only the set pixels of each glyph are drawn.
   void OutTextXY(int x, int y, std::string_view text);
@@ -49,11 +50,22 @@ class Canvas {
   void Fill(int x1, int y1, int x2, int y2, uint8_t colour);
   static uint8_t Colour(int colour) { return static_cast<uint8_t>(colour & 15); }
   void Plot(int x, int y, uint8_t colour) {
-    if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) pixels_[Index(x, y)] = colour;
+    if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) {
+      Touch(y, y);
+      pixels_[Index(x, y)] = colour;
+    }
+  }
+  // Rows drawn on since the last clear, so that clearing a screen of which a
+  // block drew a narrow band costs that band only.
+  void Touch(int top, int bottom) {
+    dirtyTop_ = std::min(dirtyTop_, top);
+    dirtyBottom_ = std::max(dirtyBottom_, bottom);
   }
   static size_t Index(int x, int y) { return static_cast<size_t>(y * kWidth + x); }
 
   std::array<uint8_t, kWidth * kHeight> pixels_{};
+  int dirtyTop_ = kHeight;
+  int dirtyBottom_ = -1;
   uint8_t colour_ = 15;
   uint8_t fill_ = 15;
 };

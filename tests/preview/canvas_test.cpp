@@ -46,6 +46,27 @@ TEST(Font8x8, IsCodePage866) {
   EXPECT_EQ(Glyph8x8(0xE0).substr(0, 4 * 9), Glyph8x8('p').substr(0, 4 * 9));
 }
 
+TEST(Canvas, ClearingLeavesNoPixelOfAnyDrawingAnywhere) {
+  Canvas canvas;
+  for (int round = 0; round < 3; ++round) {
+    canvas.SetColor(9);
+    canvas.SetFillStyle(Canvas::kSolidFill, 4);
+    canvas.PutPixel(5, 0, 7);
+    canvas.Bar(-10, 100, 700, 102 + round);
+    canvas.Line(0, 470, 639, 479);
+    canvas.Rectangle(600, 200 - round, 700, 300);
+    canvas.OutTextXY(300, 476, "Wg");
+    canvas.PutPixel(639, 479, 2);
+    canvas.Bar(10, -5, 5, -1);  // wholly off the screen
+    canvas.ClearDevice();
+    for (int i = 0; i < Canvas::kWidth * Canvas::kHeight; ++i) {
+      ASSERT_EQ(canvas.Pixels()[i], 0) << "pixel " << i << " after round " << round;
+    }
+  }
+  canvas.ClearDevice();  // a clear screen stays clear
+  EXPECT_EQ(canvas.GetPixel(5, 0), 0);
+}
+
 TEST(Canvas, TextDrawsOnlyTheSetPixelsOfEachCharacter) {
   Canvas canvas;
   canvas.SetFillStyle(Canvas::kSolidFill, 1);
