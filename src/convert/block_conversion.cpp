@@ -14,8 +14,8 @@ namespace {
 // so the conversion nests at most as deep as the block is high and wide. A
 // level takes well under this much stack even under the sanitizers.
 constexpr size_t kStackPerLevel = 4096;
-// Blocks of ordinary size convert on the caller's stack.
-constexpr size_t kLevelsOnCallerStack = 300;
+// What the steps around the Region loop take.
+constexpr size_t kStackBase = 256 * 1024;
 
 void ConvertOnThisStack(ConversionContext& context, TexWriter& writer) {
   if (ConvertTable(context, writer)) return;
@@ -41,13 +41,8 @@ void ConvertOnThisStack(ConversionContext& context, TexWriter& writer) {
 void ConvertBlock(ConversionContext& context, TexWriter& writer) {
   const size_t levels =
       static_cast<size_t>(context.TheBlock.Count() + context.TheBlock.LongestLine());
-  if (levels <= kLevelsOnCallerStack) {
-    ConvertOnThisStack(context, writer);
-  } else {
-    // Thousands of nested fractions or scripts would overflow the caller's stack.
-    RunWithStack((levels + kLevelsOnCallerStack) * kStackPerLevel,
-                 [&] { ConvertOnThisStack(context, writer); });
-  }
+  // Thousands of nested fractions or scripts would overflow the caller's stack.
+  RunWithStack(kStackBase + levels * kStackPerLevel, [&] { ConvertOnThisStack(context, writer); });
 }
 
 }  // namespace glymora

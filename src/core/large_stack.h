@@ -6,10 +6,10 @@
 
 namespace glymora {
 
-// Runs work on a thread of its own whose stack holds the given bytes and
-// waits for it, for recursion deeper than the caller's stack may allow. What
-// work throws is thrown again here; a stack that cannot be had throws
-// std::bad_alloc.
+// Runs work with at least the given bytes of stack: right here when the
+// calling thread has that much left, otherwise on a thread of its own, which
+// it waits for. What work throws is thrown again here; a stack that cannot
+// be had throws std::bad_alloc.
 void RunWithStack(size_t bytes, const std::function<void()>& work);
 
 }  // namespace glymora

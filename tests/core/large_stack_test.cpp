@@ -1,0 +1,39 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+#include "core/large_stack.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <stdexcept>
+#include <thread>
+
+namespace glymora {
+namespace {
+
+TEST(RunWithStack, RunsHereWhenTheStackSufficesAndElsewhereWhenNot) {
+  const std::thread::id caller = std::this_thread::get_id();
+  std::thread::id ranOn;
+  RunWithStack(16 * 1024, [&] { ranOn = std::this_thread::get_id(); });
+  EXPECT_EQ(ranOn, caller);
+  // More than any main thread starts with: the work gets a thread of its own.
+  RunWithStack(size_t{256} << 20, [&] {
+    ranOn = std::this_thread::get_id();
+    volatile char deep[64 << 20];  // a quarter of what was asked for, used
+    deep[0] = 1;
+    deep[sizeof(deep) - 1] = deep[0];
+  });
+  EXPECT_NE(ranOn, caller);
+}
+
+TEST(RunWithStack, WhatTheWorkThrowsComesBack) {
+  EXPECT_THROW(RunWithStack(16, [] { throw std::runtime_error("here"); }), std::runtime_error);
+  EXPECT_THROW(RunWithStack(size_t{256} << 20, [] { throw std::runtime_error("there"); }),
+               std::runtime_error);
+}
+
+TEST(RunWithStack, AStackThatCannotBeHadIsOutOfMemory) {
+  EXPECT_THROW(RunWithStack(size_t{1} << 62, [] {}), std::bad_alloc);
+}
+
+}  // namespace
+}  // namespace glymora
