@@ -45,6 +45,9 @@ struct SymbolItem {
   int16_t Bracket = 0;  // 1 for a tall bracket
 };
 
+// The items in the order of the configuration file. They are added with
+// Append only, which keeps the first keys that FindColumnSymbol rules
+// columns out by.
 class SymbolList : public ItemArray<SymbolItem> {
  public:
   SymbolList() : ItemArray<SymbolItem>(50) {}
