@@ -17,8 +17,7 @@ constexpr size_t kStackPerLevel = 4096;
 // What the steps around the Region loop take.
 constexpr size_t kStackBase = 256 * 1024;
 
-void ConvertOnThisStack(ConversionContext& context, TexWriter& writer) {
-  if (ConvertTable(context, writer)) return;
+void ConvertRegion(ConversionContext& context, TexWriter& writer) {
   Block& block = context.TheBlock;
   Region region(Rect{1, block.Count(), 1, block.LongestLine()}, block.FirstFullLine(), context);
   region.ItemCount = block.ItemCount;
@@ -41,8 +40,17 @@ void ConvertOnThisStack(ConversionContext& context, TexWriter& writer) {
 void ConvertBlock(ConversionContext& context, TexWriter& writer) {
   const size_t levels =
       static_cast<size_t>(context.TheBlock.Count() + context.TheBlock.LongestLine());
+  // The table question waits for a key from the window, whose events belong
+  // to this thread; only the conversion may need a deeper stack than it has.
+  const bool table = OfferTable(context);
   // Thousands of nested fractions or scripts would overflow the caller's stack.
-  RunWithStack(kStackBase + levels * kStackPerLevel, [&] { ConvertOnThisStack(context, writer); });
+  RunWithStack(kStackBase + levels * kStackPerLevel, [&] {
+    if (table) {
+      WriteTable(context, writer);
+    } else {
+      ConvertRegion(context, writer);
+    }
+  });
 }
 
 }  // namespace glymora

@@ -35,6 +35,10 @@ std::vector<int> Bands(int count, const std::function<bool(int)>& isRule) {
   return marks;
 }
 
+std::vector<int> RowBands(const ConversionContext& context) {
+  return Bands(context.TheBlock.Count(), [&](int row) { return IsRuleRow(context, row); });
+}
+
 }  // namespace
 
 bool IsRuleRow(const ConversionContext& context, int row) {
@@ -54,12 +58,15 @@ bool IsRuleColumn(const ConversionContext& context, int col) {
   return true;
 }
 
-bool ConvertTable(ConversionContext& context, TexWriter& writer) {
-  const Block& block = context.TheBlock;
-  const std::vector<int> rowMarks =
-      Bands(block.Count(), [&](int row) { return IsRuleRow(context, row); });
+bool OfferTable(const ConversionContext& context) {
+  const std::vector<int> rowMarks = RowBands(context);
   if (rowMarks.size() <= 2) return false;  // one band of content is no table
-  if (AskYesNo(kTableQuestion.View()) != 'y') return false;
+  return AskYesNo(kTableQuestion.View()) == 'y';
+}
+
+void WriteTable(ConversionContext& context, TexWriter& writer) {
+  const Block& block = context.TheBlock;
+  const std::vector<int> rowMarks = RowBands(context);
   const std::vector<int> colMarks =
       Bands(block.LongestLine(), [&](int col) { return IsRuleColumn(context, col); });
   const size_t rows = rowMarks.size() / 2;
@@ -89,7 +96,6 @@ bool ConvertTable(ConversionContext& context, TexWriter& writer) {
   writer.AddString("\\end{tabular}");
   writer.AddChar(kLineBreak);
   writer.AddChar(kLineBreak);
-  return true;
 }
 
 }  // namespace glymora

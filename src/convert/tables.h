@@ -6,11 +6,13 @@ namespace glymora {
 struct ConversionContext;
 class TexWriter;
 
-// Writes a block drawn as a grid as a "tabular" when the user says it is a
-// table; true when it did. A block is offered when its rows fall into at
-// least two bands of content between rows of rules and blanks; each cell of
-// the grid is then converted as a Region of its own.
-bool ConvertTable(ConversionContext& context, TexWriter& writer);
+// A block drawn as a grid is offered as a table when its rows fall into at
+// least two bands of content between rows of rules and blanks: true when the
+// user says it is one. The question waits for the user's key.
+bool OfferTable(const ConversionContext& context);
+// Writes the block as a "tabular", each cell of the grid converted as a
+// Region of its own.
+void WriteTable(ConversionContext& context, TexWriter& writer);
 
 // A row (column) of the block that holds nothing but blanks and characters
 // of drawing fonts; a row without cells is one too.

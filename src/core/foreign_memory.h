@@ -8,6 +8,10 @@ namespace glymora {
 // program's own objects, so it does not count what is allocated then.
 inline thread_local int ForeignMemoryDepth = 0;
 
+// Set on the threads that the program starts for its own work (a tall block's
+// conversion); memory allocated on other threads belongs to the libraries.
+inline thread_local bool ProgramThread = false;
+
 class ForeignMemory {
  public:
   ForeignMemory() { ++ForeignMemoryDepth; }

@@ -7,6 +7,8 @@
 #include <exception>
 #include <new>
 
+#include "core/foreign_memory.h"
+
 namespace glymora {
 
 namespace {
@@ -17,6 +19,7 @@ struct Job {
 };
 
 void* RunJob(void* arg) {
+  ProgramThread = true;
   Job& job = *static_cast<Job*>(arg);
   try {
     job.Work();

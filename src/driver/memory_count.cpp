@@ -19,14 +19,16 @@ int64_t allocated = 0;
 constexpr size_t kHeader = alignof(std::max_align_t);
 static_assert(kHeader >= sizeof(size_t));
 
-// The program's objects live on the main thread; the threads that libraries
-// start (a graphics driver's workers) allocate for those libraries only.
+// The program's objects live on the main thread and the threads it starts
+// itself; the threads that libraries start (a graphics driver's workers)
+// allocate for those libraries only.
 const pthread_t mainThread = pthread_self();
 
 void* CountedAllocate(size_t size) {
   void* raw = std::malloc(size + kHeader);
   if (raw == nullptr) throw std::bad_alloc();
-  const bool own = glymora::ForeignMemoryDepth == 0 && pthread_equal(pthread_self(), mainThread);
+  const bool own = glymora::ForeignMemoryDepth == 0 &&
+                   (glymora::ProgramThread || pthread_equal(pthread_self(), mainThread));
   *static_cast<size_t*>(raw) = own ? size : 0;
   if (own) allocated += static_cast<int64_t>(size);
   return static_cast<char*>(raw) + kHeader;

@@ -4,8 +4,11 @@
 #include "convert/tables.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <deque>
+#include <functional>
+#include <thread>
 
 #include "convert/conversion_fixture.h"
 
@@ -23,6 +26,7 @@ class Answers : public KeySource {
  public:
   explicit Answers(std::deque<int> keys) : keys_(std::move(keys)) {}
   int ReadKey() override {
+    ReadOn = std::this_thread::get_id();
     if (keys_.empty()) return -1;
     ++Read;
     const int key = keys_.front();
@@ -31,6 +35,7 @@ class Answers : public KeySource {
   }
   bool KeyWaiting() override { return false; }
   int Read = 0;
+  std::thread::id ReadOn;
 
  private:
   std::deque<int> keys_;
@@ -126,6 +131,47 @@ TEST(Tables, RuleRowsAndColumns) {
   EXPECT_TRUE(IsRuleColumn(context, 3));
   EXPECT_FALSE(IsRuleColumn(context, 2));
   EXPECT_TRUE(IsRuleColumn(context, 9));
+}
+
+// Runs work on a thread whose stack is too small for a tall block, so that the
+// block's conversion moves to a thread of its own.
+std::thread::id OnSmallStack(const std::function<void()>& work) {
+  struct Job {
+    const std::function<void()>& Work;
+    std::thread::id Id;
+  } job{work, {}};
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, 1 << 20);
+  pthread_t thread{};
+  pthread_create(
+      &thread, &attributes,
+      [](void* arg) -> void* {
+        auto& j = *static_cast<Job*>(arg);
+        j.Id = std::this_thread::get_id();
+        j.Work();
+        return nullptr;
+      },
+      &job);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attributes);
+  return job.Id;
+}
+
+TEST(Tables, TheQuestionOfATallBlockIsAskedOnTheThreadOfTheWindow) {
+  // 300 rows parted by empty ones need more stack than the caller has left.
+  std::vector<std::string> lines;
+  for (int i = 0; i < 150; ++i) {
+    lines.push_back("\\+\\1x");
+    lines.push_back("\\+");
+  }
+  lines.push_back("\\1y");
+  Answers answers({'y'});
+  std::string tex;
+  const std::thread::id caller = OnSmallStack([&] { tex = Convert(lines, answers); });
+  EXPECT_EQ(answers.ReadOn, caller);
+  EXPECT_NE(tex.find("\\begin{tabular}{l}"), std::string::npos);
+  EXPECT_NE(tex.find("y\\\\"), std::string::npos);
 }
 
 }  // namespace
