@@ -47,6 +47,13 @@ inline std::string RootFonts() {
 
 inline const std::string kRootBindings[] = {"\\U7DRAW", "\\U8ROOT"};
 
+// Font 7 for tables: a drawing font whose "-", "=", "+" and "|" keys draw
+// box characters. A document binds it with the line "\\U7GRID".
+inline const std::string kGridFont =
+    "[GRID]\ndraw = 1\n"
+    "AK = `1234567890\xC4\xCD\\qwertyuiop[]asdfghjkl;'zxcvbnm,./\x7F\n"
+    "BK = ~!@#$%^&*()_\xC5\xB3QWERTYUIOP{}ASDFGHJKL:\"ZXCVBNM<>?\x7F\n";
+
 inline const std::string kFontNames[] = {"TEXT", "ITAL", "BOLD", "MATH", "LINE", "SYMB"};
 
 // The lines that bind the six test fonts to their slots.

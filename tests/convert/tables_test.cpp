@@ -15,12 +15,6 @@
 namespace glymora::testing {
 namespace {
 
-// "-", "+" and "|" draw the box's lines, and "=" its double line.
-const std::string kGridFont =
-    "[GRID]\ndraw = 1\n"
-    "AK = `1234567890\xC4\xCD\\qwertyuiop[]asdfghjkl;'zxcvbnm,./\x7F\n"
-    "BK = ~!@#$%^&*()_\xC5\xB3QWERTYUIOP{}ASDFGHJKL:\"ZXCVBNM<>?\x7F\n";
-
 // The answers typed to the question, counting how many keys were read.
 class Answers : public KeySource {
  public:

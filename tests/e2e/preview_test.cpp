@@ -1,13 +1,11 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 // Whole runs in the JobModes that draw: keys piped in, screens as pictures.
 #include <gtest/gtest.h>
-#include <png.h>
-
-#include <cstring>
 
 #include "convert/conversion_fixture.h"
 #include "e2e/run_glymora.h"
 #include "preview/canvas.h"
+#include "preview/pixels.h"
 
 namespace glymora::testing {
 namespace {
@@ -32,13 +30,7 @@ const std::string kSquares = ScreenFontBytes(2, 2, std::string(94, '\xF0'));
 // The pixels of a picture as EGA colour numbers, row by row; empty when it
 // cannot be read.
 std::vector<int> ReadPicture(const std::filesystem::path& path) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return {};
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0) return {};
+  const std::vector<uint8_t> rgb = ReadRgb(path.string());
   std::vector<int> colours;
   for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
     int colour = -1;

@@ -12,12 +12,6 @@
 namespace glymora::testing {
 namespace {
 
-// Font 7 draws the grid: "-" and "+" and "|" are box characters.
-const std::string kGridFont =
-    "[GRID]\ndraw = 1\n"
-    "AK = `1234567890\xC4\xCD\\qwertyuiop[]asdfghjkl;'zxcvbnm,./\x7F\n"
-    "BK = ~!@#$%^&*()_\xC5\xB3QWERTYUIOP{}ASDFGHJKL:\"ZXCVBNM<>?\x7F\n";
-
 const std::string kDocument = Bindings() +
                               "\\U7GRID\r\n"
                               "\\1before\r\n"

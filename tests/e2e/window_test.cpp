@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "preview/pixels.h"
 #include "test_support.h"
 
 namespace glymora::testing {
@@ -15,17 +16,6 @@ namespace {
 
 bool Installed(const std::string& program) {
   return std::system(("command -v " + program + " > /dev/null 2>&1").c_str()) == 0;
-}
-
-std::vector<uint8_t> Rgb(const std::filesystem::path& path) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return {};
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) return {};
-  return pixels;
 }
 
 const std::string kKeys =
@@ -80,8 +70,8 @@ TEST(Window, ShowsTheCanvasAndTakesItsKeys) {
             "one \r\n\r\n\\begin{tabular}{ll}\r\na & b\\\\\r\nc & d\\\\\r\n\\end{tabular}\r\n\r\n"
             "\\end{document}");
   // The window showed the canvas pixel for pixel.
-  const std::vector<uint8_t> shot = Rgb(dir / "shot.png");
-  const std::vector<uint8_t> canvas = Rgb(dir / "snaps/block0001.png");
+  const std::vector<uint8_t> shot = ReadRgb((dir / "shot.png").string());
+  const std::vector<uint8_t> canvas = ReadRgb((dir / "snaps/block0001.png").string());
   ASSERT_EQ(shot.size(), 640u * 480u * 3u);
   EXPECT_TRUE(shot == canvas);
   EXPECT_EQ(shot[(25 * 640 + 1) * 3 + 1], 0xAA);  // the band in green

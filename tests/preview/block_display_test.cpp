@@ -6,6 +6,7 @@
 #include "config/configuration.h"
 #include "driver/block.h"
 #include "output/tex_writer.h"
+#include "preview/pixels.h"
 #include "preview/screen_font.h"
 #include "preview/window.h"
 #include "test_support.h"
@@ -13,18 +14,9 @@
 namespace glymora {
 namespace {
 
+using testing::Area;
 using testing::ScratchDir;
 using testing::ScreenFontBytes;
-
-// The pixels of a w x h area as rows of '#' (the colour) and '.'.
-std::string Area(const Canvas& canvas, int x, int y, int w, int h, int colour) {
-  std::string rows;
-  for (int r = 0; r < h; ++r) {
-    for (int c = 0; c < w; ++c) rows += canvas.GetPixel(x + c, y + r) == colour ? '#' : '.';
-    rows += '\n';
-  }
-  return rows;
-}
 
 // How text looks in the 8 x 8 font, as Area shows it.
 std::string Text(std::string_view text) {

@@ -6,23 +6,15 @@
 #include "config/configuration.h"
 #include "preview/canvas.h"
 #include "preview/font_8x8.h"
+#include "preview/pixels.h"
 #include "test_support.h"
 
 namespace glymora {
 namespace {
 
+using testing::Area;
 using testing::ScratchDir;
 using testing::ScreenFontBytes;
-
-// The pixels of a w x h area as rows of '#' (colour) and '.'.
-std::string Area(const Canvas& canvas, int x, int y, int w, int h, int colour) {
-  std::string rows;
-  for (int r = 0; r < h; ++r) {
-    for (int c = 0; c < w; ++c) rows += canvas.GetPixel(x + c, y + r) == colour ? '#' : '.';
-    rows += '\n';
-  }
-  return rows;
-}
 
 TEST(ScreenFont, GlyphsFollowTheHeaderAndTrailingBytesAreIgnored) {
   ScratchDir dir;

@@ -8,25 +8,12 @@
 #include <vector>
 
 #include "preview/canvas.h"
+#include "preview/pixels.h"
 #include "preview/window.h"
 #include "test_support.h"
 
 namespace glymora {
 namespace {
-
-// The picture's pixels as RGB bytes; empty when it cannot be read.
-std::vector<uint8_t> ReadRgb(const std::string& path, png_uint_32& width, png_uint_32& height) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return {};
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) return {};
-  width = image.width;
-  height = image.height;
-  return pixels;
-}
 
 TEST(Snapshot, ThePictureHoldsTheCanvasInEgaColours) {
   testing::ScratchDir dir;
@@ -36,7 +23,7 @@ TEST(Snapshot, ThePictureHoldsTheCanvasInEgaColours) {
   std::string reason;
   ASSERT_TRUE(WritePng(canvas, (dir / "a.png").string(), reason)) << reason;
   png_uint_32 width = 0, height = 0;
-  const std::vector<uint8_t> rgb = ReadRgb((dir / "a.png").string(), width, height);
+  const std::vector<uint8_t> rgb = testing::ReadRgb((dir / "a.png").string(), &width, &height);
   ASSERT_EQ(width, 640u);
   ASSERT_EQ(height, 480u);
   for (int colour = 0; colour < 16; ++colour) {
