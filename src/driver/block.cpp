@@ -19,10 +19,6 @@ Line& Block::AddLine() {
   return *line;
 }
 
-void Block::AddCell(const Cell& cell) {
-  if (Count() > 0) (*At(Count()))->Append(cell);
-}
-
 void Block::AddTextLine(std::string_view text, const FontTable& fonts) {
   uint8_t font = CurrentFont;
   Line& line = AddLine();

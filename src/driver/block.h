@@ -54,7 +54,6 @@ class Block : public ItemArray<Line*> {
 
   void Clear();
   Line& AddLine();
-  void AddCell(const Cell& cell);
   void AddTextLine(std::string_view text, const FontTable& fonts);
 
   Line* LineAt(int row) const;
