@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "output/output_file.h"
+#include "output/memory_output.h"
 #include "preview/keyboard.h"
 
 namespace glymora::fuzz {
@@ -84,29 +84,6 @@ class KeysInstalled {
   KeysInstalled& operator=(const KeysInstalled&) = delete;
 };
 
-// The LaTeX file of one run, kept in memory.
-class MemoryOutput {
- public:
-  MemoryOutput() : stream_(open_memstream(&data_, &size_)) {
-    if (stream_ == nullptr) std::abort();
-  }
-  ~MemoryOutput() {
-    std::fclose(stream_);
-    std::free(data_);
-  }
-  MemoryOutput(const MemoryOutput&) = delete;
-  MemoryOutput& operator=(const MemoryOutput&) = delete;
-
-  OutputFile File() { return OutputFile::Adopt(stream_, "memory"); }
-  std::string_view Bytes() {
-    std::fflush(stream_);
-    return {data_, size_};
-  }
-
- private:
-  char* data_ = nullptr;
-  size_t size_ = 0;
-  std::FILE* stream_;
-};
+using glymora::MemoryOutput;
 
 }  // namespace glymora::fuzz

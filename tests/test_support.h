@@ -9,32 +9,11 @@
 #include <sstream>
 #include <string>
 
-#include "output/output_file.h"
+#include "output/memory_output.h"
 
 namespace glymora::testing {
 
-// An output file whose bytes the test can read back.
-class MemoryOutput {
- public:
-  MemoryOutput() : stream_(open_memstream(&data_, &size_)) {}
-  ~MemoryOutput() {
-    std::fclose(stream_);
-    std::free(data_);
-  }
-  MemoryOutput(const MemoryOutput&) = delete;
-  MemoryOutput& operator=(const MemoryOutput&) = delete;
-
-  OutputFile File() { return OutputFile::Adopt(stream_, "memory"); }
-  std::string Text() {
-    std::fflush(stream_);
-    return std::string(data_, size_);
-  }
-
- private:
-  char* data_ = nullptr;
-  size_t size_ = 0;
-  std::FILE* stream_;
-};
+using glymora::MemoryOutput;
 
 // A fresh folder under the system's temporary directory, removed afterwards.
 class ScratchDir {
