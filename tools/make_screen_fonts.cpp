@@ -14,7 +14,6 @@
 
 #include "config/configuration.h"
 #include "core/text_file.h"
-#include "output/tex_writer.h"
 
 namespace {
 
@@ -64,13 +63,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   try {
-    // The preamble the reader passes on is not wanted here.
-    std::FILE* discard = std::tmpfile();
-    glymora::TexWriter writer(glymora::OutputFile::Adopt(discard, "preamble"), 0, 70);
+    glymora::DiscardedPreamble preamble;
     glymora::Configuration config;
     glymora::IniReader reader(glymora::TextFileReader::Open(argv[1]));
-    glymora::ReadConfiguration(reader, config, writer);
-    std::fclose(discard);
+    glymora::ReadConfiguration(reader, config, preamble);
 
     std::filesystem::create_directories(argv[3]);
     for (const auto& map : config.Fonts.Maps()) {

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/text.h"
-#include "output/tex_writer.h"
 
 namespace glymora {
 
@@ -38,8 +37,7 @@ SymbolItem MakeSymbolItem(const FontMap* font, std::string value, int16_t bracke
 namespace {
 
 // The keys that hold one value for the whole run; false for any other name.
-bool ApplyGlobal(const std::string& name, const std::string& value, Configuration& config,
-                 TexWriter& writer) {
+bool ApplyGlobal(const std::string& name, const std::string& value, Configuration& config) {
   Settings& s = config.Values;
   if (name == "FontDir") {
     s.FontDir = CutTo(value, kMaxText);
@@ -51,12 +49,10 @@ bool ApplyGlobal(const std::string& name, const std::string& value, Configuratio
     s.EndText = CutTo(value, kMaxText);
   } else if (name == "JobMode") {
     config.JobMode = SettingNumber(value);
-  } else if (name == "LineLim") {
-    writer.SetLineLimit(SettingNumber(value));
-  } else if (name == "SeeLins") {
-    writer.SetKeepLines(SettingNumber(value));
   } else {
     int16_t* number = name == "RowDist"   ? &s.RowDist
+                      : name == "LineLim" ? &s.LineLim
+                      : name == "SeeLins" ? &s.SeeLins
                       : name == "ForeCol" ? &s.ForeCol
                       : name == "BackCol" ? &s.BackCol
                       : name == "MathCol" ? &s.MathCol
@@ -97,13 +93,12 @@ void ApplyFontKey(const std::string& name, const std::string& value, FontMap& ma
 
 }  // namespace
 
-void ReadConfiguration(IniReader& reader, Configuration& config, TexWriter& writer) {
+void ReadConfiguration(IniReader& reader, Configuration& config, PreambleSink& preamble) {
   bool inPreamble = false;
   FontMap* currentMap = nullptr;
   for (int k = reader.ReadLine(); k != IniReader::kEnd; k = reader.ReadLine()) {
     if (inPreamble && k != IniReader::kSection) {
-      writer.AddString(reader.LineText());
-      writer.BreakLine();
+      preamble.AddPreambleLine(reader.LineText(), config.Values.LineLim, config.Values.SeeLins);
     } else if (k == IniReader::kSection) {
       const std::string name = reader.Section();
       inPreamble = name == "Preamble";
@@ -113,7 +108,7 @@ void ReadConfiguration(IniReader& reader, Configuration& config, TexWriter& writ
     } else if (k == IniReader::kSetting) {
       const std::string name = reader.Key();
       const std::string value = reader.Value();
-      if (!ApplyGlobal(name, value, config, writer) && currentMap != nullptr) {
+      if (!ApplyGlobal(name, value, config) && currentMap != nullptr) {
         ApplyFontKey(name, value, *currentMap, config);
       }
     }

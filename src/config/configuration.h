@@ -10,10 +10,9 @@
 #include "config/ini_reader.h"
 #include "core/item_array.h"
 #include "core/short_string.h"
+#include "output/preamble_sink.h"
 
 namespace glymora {
-
-class TexWriter;
 
 // The global settings of one run; a later line of the file overrides an earlier one.
 struct Settings {
@@ -29,6 +28,9 @@ struct Settings {
   int16_t TabuPos = 6;
   int16_t BegRefr = 60;
   int16_t EndRefr = 80;
+  // The output's longest line and the finished lines it holds back.
+  int16_t LineLim = 70;
+  int16_t SeeLins = 25;
   // Where every drawn block's screen goes as a PNG picture; empty: nowhere.
   std::string SnapDir;
 };
@@ -79,8 +81,8 @@ int16_t SettingNumber(std::string_view value);
 
 SymbolItem MakeSymbolItem(const FontMap* font, std::string value, int16_t bracket);
 
-// Applies every line of the configuration file: the preamble goes to the
-// writer at once, font sections become FontMaps, settings are stored.
-void ReadConfiguration(IniReader& reader, Configuration& config, TexWriter& writer);
+// Applies every line of the configuration file: the preamble's lines go to
+// the sink as they are read, font sections become FontMaps, settings are stored.
+void ReadConfiguration(IniReader& reader, Configuration& config, PreambleSink& preamble);
 
 }  // namespace glymora

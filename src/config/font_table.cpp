@@ -2,12 +2,10 @@
 #include "config/font_table.h"
 
 #include "core/text.h"
-#include "preview/screen_font.h"
 
 namespace glymora {
 
 static_assert(FontTable::Layout.size() == kKeyPositions);
-static_assert(FontTable::FontKeys.size() == kFontSlots);
 
 FontMap::FontMap(const FontTable& table, std::string_view name)
     : Name(CutTo(name, kMaxName)), Table(table) {}
@@ -73,11 +71,6 @@ FontMap* FontTable::FindMap(std::string name) const {
     if ((*it)->Name == name) return it->get();
   }
   return nullptr;
-}
-
-int FontTable::FontOfKey(char ch) const {
-  const size_t p = FontKeys.find(ch);
-  return p == std::string_view::npos ? 0 : static_cast<int>(p) + 1;
 }
 
 }  // namespace glymora

@@ -7,14 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "document/block.h"
+
 namespace glymora {
 
 class FontTable;
-class ScreenFont;
 
 // Positions of the PC keyboard: 1 to 48 unshifted, 49 to 96 shifted.
 inline constexpr int kKeyPositions = 96;
-inline constexpr int kFontSlots = 20;
 // The character shown for a key that a font has no character for.
 inline constexpr unsigned char kNoCharacter = 176;
 
@@ -42,8 +42,6 @@ class FontMap {
   const std::string* Text(int p) const { return Texts[static_cast<size_t>(p - 1)].get(); }
 
   std::string Name;
-  // The screen font, loaded when the preview first draws the font; owned.
-  std::unique_ptr<ScreenFont> Glyphs;
   bool Math = false;
   bool Draw = false;
   std::string Comment;
@@ -62,8 +60,6 @@ class FontTable {
   // Every FontMap, the oldest first.
   const std::vector<std::unique_ptr<FontMap>>& Maps() const { return maps_; }
   FontMap* FindMap(std::string name) const;
-  // 1 to 20 for a font-selection character, 0 otherwise.
-  int FontOfKey(char ch) const;
   // Keyboard position of a character, 0 when it is not on the keyboard.
   int KeyPosition(unsigned char ch) const { return Reverse[ch]; }
 
@@ -75,7 +71,6 @@ class FontTable {
   static constexpr std::string_view Layout =
       "`1234567890-=\\qwertyuiop[]asdfghjkl;'zxcvbnm,./ "
       "~!@#$%^&*()_+|QWERTYUIOP{}ASDFGHJKL:\"ZXCVBNM<>? ";
-  static constexpr std::string_view FontKeys = "1234567890!\"#$%&'()*";
   std::array<unsigned char, 256> Reverse{};
 
  private:

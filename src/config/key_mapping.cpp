@@ -2,7 +2,7 @@
 #include "config/key_mapping.h"
 
 #include "config/font_table.h"
-#include "driver/block.h"
+#include "document/block.h"
 
 namespace glymora {
 

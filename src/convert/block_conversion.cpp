@@ -37,20 +37,37 @@ void ConvertRegion(ConversionContext& context, TexWriter& writer) {
 
 }  // namespace
 
-void ConvertBlock(ConversionContext& context, TexWriter& writer) {
+void ConvertBlock(ConversionContext& context, TexWriter& writer, bool asTable) {
   const size_t levels =
       static_cast<size_t>(context.TheBlock.Count() + context.TheBlock.LongestLine());
-  // The table question waits for a key from the window, whose events belong
-  // to this thread; only the conversion may need a deeper stack than it has.
-  const bool table = OfferTable(context);
   // Thousands of nested fractions or scripts would overflow the caller's stack.
   RunWithStack(kStackBase + levels * kStackPerLevel, [&] {
-    if (table) {
+    if (asTable) {
       WriteTable(context, writer);
     } else {
       ConvertRegion(context, writer);
     }
   });
+}
+
+void FinishDocument(const Block& block, std::string_view endText, bool stopped, TexWriter& writer) {
+  // Mathematics still open after the last line would leave a file that does
+  // not compile: it closes as it would before a text character.
+  if (!stopped && block.InMath) {
+    if (block.DelimiterCount % 2 == 1) writer.AddString(kRightNull);
+    writer.AddChar('$');
+    writer.AddChar(kMoveBack);
+  }
+  // The font group closes first: inside the list it would close the list's own group.
+  if (!stopped && block.FontCommand != nullptr && *block.FontCommand != kRomanCommand) {
+    writer.AddString("}");
+  }
+  if (block.ItemCount > 0) {
+    writer.BreakLine();
+    writer.AddString(kEndEnumerate);
+  }
+  writer.AddString(endText);
+  writer.FlushAll();
 }
 
 }  // namespace glymora

@@ -42,7 +42,7 @@ void Region::StartLine(int& col) {
     CloseFontGroup(*this);
     if (ItemCount == 0) {
       AddChar(kLineBreak);
-      AddString("\\begin{enumerate}");
+      AddString(kBeginEnumerate);
     }
     AddChar(kLineBreak);
     AddString("\\item");
@@ -54,7 +54,7 @@ void Region::StartLine(int& col) {
     if (ItemCount > 0) {
       CloseFontGroup(*this);
       AddChar(kLineBreak);
-      AddString("\\end{enumerate}");
+      AddString(kEndEnumerate);
       ItemCount = 0;
     }
     AddChar(kLineBreak);  // an empty line: a new paragraph
@@ -71,7 +71,7 @@ bool Region::StartCentredLine() {
   CloseFontGroup(*this);
   if (ItemCount > 0) {
     AddChar(kLineBreak);
-    AddString("\\end{enumerate}");
+    AddString(kEndEnumerate);
     AddChar(kLineBreak);
     ItemCount = 0;
   }

@@ -6,8 +6,9 @@
 #include <string>
 
 #include "config/configuration.h"
+#include "convert/latex.h"
 #include "core/char_buffer.h"
-#include "driver/block.h"
+#include "document/block.h"
 
 namespace glymora {
 
@@ -22,9 +23,6 @@ struct ConversionContext {
 struct Rect {
   int Top, Bottom, Left, Right;
 };
-
-// The fixed roman font command; a FontCommand of none counts as this one.
-extern const std::string kRomanCommand;
 
 // A rectangle of a block together with the row its content is written on and
 // the LaTeX text produced for it. Conversion is recursive: a construct found

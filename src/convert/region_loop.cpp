@@ -131,7 +131,7 @@ void Region::SetMathMode(bool on) {
       moved = Last();
       DropLast(1);
     }
-    if (DelimiterCount % 2 == 1) AddString("\\right.");
+    if (DelimiterCount % 2 == 1) AddString(kRightNull);
     if (Count() > 0 && Last() == '$') {
       DropLast(1);  // never an empty pair of dollars
     } else {

@@ -5,15 +5,11 @@
 #include <vector>
 
 #include "convert/region.h"
-#include "core/cp866.h"
 #include "output/tex_writer.h"
-#include "preview/keyboard.h"
 
 namespace glymora {
 
 namespace {
-
-constexpr Cp866Literal kTableQuestion = "Это таблица? y/n ";
 
 bool IsRuleOrBlank(const ConversionContext& context, const Cell& cell) {
   if (IsBlankCell(cell)) return true;
@@ -58,10 +54,8 @@ bool IsRuleColumn(const ConversionContext& context, int col) {
   return true;
 }
 
-bool OfferTable(const ConversionContext& context) {
-  const std::vector<int> rowMarks = RowBands(context);
-  if (rowMarks.size() <= 2) return false;  // one band of content is no table
-  return AskYesNo(kTableQuestion.View()) == 'y';
+bool LooksLikeTable(const ConversionContext& context) {
+  return RowBands(context).size() > 2;  // one band of content is no table
 }
 
 void WriteTable(ConversionContext& context, TexWriter& writer) {

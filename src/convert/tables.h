@@ -6,10 +6,10 @@ namespace glymora {
 struct ConversionContext;
 class TexWriter;
 
-// A block drawn as a grid is offered as a table when its rows fall into at
-// least two bands of content between rows of rules and blanks: true when the
-// user says it is one. The question waits for the user's key.
-bool OfferTable(const ConversionContext& context);
+// A block drawn as a grid may be a table: its rows fall into at least two
+// bands of content between rows of rules and blanks. Whether it is one is
+// the user's answer.
+bool LooksLikeTable(const ConversionContext& context);
 // Writes the block as a "tabular", each cell of the grid converted as a
 // Region of its own.
 void WriteTable(ConversionContext& context, TexWriter& writer);

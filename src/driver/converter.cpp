@@ -7,11 +7,13 @@
 #include "config/key_mapping.h"
 #include "convert/block_conversion.h"
 #include "convert/region.h"
+#include "convert/tables.h"
+#include "core/cp866.h"
 #include "core/dos_path.h"
 #include "core/io_error.h"
 #include "preview/block_display.h"
 #include "preview/keyboard.h"
-#include "preview/listing.h"
+#include "output/listing.h"
 #include "preview/window.h"
 
 namespace glymora {
@@ -25,6 +27,8 @@ std::string OutputName(std::string_view documentName) {
 }
 
 namespace {
+
+constexpr Cp866Literal kTableQuestion = "Это таблица? y/n ";
 
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat first {
@@ -64,6 +68,7 @@ void Converter::ReadConfiguration(const std::string& fileName) {
 void Converter::ReadConfiguration(TextFileReader file) {
   IniReader reader(std::move(file));
   glymora::ReadConfiguration(reader, Config, Writer);
+  Writer.SetLimits(Config.Values.LineLim, Config.Values.SeeLins);
 }
 
 bool Converter::IsTextLine(std::string_view line, int& blockKind) {
@@ -103,7 +108,7 @@ bool Converter::BlockEnds(std::string_view previous, std::string_view current) {
 // "\U" lines bind a font slot to a font of the configuration: the third
 // character picks the slot (slot 0 when it selects none), the rest names it.
 void Converter::BindFont(std::string_view line) {
-  const int slot = line.size() >= 3 ? Config.Fonts.FontOfKey(line[2]) : 0;
+  const int slot = line.size() >= 3 ? FontOfKey(line[2]) : 0;
   const std::string name(line.size() > 3 ? line.substr(3) : std::string_view());
   if (FontMap* map = Config.Fonts.FindMap(name))
     Config.Fonts.Slots[static_cast<size_t>(slot)] = map;
@@ -126,32 +131,25 @@ void Converter::Run() {
       if (IsTextLine(current, blockKind)) {
         inBlock = true;
         TheBlock.Clear();
-        TheBlock.AddTextLine(current, Config.Fonts);
+        TheBlock.AddTextLine(current);
       } else if (current.substr(0, 2) == "\\U") {
         BindFont(current);
       }
     } else {
-      TheBlock.AddTextLine(current, Config.Fonts);
+      TheBlock.AddTextLine(current);
     }
   }
   if (inBlock && !stop && blockKind == 0) ProcessBlock();
-  // Mathematics still open after the last line would leave a file that does
-  // not compile: it closes as it would before a text character.
-  if (!stop && TheBlock.InMath) {
-    if (TheBlock.DelimiterCount % 2 == 1) Writer.AddString("\\right.");
-    Writer.AddChar('$');
-    Writer.AddChar(kMoveBack);
-  }
-  // The font group closes first: inside the list it would close the list's own group.
-  if (!stop && TheBlock.FontCommand != nullptr && *TheBlock.FontCommand != "\\rm") {
-    Writer.AddString("}");
-  }
-  if (TheBlock.ItemCount > 0) {
-    Writer.BreakLine();
-    Writer.AddString("\\end{enumerate}");
-  }
-  Writer.AddString(Config.Values.EndText);
-  Writer.FlushAll();
+  FinishDocument(TheBlock, Config.Values.EndText, stop, Writer);
+}
+
+// The screen fonts were read for this run's configuration.
+Converter::~Converter() { TheGraphics().ScreenFonts.Clear(); }
+
+// The table question waits for a key from the window, whose events belong to
+// this thread; the conversion may run on a thread with a deeper stack.
+bool Converter::AskTable(const ConversionContext& context) {
+  return LooksLikeTable(context) && AskYesNo(kTableQuestion.View()) == 'y';
 }
 
 bool Converter::ProcessBlock() {
@@ -173,7 +171,7 @@ bool Converter::ProcessBlock() {
     case 2:
       DrawBlock(graphics, Config.Fonts, TheBlock, Config.Values);
       MapKeys(Config.Fonts, TheBlock);
-      ConvertBlock(context, Writer);
+      ConvertBlock(context, Writer, AskTable(context));
       SnapBlock();
       return Keys().KeyWaiting() && Keys().GetKey() == kEscape;
     case 3:
@@ -181,7 +179,7 @@ bool Converter::ProcessBlock() {
       MapKeys(Config.Fonts, TheBlock);
       ListLines(graphics, TheBlock);
       ListFonts(graphics, 575, TheBlock.PreviewY + 50, Config.Fonts);
-      ConvertBlock(context, Writer);
+      ConvertBlock(context, Writer, AskTable(context));
       ShowText(graphics, 0, TheBlock.PreviewY + 50, Writer);
       SnapBlock();
       return Keys().GetKey() == kEscape;

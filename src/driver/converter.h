@@ -6,10 +6,12 @@
 
 #include "config/configuration.h"
 #include "core/text_file.h"
-#include "driver/block.h"
+#include "document/block.h"
 #include "output/tex_writer.h"
 
 namespace glymora {
+
+struct ConversionContext;
 
 // The output name: the file name as typed up to its first ".", then "TeX"
 // (".TeX" when it has none); the directory part is kept.
@@ -31,6 +33,7 @@ class Converter {
   Converter(TextFileReader input, OutputFile output);
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
+  ~Converter();
 
   // A missing or unreadable configuration file leaves every default.
   void ReadConfiguration(const std::string& fileName);
@@ -48,6 +51,7 @@ class Converter {
  private:
   explicit Converter(DocumentFiles files);
   bool ProcessBlock();
+  bool AskTable(const ConversionContext& context);
   // The screen of a drawn block as a picture in SnapDir, when one is set.
   void SnapBlock();
   void BindFont(std::string_view line);

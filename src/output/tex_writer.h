@@ -3,6 +3,7 @@
 
 #include "core/char_buffer.h"
 #include "output/output_file.h"
+#include "output/preamble_sink.h"
 
 namespace glymora {
 
@@ -10,13 +11,18 @@ namespace glymora {
 // breaks lines at LineLimit, never writes two empty lines in a row, interprets
 // the control bytes, and holds KeepLines finished lines back so that those
 // bytes can still revise them.
-class TexWriter : public CharBuffer {
+class TexWriter : public CharBuffer, public PreambleSink {
  public:
   TexWriter(OutputFile file, int keepLines, int lineLimit);
   ~TexWriter() override = default;
 
   void AddChar(char c) override;
   void BreakLine() { InsertBreak(Count() + 1); }
+  void AddPreambleLine(std::string_view line, int lineLimit, int keepLines) override {
+    SetLimits(lineLimit, keepLines);
+    AddString(line);
+    BreakLine();
+  }
   void InsertBreak(int pos);
   void WriteFirstLine();
   void FlushAll();
@@ -24,6 +30,10 @@ class TexWriter : public CharBuffer {
   // Values below 1 (limit) or 0 (lines held) would make no output; they act as the least sensible one.
   void SetLineLimit(int limit) { LineLimit = limit < 1 ? 1 : limit; }
   void SetKeepLines(int lines) { KeepLines = lines < 0 ? 0 : lines; }
+  void SetLimits(int lineLimit, int keepLines) {
+    SetLineLimit(lineLimit);
+    SetKeepLines(keepLines);
+  }
 
   OutputFile OutFile;
   int LineStart = 0;

@@ -7,7 +7,7 @@
 
 #include "config/configuration.h"
 #include "core/text.h"
-#include "driver/block.h"
+#include "document/block.h"
 #include "output/tex_writer.h"
 #include "preview/screen_font.h"
 #include "preview/window.h"
@@ -44,11 +44,11 @@ void DrawBlock(Graphics& graphics, const FontTable& fonts, Block& block, const S
     for (int j = 1; j <= line.Count(); ++j) {
       const Cell& cell = *line.At(j);
       // A cell whose font no FontMap describes has no shape and takes no room.
-      FontMap* map = fonts.Slot(cell.Font);
+      const FontMap* map = fonts.Slot(cell.Font);
       if (map == nullptr) continue;
-      if (map->Glyphs == nullptr) LoadScreenFont(*map, settings);
-      map->Glyphs->DrawChar(screen, x, block.PreviewY, cell.Char, settings.ForeCol);
-      x += map->Glyphs->Width;
+      const ScreenFont& glyphs = graphics.ScreenFonts.FontFor(*map, settings);
+      glyphs.DrawChar(screen, x, block.PreviewY, cell.Char, settings.ForeCol);
+      x += glyphs.Width;
     }
   }
   graphics.Present();

@@ -112,17 +112,40 @@ std::string ScreenFontFileName(std::string_view fontDir, std::string_view name,
   return dir + std::string(name) + "." + std::string(fontExt);
 }
 
-void LoadScreenFont(FontMap& map, const Settings& settings) {
+namespace {
+
+std::string FileOf(const FontMap& map, const Settings& settings) {
+  return ScreenFontFileName(settings.FontDir, map.Name, settings.FontExt);
+}
+
+}  // namespace
+
+std::unique_ptr<ScreenFont> LoadScreenFont(const FontMap& map, const Settings& settings) {
   auto font = std::make_unique<ScreenFont>();
-  const std::string fileName =
-      ResolveDosPath(ScreenFontFileName(settings.FontDir, map.Name, settings.FontExt));
+  const std::string fileName = ResolveDosPath(FileOf(map, settings));
   std::string reason;
   if (!font->Load(fileName, reason)) {
     ConsoleError("glymora: cannot read screen font '" + fileName + "': " + reason +
                  "; its characters are drawn in the built-in font");
     font->LoadBuiltIn();
   }
-  map.Glyphs = std::move(font);
+  return font;
+}
+
+const ScreenFont& ScreenFontCache::FontFor(const FontMap& map, const Settings& settings) {
+  std::unique_ptr<ScreenFont>& font = fonts_[FileOf(map, settings)];
+  if (font == nullptr) font = LoadScreenFont(map, settings);
+  return *font;
+}
+
+const ScreenFont* ScreenFontCache::Find(const FontMap& map, const Settings& settings) const {
+  const auto it = fonts_.find(FileOf(map, settings));
+  return it == fonts_.end() ? nullptr : it->second.get();
+}
+
+void ScreenFontCache::Put(const FontMap& map, const Settings& settings,
+                          std::unique_ptr<ScreenFont> font) {
+  fonts_[FileOf(map, settings)] = std::move(font);
 }
 
 }  // namespace glymora

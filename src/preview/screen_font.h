@@ -1,6 +1,8 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -55,9 +57,25 @@ void DrawBits(Canvas& canvas, int x, int y, int w, int h, const BitSet& bits, in
 std::string ScreenFontFileName(std::string_view fontDir, std::string_view name,
                                std::string_view fontExt);
 
-// Gives the FontMap a freshly loaded screen font. A file that cannot be read
-// is reported once on standard error and the font is drawn in the built-in
-// 8 x 8 font instead, so that the preview never costs the conversion.
-void LoadScreenFont(FontMap& map, const Settings& settings);
+// The font's screen font, freshly loaded. A file that cannot be read is
+// reported on standard error and the built-in 8 x 8 font stands in, so that
+// the preview never costs the conversion.
+std::unique_ptr<ScreenFont> LoadScreenFont(const FontMap& map, const Settings& settings);
+
+// The screen fonts of the run, each read when the preview first draws its
+// font. They are keyed by their file, so a file is read (or reported) once.
+class ScreenFontCache {
+ public:
+  const ScreenFont& FontFor(const FontMap& map, const Settings& settings);
+  // The font already read for the map, or nullptr.
+  const ScreenFont* Find(const FontMap& map, const Settings& settings) const;
+  // Uses the given font for the map instead of reading its file.
+  void Put(const FontMap& map, const Settings& settings, std::unique_ptr<ScreenFont> font);
+  // Forgets every font; the configuration they were read for has ended.
+  void Clear() { fonts_.clear(); }
+
+ private:
+  std::map<std::string, std::unique_ptr<ScreenFont>> fonts_;
+};
 
 }  // namespace glymora

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "preview/canvas.h"
+#include "preview/screen_font.h"
 
 namespace glymora {
 
@@ -42,6 +43,7 @@ class Graphics {
 
   bool GraphicsActive = false;
   Canvas Screen;
+  ScreenFontCache ScreenFonts;
 
  private:
   class Window;

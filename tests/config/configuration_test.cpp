@@ -14,6 +14,7 @@ struct Configured {
   explicit Configured(const std::string& ini) : writer(out.File(), 25, 70) {
     IniReader reader(TextFileReader::FromMemory(ini));
     ReadConfiguration(reader, config, writer);
+    writer.SetLimits(config.Values.LineLim, config.Values.SeeLins);
   }
   std::string Output() {
     writer.FlushAll();
@@ -39,8 +40,8 @@ TEST(ReadConfiguration, DefaultsWithoutAFile) {
   EXPECT_EQ(s.BegRefr, 60);
   EXPECT_EQ(s.EndRefr, 80);
   EXPECT_EQ(s.SnapDir, "");
-  EXPECT_EQ(c.writer.LineLimit, 70);
-  EXPECT_EQ(c.writer.KeepLines, 25);
+  EXPECT_EQ(s.LineLim, 70);
+  EXPECT_EQ(s.SeeLins, 25);
   EXPECT_EQ(c.config.Fonts.Slots[0], nullptr);
   EXPECT_EQ(c.Output(), "");
 }

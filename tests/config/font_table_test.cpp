@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "config/key_mapping.h"
-#include "driver/block.h"
+#include "document/block.h"
 
 namespace glymora {
 namespace {
 
-TEST(FontTable, KeyboardLayoutAndFontKeys) {
+TEST(FontTable, KeyboardLayout) {
   FontTable t;
   EXPECT_EQ(t.KeyPosition('`'), 1);
   EXPECT_EQ(t.KeyPosition('\\'), 14);
@@ -21,11 +21,6 @@ TEST(FontTable, KeyboardLayoutAndFontKeys) {
   EXPECT_EQ(t.KeyPosition('"'), 85);
   EXPECT_EQ(t.KeyPosition('?'), 95);
   EXPECT_EQ(t.KeyPosition(0xA0), 0);
-  EXPECT_EQ(t.FontOfKey('A'), 0);
-  EXPECT_EQ(t.FontOfKey('1'), 1);
-  EXPECT_EQ(t.FontOfKey('0'), 10);
-  EXPECT_EQ(t.FontOfKey('!'), 11);
-  EXPECT_EQ(t.FontOfKey('*'), 20);
 }
 
 TEST(FontTable, FindMapNormalisesTheAskedNameOnly) {
@@ -107,9 +102,9 @@ TEST(MapKeys, MapsCellsThroughTheirFontsAndSkipsFootnoteNumbers) {
   t.Slots[1] = &upper;
 
   Block b;
-  b.AddTextLine("3\\1\\F", t);
-  b.AddTextLine("3\\2z\\F", t);
-  b.AddTextLine("\\13", t);
+  b.AddTextLine("3\\1\\F");
+  b.AddTextLine("3\\2z\\F");
+  b.AddTextLine("\\13");
   MapKeys(t, b);
   const Cell c11 = b.CellAt(1, 1);
   EXPECT_EQ(c11.Char, '#');

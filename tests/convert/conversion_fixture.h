@@ -106,7 +106,7 @@ class BlockFixture {
     for (int slot = 1; slot <= 6; ++slot) {
       config_.Fonts.Slots[static_cast<size_t>(slot)] = config_.Fonts.FindMap(kFontNames[slot - 1]);
     }
-    for (const std::string& line : lines) block_.AddTextLine(line, config_.Fonts);
+    for (const std::string& line : lines) block_.AddTextLine(line);
     MapKeys(config_.Fonts, block_);
   }
 

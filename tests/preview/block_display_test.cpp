@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "config/configuration.h"
-#include "driver/block.h"
+#include "document/block.h"
 #include "output/tex_writer.h"
 #include "preview/pixels.h"
 #include "preview/screen_font.h"
@@ -31,19 +31,19 @@ std::string Text(std::string_view text) {
 class BlockDisplayTest : public ::testing::Test {
  protected:
   BlockDisplayTest() : writer(out.File(), 3, 70) {
-    FontMap& one = fonts.AddMap(std::make_unique<FontMap>(fonts, "ONE"));
-    one.Glyphs = std::make_unique<ScreenFont>();
-    one.Glyphs->LoadBuiltIn();
-    fonts.Slots[1] = &one;
+    fonts.Slots[1] = &fonts.AddMap(std::make_unique<FontMap>(fonts, "ONE"));
     fonts.Slots[2] = &fonts.AddMap(std::make_unique<FontMap>(fonts, "TWO"));
     fonts.Slots[20] = &fonts.AddMap(std::make_unique<FontMap>(fonts, "LAST"));
-    fonts.Slots[20]->Glyphs = std::make_unique<ScreenFont>();
-    fonts.Slots[20]->Glyphs->LoadBuiltIn();
     // Every glyph of TWO is a hollow 4 x 4 square.
     std::string glyphs;
     for (int i = 0; i < 94; ++i) glyphs += "\xF9\x9F";
     dir.Write("two.sft", ScreenFontBytes(4, 4, glyphs));
     settings.FontDir = dir.Path().string();
+    for (int slot : {1, 20}) {
+      auto builtIn = std::make_unique<ScreenFont>();
+      builtIn->LoadBuiltIn();
+      graphics.ScreenFonts.Put(*fonts.Slots[slot], settings, std::move(builtIn));
+    }
     settings.RowDist = 10;
     settings.ForeCol = 14;
     settings.BackCol = 1;
@@ -51,7 +51,7 @@ class BlockDisplayTest : public ::testing::Test {
   }
 
   void AddLines(std::initializer_list<const char*> lines) {
-    for (const char* line : lines) block.AddTextLine(line, fonts);
+    for (const char* line : lines) block.AddTextLine(line);
   }
 
   ScratchDir dir;
@@ -88,8 +88,9 @@ TEST_F(BlockDisplayTest, DrawBlockShowsEachLineInItsScreenFontsOnABand) {
             ".#..##..#\n"
             ".########\n");
   EXPECT_EQ(Area(screen, 35, 40, 16, 8, 14), Text("ce"));
-  ASSERT_NE(fonts.Slots[2]->Glyphs, nullptr);  // read on first use
-  EXPECT_EQ(fonts.Slots[2]->Glyphs->Width, 4);
+  const ScreenFont* two = graphics.ScreenFonts.Find(*fonts.Slots[2], settings);
+  ASSERT_NE(two, nullptr);  // read on first use
+  EXPECT_EQ(two->Width, 4);
 }
 
 TEST_F(BlockDisplayTest, DrawBlockOfNoLinesIsABandTwoRowsHigh) {

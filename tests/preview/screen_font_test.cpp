@@ -114,16 +114,16 @@ TEST(LoadScreenFont, FindsTheFileAsMsDosDidAndWarnsOnceForAMissingOne) {
   settings.FontDir = (dir / "fon ts").string();  // blanks are dropped
 
   ::testing::internal::CaptureStderr();
-  LoadScreenFont(present, settings);
-  LoadScreenFont(absent, settings);
+  ScreenFontCache cache;
+  const ScreenFont& presentGlyphs = cache.FontFor(present, settings);
+  const ScreenFont& absentGlyphs = cache.FontFor(absent, settings);
+  cache.FontFor(absent, settings);  // read once
   const std::string warnings = ::testing::internal::GetCapturedStderr();
 
-  ASSERT_NE(present.Glyphs, nullptr);
-  EXPECT_EQ(present.Glyphs->Width, 4);
-  EXPECT_EQ(present.Glyphs->Count(), 1);
-  ASSERT_NE(absent.Glyphs, nullptr);
-  EXPECT_EQ(absent.Glyphs->Width, 8);  // the built-in font stands in
-  EXPECT_EQ(absent.Glyphs->Count(), 223);
+  EXPECT_EQ(presentGlyphs.Width, 4);
+  EXPECT_EQ(presentGlyphs.Count(), 1);
+  EXPECT_EQ(absentGlyphs.Width, 8);  // the built-in font stands in
+  EXPECT_EQ(absentGlyphs.Count(), 223);
   EXPECT_EQ(warnings, "glymora: cannot read screen font '" + (dir / "fonts").string() +
                           "/BOLD.sft': No such file or directory; its characters are drawn in "
                           "the built-in font\n");

@@ -1,7 +1,5 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
-#include "driver/block.h"
-
-#include "config/font_table.h"
+#include "document/block.h"
 
 namespace glymora {
 
@@ -19,7 +17,7 @@ Line& Block::AddLine() {
   return *line;
 }
 
-void Block::AddTextLine(std::string_view text, const FontTable& fonts) {
+void Block::AddTextLine(std::string_view text) {
   uint8_t font = CurrentFont;
   Line& line = AddLine();
   for (size_t i = 0; i < text.size(); ++i) {
@@ -31,7 +29,7 @@ void Block::AddTextLine(std::string_view text, const FontTable& fonts) {
     }
     if (++i == text.size()) break;  // a backslash that ends the line
     const char next = text[i];
-    if (const int selected = fonts.FontOfKey(next); selected != 0) {
+    if (const int selected = FontOfKey(next); selected != 0) {
       font = static_cast<uint8_t>(selected);
     } else if (next == '\\' || next == ' ') {
       line.Append(Cell{font, static_cast<unsigned char>(next), nullptr});

@@ -1,9 +1,9 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
-#include "preview/listing.h"
+#include "output/listing.h"
 
 #include <string>
 
-#include "driver/block.h"
+#include "document/block.h"
 #include "output/output_file.h"
 
 namespace glymora {

@@ -9,7 +9,16 @@
 
 namespace glymora {
 
-class FontTable;
+inline constexpr int kFontSlots = 20;
+// The characters that select fonts 1 to 20 after a backslash.
+inline constexpr std::string_view kFontKeys = "1234567890!\"#$%&'()*";
+static_assert(kFontKeys.size() == kFontSlots);
+
+// 1 to 20 for a font-selection character, 0 otherwise.
+inline int FontOfKey(char ch) {
+  const size_t p = kFontKeys.find(ch);
+  return p == std::string_view::npos ? 0 : static_cast<int>(p) + 1;
+}
 
 // Characters of the marker cells that escapes put in font 0.
 inline constexpr unsigned char kFootnoteMark = 'x';
@@ -54,7 +63,7 @@ class Block : public ItemArray<Line*> {
 
   void Clear();
   Line& AddLine();
-  void AddTextLine(std::string_view text, const FontTable& fonts);
+  void AddTextLine(std::string_view text);
 
   Line* LineAt(int row) const;
   // The cell at (row, col), or a blank of font 1 and false where there is none.

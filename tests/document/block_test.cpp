@@ -1,9 +1,7 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
-#include "driver/block.h"
+#include "document/block.h"
 
 #include <gtest/gtest.h>
-
-#include "config/font_table.h"
 
 namespace glymora {
 namespace {
@@ -17,31 +15,37 @@ std::string Cells(const Block& b, int row) {
   return s;
 }
 
+TEST(Block, FontKeys) {
+  EXPECT_EQ(FontOfKey('A'), 0);
+  EXPECT_EQ(FontOfKey('1'), 1);
+  EXPECT_EQ(FontOfKey('0'), 10);
+  EXPECT_EQ(FontOfKey('!'), 11);
+  EXPECT_EQ(FontOfKey('*'), 20);
+}
+
 TEST(Block, TextLineEscapes) {
-  FontTable t;
   Block b;
-  b.AddTextLine("\\1ab\\2c", t);
+  b.AddTextLine("\\1ab\\2c");
   EXPECT_EQ(Cells(b, 1), "1:a 1:b 2:c ");
   EXPECT_EQ(b.CurrentFont, 2);
   b.Clear();
-  b.AddTextLine("d\\\\\\ \\F\\^\\[\\Q\f\\!e\\", t);
+  b.AddTextLine("d\\\\\\ \\F\\^\\[\\Q\f\\!e\\");
   EXPECT_EQ(Cells(b, 1), "2:d 2:\\ 2:  0:x 0:y 0:v 11:e ");
   EXPECT_EQ(b.LineAt(1)->Kind, kFullLine);
-  b.AddTextLine("\\+", t);
+  b.AddTextLine("\\+");
   EXPECT_EQ(b.LineAt(2)->Count(), 0);
   EXPECT_EQ(b.LineAt(2)->Kind, kJoinedBelow);
-  b.AddTextLine("a\\-b", t);
+  b.AddTextLine("a\\-b");
   EXPECT_EQ(b.LineAt(3)->Kind, kJoinedAbove);
   EXPECT_EQ(Cells(b, 3), "11:a 11:b ");
 }
 
 TEST(Block, CellAccessOutsideTheGrid) {
-  FontTable t;
   Block b;
   EXPECT_EQ(b.FirstFullLine(), 0);
   EXPECT_EQ(b.LongestLine(), 0);
-  b.AddTextLine("\\+\\3ab", t);
-  b.AddTextLine("\\-abcd", t);
+  b.AddTextLine("\\+\\3ab");
+  b.AddTextLine("\\-abcd");
   EXPECT_EQ(b.FirstFullLine(), 0);
   EXPECT_EQ(b.LongestLine(), 4);
   Cell cell{7, 'q', nullptr};
@@ -58,10 +62,9 @@ TEST(Block, CellAccessOutsideTheGrid) {
 }
 
 TEST(Block, ClearKeepsTheCarriedState) {
-  FontTable t;
   Block b;
   const std::string command = "\\it";
-  b.AddTextLine("\\5x", t);
+  b.AddTextLine("\\5x");
   b.ItemCount = 2;
   b.DelimiterCount = 1;
   b.FontCommand = &command;
