@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     IniReader reader(
         TextFileReader::FromMemory(std::string(reinterpret_cast<const char*>(data), size)));
     ReadConfiguration(reader, config, writer);
-    writer.SetLimits(config.Values.LineLim, config.Values.SeeLins);
+    writer.SetLimits(config.Settings.LineLim, config.Settings.SeeLins);
     // Every font the file described can be bound and asked for its keys.
     for (const char* name : {"SYSTEM", "STANDARD", "MATHI", ""}) {
       if (const FontMap* map = config.Fonts.FindMap(name)) {
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
       }
     }
-    writer.AddString(config.Values.EndText);
+    writer.AddString(config.Settings.EndText);
     writer.FlushAll();
   }
   return 0;

@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     converter.ReadConfiguration(TextFileReader::FromMemory(std::string(configuration)));
     if (mode != kAsConfigured) converter.Config.JobMode = static_cast<int16_t>(mode);
     // The run reads no font files but its own and writes no pictures.
-    converter.Config.Values.FontDir = fontDir;
-    converter.Config.Values.SnapDir.clear();
+    converter.Config.Settings.FontDir = fontDir;
+    converter.Config.Settings.SnapDir.clear();
     jobMode = converter.Config.JobMode;
     converter.Run();
   }

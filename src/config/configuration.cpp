@@ -38,7 +38,7 @@ namespace {
 
 // The keys that hold one value for the whole run; false for any other name.
 bool ApplyGlobal(const std::string& name, const std::string& value, Configuration& config) {
-  Settings& s = config.Values;
+  Settings& s = config.Settings;
   if (name == "FontDir") {
     s.FontDir = CutTo(value, kMaxText);
   } else if (name == "FontExt") {
@@ -96,9 +96,9 @@ void ApplyFontKey(const std::string& name, const std::string& value, FontMap& ma
 void ReadConfiguration(IniReader& reader, Configuration& config, PreambleSink& preamble) {
   bool inPreamble = false;
   FontMap* currentMap = nullptr;
-  for (int k = reader.ReadLine(); k != IniReader::kEnd; k = reader.ReadLine()) {
+  for (IniReader::LineClass k = reader.ReadLine(); k != IniReader::kEnd; k = reader.ReadLine()) {
     if (inPreamble && k != IniReader::kSection) {
-      preamble.AddPreambleLine(reader.LineText(), config.Values.LineLim, config.Values.SeeLins);
+      preamble.AddPreambleLine(reader.LineText(), config.Settings.LineLim, config.Settings.SeeLins);
     } else if (k == IniReader::kSection) {
       const std::string name = reader.Section();
       inPreamble = name == "Preamble";

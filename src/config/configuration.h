@@ -67,7 +67,7 @@ class SymbolList : public ItemArray<SymbolItem> {
 
 // Everything the configuration file decides, and the fonts it describes.
 struct Configuration {
-  Settings Values;
+  glymora::Settings Settings;
   int16_t JobMode = 2;
   FontTable Fonts;
   SymbolList SignList;    // "brac" and "sign": searched down a column

@@ -5,7 +5,7 @@
 
 namespace glymora {
 
-int IniReader::ReadLine() {
+IniReader::LineClass IniReader::ReadLine() {
   if (!file_.ReadLine(lineText_)) return kEnd;
   TrimSpaces(lineText_);
   if (!lineText_.empty() && lineText_.front() == ';') return kComment;

@@ -16,7 +16,7 @@ class IniReader {
   explicit IniReader(TextFileReader file) : file_(std::move(file)) {}
 
   // Classifies the next line, trimmed; kEnd at the end, keeping the last line.
-  int ReadLine();
+  LineClass ReadLine();
   const std::string& LineText() const { return lineText_; }
   std::string Key() const;
   std::string Value() const;

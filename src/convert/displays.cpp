@@ -35,7 +35,7 @@ std::string Region::RowText(int row, int fromCol, int toCol) const {
 // The rightmost "(" of the number field and the first ")" after it; the
 // topmost row that holds such a pair wins.
 bool Region::FindEquationNumber(int& row, int& openCol, int& closeCol, std::string& label) const {
-  const Settings& settings = Context.Config.Values;
+  const Settings& settings = Context.Config.Settings;
   for (int r = Top; r <= Bottom; ++r) {
     const std::string field = RowText(r, settings.BegRefr, settings.EndRefr);
     const size_t open = field.rfind('(');
@@ -82,7 +82,7 @@ bool Region::StartDisplay() {
   if (!((total < 4 && math > 0) || (total < 20 && math > 1) || ordinary < math)) return false;
   // Text reaches into the margin column, displays do not; an equation
   // number may stand over it.
-  const int mathCol = Context.Config.Values.MathCol;
+  const int mathCol = Context.Config.Settings.MathCol;
   if (!IsBlankColumn(mathCol) && !(hasNumber && openCol <= mathCol && mathCol <= closeCol)) {
     return false;
   }

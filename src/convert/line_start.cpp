@@ -29,8 +29,8 @@ void Region::StartLine(int& col) {
   col = Left;
   SkipBlankColumns(col);
   // Sub-Regions, table cells and displays have no line structure of their own.
-  if (InDisplay || Nested || InCentre) return;
-  const int tabuPos = Context.Config.Values.TabuPos;
+  if (InDisplay || Nested || InCentre || InTableCell) return;
+  const int tabuPos = Context.Config.Settings.TabuPos;
   const std::string start = RowText(BaseRow, Left, Left + 2 * tabuPos + 5);
   // Only the next number of the list, standing in the first column, makes an item.
   const std::string number = NumberToText(ItemCount + 1);

@@ -46,7 +46,7 @@ class Region : public CharBuffer {
   void AttachLimits(int symTop, int symBottom, int left, int right);
 
   // The plain-character steps.
-  std::string CellText(const Cell& cell, bool& isMath, bool& haveIsMath) const;
+  std::string CellText(const Cell& cell, bool& isMath, bool& mathKnown) const;
   void SetMathMode(bool on);
   void ApplyAccent(std::string& text, int row, int col) const;
   void SwitchFont(const std::string* command);
@@ -89,13 +89,14 @@ class Region : public CharBuffer {
   const std::string* FontCommand = nullptr;
   bool InMath = false;
   bool InCentre = false;
+  bool InTableCell = false;  // like a centred line: no line start, no font groups
   bool Nested = false;
   bool Numbered = false;
   bool InDisplay = false;
   bool ContinueDisplay = false;
 
  private:
-  void ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool& haveIsMath);
+  void ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool& mathKnown);
 };
 
 }  // namespace glymora

@@ -50,7 +50,7 @@ void Region::Convert() {
   int col = Left;
   StartLine(col);
   bool isMath = false;  // runs on from one plain character to the next
-  bool haveIsMath = false;
+  bool mathKnown = false;
   while (col <= Right) {
     const Cell cell = CellAt(BaseRow, col);
     if (ConvertFootnote(BaseRow, col) || ConvertColumnSymbol(BaseRow, col) ||
@@ -66,7 +66,7 @@ void Region::Convert() {
       if (sup > col || sub > col) AddChar(' ');
       col = std::max(sup, sub);
     } else {
-      ConvertPlainCharacter(cell, col, isMath, haveIsMath);
+      ConvertPlainCharacter(cell, col, isMath, mathKnown);
     }
     ++col;
   }
@@ -75,8 +75,8 @@ void Region::Convert() {
 // Mathematics is opened or closed before anything of the character is
 // written, the font command follows a closing dollar, and a reference or
 // "\dots" replaces text already written before the new text is appended.
-void Region::ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool& haveIsMath) {
-  std::string text = CellText(cell, isMath, haveIsMath);
+void Region::ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool& mathKnown) {
+  std::string text = CellText(cell, isMath, mathKnown);
   SetMathMode(isMath);
   ApplyAccent(text, BaseRow, col);
   ConvertEquationReference(text);
@@ -87,7 +87,7 @@ void Region::ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool
   AddString(text);
 }
 
-std::string Region::CellText(const Cell& cell, bool& isMath, bool& haveIsMath) const {
+std::string Region::CellText(const Cell& cell, bool& isMath, bool& mathKnown) const {
   const FontMap* map = MapOf(cell);
   const bool fontMath = map != nullptr && map->Math;
   std::string text;
@@ -103,11 +103,11 @@ std::string Region::CellText(const Cell& cell, bool& isMath, bool& haveIsMath) c
     } else if (Wrapped(text, '@')) {
       isMath = InMath;
       text = text.substr(1, text.size() - 2);
-    } else if (!haveIsMath) {
+    } else if (!mathKnown) {
       isMath = fontMath;
     }
   }
-  haveIsMath = true;
+  mathKnown = true;
   isMath = isMath || InDisplay;
   return text;
 }
@@ -188,7 +188,7 @@ void Region::SwitchFont(const std::string* command) {
   const std::string& current = FontCommand != nullptr ? *FontCommand : kRomanCommand;
   if (InMath || current == *command) return;
   const bool wasOther = current != kRomanCommand;
-  const bool plain = !InCentre && !Nested;
+  const bool plain = !InCentre && !InTableCell && !Nested;
   if (wasOther && *command == kRomanCommand && plain) {
     AddChar('}');
     AddChar(kMoveBack);

@@ -78,7 +78,7 @@ void WriteTable(ConversionContext& context, TexWriter& writer) {
       // line start is looked for and font changes open no groups.
       Region region(cell, cell.Top, context);
       region.BaseRow = region.FindBaseRow(cell.Top, cell.Bottom, cell.Left, cell.Right);
-      region.InCentre = true;
+      region.InTableCell = true;
       region.Convert();
       region.SetMathMode(false);
       writer.AppendBuffer(region);

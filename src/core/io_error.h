@@ -20,10 +20,4 @@ class IoError : public std::runtime_error {
   std::string path_;
 };
 
-// A run refused before any file is touched; the program exits with code 1.
-class Refusal : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 }  // namespace glymora

@@ -41,13 +41,10 @@ TextFileReader TextFileReader::Open(const std::string& path) {
   return TextFileReader(file, path, {});
 }
 
-TextFileReader TextFileReader::OpenOrEmpty(const std::string& path, bool& opened) {
+TextFileReader TextFileReader::OpenOrEmpty(const std::string& path) {
   try {
-    TextFileReader reader = Open(path);
-    opened = true;
-    return reader;
+    return Open(path);
   } catch (const IoError&) {
-    opened = false;
     return FromMemory({});
   }
 }

@@ -17,7 +17,7 @@ class TextFileReader {
   // Opens a file; throws IoError when it cannot be opened or is a directory.
   static TextFileReader Open(const std::string& path);
   // Opens a file, or gives a reader that is already at its end.
-  static TextFileReader OpenOrEmpty(const std::string& path, bool& opened);
+  static TextFileReader OpenOrEmpty(const std::string& path);
   // Reads from text held in memory.
   static TextFileReader FromMemory(std::string text);
 

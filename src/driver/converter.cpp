@@ -11,10 +11,11 @@
 #include "core/cp866.h"
 #include "core/dos_path.h"
 #include "core/io_error.h"
+#include "core/refusal.h"
 #include "preview/block_display.h"
 #include "preview/keyboard.h"
 #include "output/listing.h"
-#include "preview/window.h"
+#include "preview/graphics.h"
 
 namespace glymora {
 
@@ -61,33 +62,26 @@ Converter::Converter(TextFileReader input, OutputFile output)
     : Input(std::move(input)), Writer(std::move(output), 25, 70) {}
 
 void Converter::ReadConfiguration(const std::string& fileName) {
-  bool opened = false;
-  ReadConfiguration(TextFileReader::OpenOrEmpty(ResolveDosPath(fileName), opened));
+  ReadConfiguration(TextFileReader::OpenOrEmpty(ResolveDosPath(fileName)));
 }
 
 void Converter::ReadConfiguration(TextFileReader file) {
   IniReader reader(std::move(file));
   glymora::ReadConfiguration(reader, Config, Writer);
-  Writer.SetLimits(Config.Values.LineLim, Config.Values.SeeLins);
+  Writer.SetLimits(Config.Settings.LineLim, Config.Settings.SeeLins);
 }
 
-bool Converter::IsTextLine(std::string_view line, int& blockKind) {
-  blockKind = 0;
+bool Converter::IsTextLine(std::string_view line, bool& converted) {
+  converted = true;
   if (line.size() < 2 || line[0] != '\\') return true;
   switch (line[1]) {
     case 'U':
       return false;
     case 'H':
-      blockKind = 1;
-      return true;
     case 'F':
-      blockKind = 2;
-      return true;
     case 'N':
-      blockKind = 3;
-      return true;
     case 'S':
-      blockKind = 4;
+      converted = false;
       return true;
     case 'p':
     case '=':
@@ -119,16 +113,16 @@ void Converter::Run() {
   std::string current;
   bool inBlock = false;
   bool stop = false;
-  int blockKind = 0;
+  bool converted = true;  // the block being read is converted
   while (!Input.AtEnd() && !stop) {
     previous = current;
     Input.ReadLine(current);
     if (inBlock && BlockEnds(previous, current)) {
-      if (blockKind == 0) stop = ProcessBlock();
+      if (converted) stop = ProcessBlock() == Next::kStop;
       inBlock = false;
     }
     if (!inBlock) {
-      if (IsTextLine(current, blockKind)) {
+      if (IsTextLine(current, converted)) {
         inBlock = true;
         TheBlock.Clear();
         TheBlock.AddTextLine(current);
@@ -139,9 +133,15 @@ void Converter::Run() {
       TheBlock.AddTextLine(current);
     }
   }
-  if (inBlock && !stop && blockKind == 0) ProcessBlock();
-  FinishDocument(TheBlock, Config.Values.EndText, stop, Writer);
+  if (inBlock && !stop && converted) ProcessBlock();
+  FinishDocument(TheBlock, Config.Settings.EndText, stop, Writer);
 }
+
+namespace {
+
+Converter::Next StopOn(int key) { return key == kEscape ? Converter::Next::kStop : Converter::Next::kGoOn; }
+
+}  // namespace
 
 // The screen fonts were read for this run's configuration.
 Converter::~Converter() { TheGraphics().ScreenFonts.Clear(); }
@@ -152,7 +152,7 @@ bool Converter::AskTable(const ConversionContext& context) {
   return LooksLikeTable(context) && AskYesNo(kTableQuestion.View()) == 'y';
 }
 
-bool Converter::ProcessBlock() {
+Converter::Next Converter::ProcessBlock() {
   TheBlock.PreviewY = 20;
   Graphics& graphics = TheGraphics();
   ConversionContext context{TheBlock, Config};
@@ -160,36 +160,36 @@ bool Converter::ProcessBlock() {
     case 0:
       MapKeys(Config.Fonts, TheBlock);
       WriteListing(Writer.OutFile, TheBlock);
-      return false;
+      return Next::kGoOn;
     case 1:
-      DrawBlock(graphics, Config.Fonts, TheBlock, Config.Values);
+      DrawBlock(graphics, Config.Fonts, TheBlock, Config.Settings);
       MapKeys(Config.Fonts, TheBlock);
       ListLines(graphics, TheBlock);
       ListFonts(graphics, 570, TheBlock.PreviewY + 50, Config.Fonts);
       SnapBlock();
-      return Keys().GetKey() == kEscape;
+      return StopOn(Keys().GetKey());
     case 2:
-      DrawBlock(graphics, Config.Fonts, TheBlock, Config.Values);
+      DrawBlock(graphics, Config.Fonts, TheBlock, Config.Settings);
       MapKeys(Config.Fonts, TheBlock);
       ConvertBlock(context, Writer, AskTable(context));
       SnapBlock();
-      return Keys().KeyWaiting() && Keys().GetKey() == kEscape;
+      return Keys().KeyWaiting() ? StopOn(Keys().GetKey()) : Next::kGoOn;
     case 3:
-      DrawBlock(graphics, Config.Fonts, TheBlock, Config.Values);
+      DrawBlock(graphics, Config.Fonts, TheBlock, Config.Settings);
       MapKeys(Config.Fonts, TheBlock);
       ListLines(graphics, TheBlock);
       ListFonts(graphics, 575, TheBlock.PreviewY + 50, Config.Fonts);
       ConvertBlock(context, Writer, AskTable(context));
       ShowText(graphics, 0, TheBlock.PreviewY + 50, Writer);
       SnapBlock();
-      return Keys().GetKey() == kEscape;
+      return StopOn(Keys().GetKey());
     default:
-      return false;
+      return Next::kGoOn;
   }
 }
 
 void Converter::SnapBlock() {
-  if (!Config.Values.SnapDir.empty()) TheGraphics().Snapshot(Config.Values.SnapDir);
+  if (!Config.Settings.SnapDir.empty()) TheGraphics().Snapshot(Config.Settings.SnapDir);
 }
 
 }  // namespace glymora

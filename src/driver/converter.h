@@ -40,7 +40,9 @@ class Converter {
   void ReadConfiguration(TextFileReader file);
   void Run();
 
-  static bool IsTextLine(std::string_view line, int& blockKind);
+  // Whether the line is text; converted is false for the lines of headers,
+  // footers and notes ("\H", "\F", "\N", "\S"), whose blocks are skipped.
+  static bool IsTextLine(std::string_view line, bool& converted);
   static bool BlockEnds(std::string_view previous, std::string_view current);
 
   TextFileReader Input;
@@ -48,9 +50,11 @@ class Converter {
   Configuration Config;
   Block TheBlock;
 
+  enum class Next { kGoOn, kStop };  // after a block: Escape stops the run
+
  private:
   explicit Converter(DocumentFiles files);
-  bool ProcessBlock();
+  Next ProcessBlock();
   bool AskTable(const ConversionContext& context);
   // The screen of a drawn block as a picture in SnapDir, when one is set.
   void SnapBlock();

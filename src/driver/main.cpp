@@ -6,12 +6,13 @@
 
 #include "core/cp866.h"
 #include "core/io_error.h"
+#include "core/refusal.h"
 #include "driver/converter.h"
 #include "driver/memory_count.h"
 #include "preview/console.h"
 #include "preview/keyboard.h"
 #include "preview/terminal.h"
-#include "preview/window.h"
+#include "preview/graphics.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "document/block.h"
 #include "output/tex_writer.h"
 #include "preview/screen_font.h"
-#include "preview/window.h"
+#include "preview/graphics.h"
 
 namespace glymora {
 

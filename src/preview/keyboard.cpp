@@ -11,7 +11,7 @@
 #include "core/cp866.h"
 #include "preview/console.h"
 #include "preview/terminal.h"
-#include "preview/window.h"
+#include "preview/graphics.h"
 
 namespace glymora {
 

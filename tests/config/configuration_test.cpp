@@ -14,7 +14,7 @@ struct Configured {
   explicit Configured(const std::string& ini) : writer(out.File(), 25, 70) {
     IniReader reader(TextFileReader::FromMemory(ini));
     ReadConfiguration(reader, config, writer);
-    writer.SetLimits(config.Values.LineLim, config.Values.SeeLins);
+    writer.SetLimits(config.Settings.LineLim, config.Settings.SeeLins);
   }
   std::string Output() {
     writer.FlushAll();
@@ -27,7 +27,7 @@ struct Configured {
 
 TEST(ReadConfiguration, DefaultsWithoutAFile) {
   Configured c("");
-  const Settings& s = c.config.Values;
+  const Settings& s = c.config.Settings;
   EXPECT_EQ(s.FontDir, "");
   EXPECT_EQ(s.FontExt, "sft");
   EXPECT_EQ(s.EndText, "\xFE\\end{document}");
@@ -58,15 +58,15 @@ TEST(ReadConfiguration, GlobalKeysAnywhereOutsideThePreamble) {
                "MathCol = -2.5\nBegRefr = 70000\nEndRefr = none\nFontDir = my fonts\n"
                "jobmode = 3\nSnapDir = shots\\Run 1\n");
   EXPECT_EQ(c.config.JobMode, 1);
-  EXPECT_EQ(c.config.Values.FontExt, "chr");
+  EXPECT_EQ(c.config.Settings.FontExt, "chr");
   EXPECT_EQ(c.writer.LineLimit, 40);
   EXPECT_EQ(c.writer.KeepLines, 0);
-  EXPECT_EQ(c.config.Values.TabuPos, 3);
-  EXPECT_EQ(c.config.Values.MathCol, -3);
-  EXPECT_EQ(c.config.Values.BegRefr, 4464);
-  EXPECT_EQ(c.config.Values.EndRefr, 0);
-  EXPECT_EQ(c.config.Values.FontDir, "my fonts");
-  EXPECT_EQ(c.config.Values.SnapDir, "shots\\Run 1");
+  EXPECT_EQ(c.config.Settings.TabuPos, 3);
+  EXPECT_EQ(c.config.Settings.MathCol, -3);
+  EXPECT_EQ(c.config.Settings.BegRefr, 4464);
+  EXPECT_EQ(c.config.Settings.EndRefr, 0);
+  EXPECT_EQ(c.config.Settings.FontDir, "my fonts");
+  EXPECT_EQ(c.config.Settings.SnapDir, "shots\\Run 1");
 }
 
 TEST(ReadConfiguration, FontSectionsFillTheirMaps) {

@@ -156,8 +156,8 @@ TEST(FindEquationNumber, AFieldWiderThanAStringIsCut) {
   const std::pair<int, bool> cases[] = {{250, true}, {253, true}, {254, false}};
   for (const auto& [col, found] : cases) {
     BlockFixture f({"\\1" + PadTo(0, col) + "(1)"});
-    f.Config().Values.BegRefr = 1;
-    f.Config().Values.EndRefr = 400;
+    f.Config().Settings.BegRefr = 1;
+    f.Config().Settings.EndRefr = 400;
     const Region r = f.MakeRegion(1);
     int row = 0, openCol = 0, closeCol = 0;
     std::string label = "old";

@@ -57,9 +57,7 @@ TEST(TextFileReader, OpenReportsMissingFilesAndDirectories) {
   } catch (const IoError& e) {
     EXPECT_EQ(e.ErrorNumber(), EISDIR);
   }
-  bool opened = true;
-  TextFileReader empty = TextFileReader::OpenOrEmpty((dir / "none.ini").string(), opened);
-  EXPECT_FALSE(opened);
+  TextFileReader empty = TextFileReader::OpenOrEmpty((dir / "none.ini").string());
   EXPECT_TRUE(empty.AtEnd());
 }
 

@@ -107,16 +107,16 @@ TEST(Converter, LineClasses) {
   const struct {
     const char* line;
     bool text;
-    int kind;
-  } cases[] = {{"", true, 0},        {"\\", true, 0},         {"x", true, 0},
-               {"\\U1STANDARD", false, 0}, {"\\Hx", true, 1}, {"\\F", true, 2},
-               {"\\N", true, 3},     {"\\S", true, 4},        {"\\pPL 1", false, 0},
-               {"\\=", false, 0},    {"\\1cw 3.16", false, 0}, {"\\1c", true, 0},
-               {"\\+", true, 0},     {"\\-", true, 0}};
+    bool converted;
+  } cases[] = {{"", true, true},           {"\\", true, true},         {"x", true, true},
+               {"\\U1STANDARD", false, true}, {"\\Hx", true, false},      {"\\F", true, false},
+               {"\\N", true, false},         {"\\S", true, false},       {"\\pPL 1", false, true},
+               {"\\=", false, true},         {"\\1cw 3.16", false, true}, {"\\1c", true, true},
+               {"\\+", true, true},          {"\\-", true, true}};
   for (const auto& c : cases) {
-    int kind = 9;
-    EXPECT_EQ(Converter::IsTextLine(c.line, kind), c.text) << c.line;
-    EXPECT_EQ(kind, c.kind) << c.line;
+    bool converted = false;
+    EXPECT_EQ(Converter::IsTextLine(c.line, converted), c.text) << c.line;
+    EXPECT_EQ(converted, c.converted) << c.line;
   }
 }
 

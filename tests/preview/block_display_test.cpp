@@ -8,7 +8,7 @@
 #include "output/tex_writer.h"
 #include "preview/pixels.h"
 #include "preview/screen_font.h"
-#include "preview/window.h"
+#include "preview/graphics.h"
 #include "test_support.h"
 
 namespace glymora {

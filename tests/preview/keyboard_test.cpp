@@ -5,7 +5,7 @@
 
 #include <deque>
 
-#include "preview/window.h"
+#include "preview/graphics.h"
 
 namespace glymora {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "preview/canvas.h"
 #include "preview/pixels.h"
-#include "preview/window.h"
+#include "preview/graphics.h"
 #include "test_support.h"
 
 namespace glymora {

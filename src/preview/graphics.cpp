@@ -1,5 +1,5 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
-#include "preview/window.h"
+#include "preview/graphics.h"
 
 #include <SDL2/SDL.h>
 
