@@ -85,9 +85,9 @@ class MathWriter {
            Digit() + ")\r\n" + "\\-               \\4k=1         " + Digit() + "\r\n";
   }
   std::string BracketsAndRoot() {
-    return std::string("\\+              \\5(\\4") + Letter() + "\\5)\\4" + Digit() + "     \\7----\r\n" +
-           "              \\5(-)  \\4=  \\5r\\4" + Letter() + "+" + Digit() + "\r\n" +
-           "\\-              \\5(\\4" + Letter() + "\\5)\r\n";
+    return std::string("\\+              \\5(\\4") + Letter() + "\\5)\\4" + Digit() +
+           "     \\7----\r\n" + "              \\5(-)  \\4=  \\5r\\4" + Letter() + "+" + Digit() +
+           "\r\n" + "\\-              \\5(\\4" + Letter() + "\\5)\r\n";
   }
   std::string NestedFraction() {
     return std::string("\\+\\1      \\4 ") + Letter() + "\r\n" + "\\+\\1      \\5---\r\n" +
@@ -153,10 +153,11 @@ int main(int argc, char** argv) {
     document = kHeader;
     std::vector<std::string> rows;
     const std::string pieces[] = {"\\4x\\5---\\4y ", "\\4 2  i ", "\\5r\\4ab ", "\\5(\\4c\\5) ",
-                                  "\\1word ",        "\\5S\\4n ", "\\4^ ",     "\\5-- "};
+                                  "\\1word ",        "\\5S\\4n ", "\\4^ ",      "\\5-- "};
     for (size_t row = 0; row < amount; ++row) {
       std::string line = row + 1 < amount ? "\\+" : "";
-      for (size_t k = 0; line.size() < 200; ++k) line += pieces[(row * 3 + k * 5) % std::size(pieces)];
+      for (size_t k = 0; line.size() < 200; ++k)
+        line += pieces[(row * 3 + k * 5) % std::size(pieces)];
       document += line + "\r\n";
     }
   } else if (kind == "stairs") {

@@ -14,7 +14,9 @@ IniReader::LineClass IniReader::ReadLine() {
   return kOther;
 }
 
-size_t IniReader::EqualsPos() const { return lineText_.empty() ? std::string::npos : lineText_.find('=', 1); }
+size_t IniReader::EqualsPos() const {
+  return lineText_.empty() ? std::string::npos : lineText_.find('=', 1);
+}
 
 std::string IniReader::Key() const {
   std::string key = lineText_.substr(0, EqualsPos());
@@ -30,7 +32,8 @@ std::string IniReader::Value() const {
 }
 
 std::string IniReader::Section() const {
-  std::string name = lineText_.size() >= 2 ? lineText_.substr(1, lineText_.size() - 2) : std::string();
+  std::string name =
+      lineText_.size() >= 2 ? lineText_.substr(1, lineText_.size() - 2) : std::string();
   TrimSpaces(name);
   return name;
 }

@@ -42,7 +42,8 @@ class Region : public CharBuffer {
   bool IsBlankColumn(int col) const;
   void SkipBlankColumns(int& col) const;
   bool SkipOffBaseColumns(int& col) const;
-  const SymbolItem* FindColumnSymbol(int top, int bottom, int col, int& firstRow, int& lastRow) const;
+  const SymbolItem* FindColumnSymbol(int top, int bottom, int col, int& firstRow,
+                                     int& lastRow) const;
   void AttachLimits(int symTop, int symBottom, int left, int right);
 
   // The plain-character steps.
@@ -77,7 +78,9 @@ class Region : public CharBuffer {
   void FinishBlock();
 
   Cell CellAt(int row, int col) const { return Context.TheBlock.CellAt(row, col); }
-  bool GetCell(int row, int col, Cell& cell) const { return Context.TheBlock.GetCell(row, col, cell); }
+  bool GetCell(int row, int col, Cell& cell) const {
+    return Context.TheBlock.GetCell(row, col, cell);
+  }
   const FontMap* MapOf(const Cell& cell) const { return Context.Config.Fonts.Slot(cell.Font); }
 
   int Top, Bottom, Left, Right;

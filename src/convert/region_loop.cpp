@@ -159,7 +159,8 @@ void Region::ApplyAccent(std::string& text, int row, int col) const {
   const SymbolList& accents = Context.Config.AccentList;
   for (int k = 1; k <= accents.Count(); ++k) {
     const SymbolItem& item = *accents.At(k);
-    if (item.Keys.Empty() || item.Font != font || !std::string_view(above).starts_with(item.Keys.View())) {
+    if (item.Keys.Empty() || item.Font != font ||
+        !std::string_view(above).starts_with(item.Keys.View())) {
       continue;
     }
     std::string accent = item.Text.Str();

@@ -8,7 +8,9 @@
 
 namespace glymora {
 
-// Unicode code points of the code page 866 characters 0x80 to 0xFF.
+// Unicode code points of the code page 866 characters 0x80 to 0xFF, eight to
+// a row as the code page's charts print them.
+// clang-format off
 inline constexpr std::array<char16_t, 128> kCp866High = {
     0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,
     0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,
@@ -27,6 +29,7 @@ inline constexpr std::array<char16_t, 128> kCp866High = {
     0x0401, 0x0451, 0x0404, 0x0454, 0x0407, 0x0457, 0x040E, 0x045E,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 // The text in UTF-8; bytes below 0x80 are ASCII in both.
 std::string Cp866ToUtf8(std::string_view text);

@@ -15,9 +15,7 @@ class ItemArray {
   static_assert(std::is_trivially_copyable_v<T>, "items are copied as raw bytes");
 
  public:
-  explicit ItemArray(int delta) : delta_(delta < 1 ? 1 : delta) {
-    data_ = Allocate(Capacity(0));
-  }
+  explicit ItemArray(int delta) : delta_(delta < 1 ? 1 : delta) { data_ = Allocate(Capacity(0)); }
   ~ItemArray() { ::operator delete(data_); }
   ItemArray(const ItemArray&) = delete;
   ItemArray& operator=(const ItemArray&) = delete;
@@ -52,7 +50,8 @@ class ItemArray {
     const int newCap = Capacity(n);
     if (oldCap != newCap) {
       T* moved = Allocate(newCap);
-      std::memcpy(static_cast<void*>(moved), data_, sizeof(T) * static_cast<size_t>(Min(count_, n)));
+      std::memcpy(static_cast<void*>(moved), data_,
+                  sizeof(T) * static_cast<size_t>(Min(count_, n)));
       ::operator delete(data_);
       data_ = moved;
     }

@@ -91,7 +91,8 @@ std::string NumberToText(double value) {
   if (e <= 0) {
     fixed = sign + "0." + Zeros(-e) + digits;
   } else if (e < n) {
-    fixed = sign + digits.substr(0, static_cast<size_t>(e)) + "." + digits.substr(static_cast<size_t>(e));
+    fixed = sign + digits.substr(0, static_cast<size_t>(e)) + "." +
+            digits.substr(static_cast<size_t>(e));
   } else {
     fixed = sign + digits + Zeros(e - n);
   }

@@ -12,10 +12,10 @@
 #include "core/dos_path.h"
 #include "core/io_error.h"
 #include "core/refusal.h"
-#include "preview/block_display.h"
-#include "preview/keyboard.h"
 #include "output/listing.h"
+#include "preview/block_display.h"
 #include "preview/graphics.h"
+#include "preview/keyboard.h"
 
 namespace glymora {
 
@@ -75,19 +75,14 @@ bool Converter::IsTextLine(std::string_view line, bool& converted) {
   converted = true;
   if (line.size() < 2 || line[0] != '\\') return true;
   switch (line[1]) {
-    case 'U':
-      return false;
+    case 'U': return false;
     case 'H':
     case 'F':
     case 'N':
-    case 'S':
-      converted = false;
-      return true;
+    case 'S': converted = false; return true;
     case 'p':
-    case '=':
-      return false;
-    default:
-      return line.substr(0, 4) != "\\1cw";
+    case '=': return false;
+    default: return line.substr(0, 4) != "\\1cw";
   }
 }
 
@@ -139,7 +134,9 @@ void Converter::Run() {
 
 namespace {
 
-Converter::Next StopOn(int key) { return key == kEscape ? Converter::Next::kStop : Converter::Next::kGoOn; }
+Converter::Next StopOn(int key) {
+  return key == kEscape ? Converter::Next::kStop : Converter::Next::kGoOn;
+}
 
 }  // namespace
 
@@ -183,8 +180,7 @@ Converter::Next Converter::ProcessBlock() {
       ShowText(graphics, 0, TheBlock.PreviewY + 50, Writer);
       SnapBlock();
       return StopOn(Keys().GetKey());
-    default:
-      return Next::kGoOn;
+    default: return Next::kGoOn;
   }
 }
 

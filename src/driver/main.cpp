@@ -10,9 +10,9 @@
 #include "driver/converter.h"
 #include "driver/memory_count.h"
 #include "preview/console.h"
+#include "preview/graphics.h"
 #include "preview/keyboard.h"
 #include "preview/terminal.h"
-#include "preview/graphics.h"
 
 namespace {
 

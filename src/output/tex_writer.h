@@ -27,7 +27,8 @@ class TexWriter : public CharBuffer, public PreambleSink {
   void WriteFirstLine();
   void FlushAll();
 
-  // Values below 1 (limit) or 0 (lines held) would make no output; they act as the least sensible one.
+  // Values below 1 (limit) or 0 (lines held) would make no output; they act as the least sensible
+  // one.
   void SetLineLimit(int limit) { LineLimit = limit < 1 ? 1 : limit; }
   void SetKeepLines(int lines) { KeepLines = lines < 0 ? 0 : lines; }
   void SetLimits(int lineLimit, int keepLines) {

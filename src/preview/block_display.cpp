@@ -9,8 +9,8 @@
 #include "core/text.h"
 #include "document/block.h"
 #include "output/tex_writer.h"
-#include "preview/screen_font.h"
 #include "preview/graphics.h"
+#include "preview/screen_font.h"
 
 namespace glymora {
 

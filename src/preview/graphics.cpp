@@ -199,8 +199,7 @@ void Graphics::Window::Handle(const SDL_Event& event) {
       if (!closed_) Push(27);
       closed_ = true;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -10,8 +10,8 @@
 
 #include "core/cp866.h"
 #include "preview/console.h"
-#include "preview/terminal.h"
 #include "preview/graphics.h"
+#include "preview/terminal.h"
 
 namespace glymora {
 
@@ -169,11 +169,9 @@ char WaitForYesOrNo(Keyboard& keys) {
     keys.GetKey();
     switch (keys.LastChar) {
       case 'Y':
-      case 'y':
-        return 'y';
+      case 'y': return 'y';
       case 'N':
-      case 'n':
-        return 'n';
+      case 'n': return 'n';
       default:
         if (keys.Exhausted()) return 'n';
     }

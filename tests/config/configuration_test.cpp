@@ -47,16 +47,18 @@ TEST(ReadConfiguration, DefaultsWithoutAFile) {
 }
 
 TEST(ReadConfiguration, PreambleLinesAreCopiedNotInterpreted) {
-  Configured c("[Preamble]\n\\documentclass{article}\n  JobMode = 1\n; kept\n\n[MyPreamble]\n"
-               "x = 1\n[Preamble]\nlast line");
+  Configured c(
+      "[Preamble]\n\\documentclass{article}\n  JobMode = 1\n; kept\n\n[MyPreamble]\n"
+      "x = 1\n[Preamble]\nlast line");
   EXPECT_EQ(c.config.JobMode, 2);
   EXPECT_EQ(c.Output(), "\\documentclass{article}\r\nJobMode = 1\r\n; kept\r\n\r\nlast line\r\n");
 }
 
 TEST(ReadConfiguration, GlobalKeysAnywhereOutsideThePreamble) {
-  Configured c("[FONTA]\nJobMode = 1\nFontExt = chr4\nLineLim=40\nSeeLins = -3\nTabuPos = 2.5\n"
-               "MathCol = -2.5\nBegRefr = 70000\nEndRefr = none\nFontDir = my fonts\n"
-               "jobmode = 3\nSnapDir = shots\\Run 1\n");
+  Configured c(
+      "[FONTA]\nJobMode = 1\nFontExt = chr4\nLineLim=40\nSeeLins = -3\nTabuPos = 2.5\n"
+      "MathCol = -2.5\nBegRefr = 70000\nEndRefr = none\nFontDir = my fonts\n"
+      "jobmode = 3\nSnapDir = shots\\Run 1\n");
   EXPECT_EQ(c.config.JobMode, 1);
   EXPECT_EQ(c.config.Settings.FontExt, "chr");
   EXPECT_EQ(c.writer.LineLimit, 40);
@@ -70,9 +72,11 @@ TEST(ReadConfiguration, GlobalKeysAnywhereOutsideThePreamble) {
 }
 
 TEST(ReadConfiguration, FontSectionsFillTheirMaps) {
-  Configured c("a = ignored before any font\n[FONTA]\nb = \\beta\nAK = `1234567890-=\\qwertyuiop[]asdfghjkl;'zxcvbnm,./ \n"
-               "math = 1\na = \\alpha\ncomm = \\it and a comment far longer than thirty characters\n"
-               "[FONTB]\nAK = a\nbase = FONTA\ndraw = 1\nmath = yes\n[system]\n[SYSTEM]\n");
+  Configured c(
+      "a = ignored before any font\n[FONTA]\nb = \\beta\nAK = "
+      "`1234567890-=\\qwertyuiop[]asdfghjkl;'zxcvbnm,./ \n"
+      "math = 1\na = \\alpha\ncomm = \\it and a comment far longer than thirty characters\n"
+      "[FONTB]\nAK = a\nbase = FONTA\ndraw = 1\nmath = yes\n[system]\n[SYSTEM]\n");
   const FontMap* a = c.config.Fonts.FindMap("fonta");
   ASSERT_NE(a, nullptr);
   EXPECT_TRUE(a->Math);
@@ -94,8 +98,9 @@ TEST(ReadConfiguration, FontSectionsFillTheirMaps) {
 }
 
 TEST(ReadConfiguration, SymbolEntriesGoToTheirLists) {
-  Configured c("[MATH]\nbrac = ([{ \\left(\nsign = \x7F\x7Fq  \\sum\x7Fx\nwide = abcdefghijklm "
-               "\\widehat{}\\textrm{and more}\nacce = ^\n");
+  Configured c(
+      "[MATH]\nbrac = ([{ \\left(\nsign = \x7F\x7Fq  \\sum\x7Fx\nwide = abcdefghijklm "
+      "\\widehat{}\\textrm{and more}\nacce = ^\n");
   ASSERT_EQ(c.config.SignList.Count(), 2);
   const SymbolItem& brac = *c.config.SignList.At(1);
   EXPECT_EQ(brac.Keys.View(), "([{");
@@ -116,8 +121,8 @@ TEST(ReadConfiguration, SymbolEntriesGoToTheirLists) {
 
 TEST(SettingNumber, RoundsHalfAwayFromZeroAndWraps) {
   const std::pair<const char*, int> cases[] = {
-      {"2.5", 3}, {"-2.5", -3}, {"2.4", 2}, {"70000", 4464}, {"-70000", -4464},
-      {"32768", -32768}, {"1e30", 0}, {"x", 0}};
+      {"2.5", 3},        {"-2.5", -3},      {"2.4", 2},  {"70000", 4464},
+      {"-70000", -4464}, {"32768", -32768}, {"1e30", 0}, {"x", 0}};
   for (auto [text, value] : cases) EXPECT_EQ(SettingNumber(text), value) << text;
 }
 

@@ -55,7 +55,7 @@ TEST(FontMap, KeyRowsAndReplacements) {
   EXPECT_EQ(m.Text(51), nullptr);
 
   EXPECT_EQ(m.ScreenChar('~'), 'b');
-  EXPECT_EQ(m.ScreenChar('#'), kNoCharacter);  // nothing given at its position
+  EXPECT_EQ(m.ScreenChar('#'), kNoCharacter);   // nothing given at its position
   EXPECT_EQ(m.ScreenChar(0xA0), kNoCharacter);  // not on the keyboard
   EXPECT_EQ(*m.Replacement('!'), "\\beta");
   EXPECT_EQ(m.Replacement(0xA0), nullptr);

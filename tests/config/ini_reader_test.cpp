@@ -16,12 +16,12 @@ TEST(IniReader, ClassifiesAndSplitsLines) {
     const char* value;
     const char* section;
   } expected[] = {
-      {IniReader::kComment, "", "", ""},        {IniReader::kSection, "", "", "Preamble"},
-      {IniReader::kSection, "", "", ""},        {IniReader::kSection, "", "", "a=b"},
-      {IniReader::kOther, "", "", ""},          {IniReader::kOther, "", "", ""},
+      {IniReader::kComment, "", "", ""},         {IniReader::kSection, "", "", "Preamble"},
+      {IniReader::kSection, "", "", ""},         {IniReader::kSection, "", "", "a=b"},
+      {IniReader::kOther, "", "", ""},           {IniReader::kOther, "", "", ""},
       {IniReader::kSetting, "JobMode", "3", ""}, {IniReader::kSetting, "JobMode", "3", ""},
       {IniReader::kSetting, "x", "y = z", ""},   {IniReader::kOther, "", "", ""},
-      {IniReader::kOther, "", "", ""},          {IniReader::kOther, "", "", ""},
+      {IniReader::kOther, "", "", ""},           {IniReader::kOther, "", "", ""},
   };
   for (const auto& e : expected) {
     const int cls = reader.ReadLine();

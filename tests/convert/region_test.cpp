@@ -96,13 +96,8 @@ TEST(SetMathMode, ClosingBalancesAnOpenLeftAndLeavesNoEmptyPair) {
     int16_t delimiters;
     const char* after;
   } cases[] = {
-      {"$x", 0, "$x$\xF3"},
-      {"$x", 1, "$x\\right.$\xF3"},
-      {"$x", 2, "$x$\xF3"},
-      {"$", 0, ""},
-      {"a $", 0, "a "},
-      {"$x, ", 0, "$x$\xF3, "},
-      {"$x -", 0, "$x $\xF3-"},
+      {"$x", 0, "$x$\xF3"}, {"$x", 1, "$x\\right.$\xF3"}, {"$x", 2, "$x$\xF3"},     {"$", 0, ""},
+      {"a $", 0, "a "},     {"$x, ", 0, "$x$\xF3, "},     {"$x -", 0, "$x $\xF3-"},
   };
   for (const auto& c : cases) {
     Region r = f.MakeRegion(1);

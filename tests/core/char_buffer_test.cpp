@@ -6,7 +6,6 @@
 namespace glymora {
 namespace {
 
-
 TEST(CharBuffer, TrimTrailingTakesSpacesAndLineBreaks) {
   CharBuffer b;
   b.AddString("ab  \xFE ");

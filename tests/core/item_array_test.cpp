@@ -52,7 +52,8 @@ TEST(ItemArray, Delete) {
   const struct {
     int index, n;
     const char* left;
-  } cases[] = {{2, 100, "P"}, {6, 1, "PQRST"}, {0, 1, "PQRST"}, {5, 1, "PQRS"}, {2, 2, "PST"}, {3, 0, "PQRST"}};
+  } cases[] = {{2, 100, "P"},  {6, 1, "PQRST"}, {0, 1, "PQRST"},
+               {5, 1, "PQRS"}, {2, 2, "PST"},   {3, 0, "PQRST"}};
   for (const auto& c : cases) {
     Fill(a, "PQRST");
     a.Delete(c.index, c.n);

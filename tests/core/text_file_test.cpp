@@ -29,8 +29,12 @@ TEST(TextFileReader, LineEndsAsMsDosReadThem) {
   EXPECT_EQ(Lines("a\n\nb\n"), (L{"a", "", "b"}));
   EXPECT_EQ(Lines("a\rb\r\n"), (L{"a\rb"}));
   EXPECT_EQ(Lines("a\r"), (L{"a\r"}));
-  EXPECT_EQ(Lines("a\r\n\x1A" "b\r\n"), (L{"a"}));
-  EXPECT_EQ(Lines("a\x1A" "b"), (L{"a"}));
+  EXPECT_EQ(Lines("a\r\n\x1A"
+                  "b\r\n"),
+            (L{"a"}));
+  EXPECT_EQ(Lines("a\x1A"
+                  "b"),
+            (L{"a"}));
   EXPECT_EQ(Lines("\x1A\x1A"), L{});
   EXPECT_EQ(Lines(std::string("a\0b\n", 4)), (L{std::string("a\0b", 3)}));
 }

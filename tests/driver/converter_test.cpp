@@ -71,8 +71,9 @@ TEST(Converter, BlankLinesRunIntoTheNextLineAndFootnoteNumbersStayTyped) {
 
 TEST(Converter, BlocksOfHeadersFootersAndFootnotesAreDropped) {
   // "\H", "\F" and "\S" take the next line into their block; "\N" stands alone.
-  const std::string doc = "\\U1SAME\n\\Hhead\nheader text\n\\Ffoot\nfooter text\n"
-                          "\\Nnote\nkept\n\\Sx\nskipped\n\\Hlast\n";
+  const std::string doc =
+      "\\U1SAME\n\\Hhead\nheader text\n\\Ffoot\nfooter text\n"
+      "\\Nnote\nkept\n\\Sx\nskipped\n\\Hlast\n";
   EXPECT_EQ(Convert(doc, kListing), "kept\r\n\\documentclass{article}\r\n\r\n\\end{document}");
 }
 
@@ -108,11 +109,20 @@ TEST(Converter, LineClasses) {
     const char* line;
     bool text;
     bool converted;
-  } cases[] = {{"", true, true},           {"\\", true, true},         {"x", true, true},
-               {"\\U1STANDARD", false, true}, {"\\Hx", true, false},      {"\\F", true, false},
-               {"\\N", true, false},         {"\\S", true, false},       {"\\pPL 1", false, true},
-               {"\\=", false, true},         {"\\1cw 3.16", false, true}, {"\\1c", true, true},
-               {"\\+", true, true},          {"\\-", true, true}};
+  } cases[] = {{"", true, true},
+               {"\\", true, true},
+               {"x", true, true},
+               {"\\U1STANDARD", false, true},
+               {"\\Hx", true, false},
+               {"\\F", true, false},
+               {"\\N", true, false},
+               {"\\S", true, false},
+               {"\\pPL 1", false, true},
+               {"\\=", false, true},
+               {"\\1cw 3.16", false, true},
+               {"\\1c", true, true},
+               {"\\+", true, true},
+               {"\\-", true, true}};
   for (const auto& c : cases) {
     bool converted = false;
     EXPECT_EQ(Converter::IsTextLine(c.line, converted), c.text) << c.line;
@@ -125,20 +135,24 @@ TEST(Converter, BlockEnds) {
     const char* previous;
     const char* current;
     bool ends;
-  } cases[] = {{"text", "more", true},  {"\\+", "text", false}, {"\\+x", "text", false},
+  } cases[] = {{"text", "more", true}, {"\\+", "text", false}, {"\\+x", "text", false},
                {"\\Hh", "x", false},   {"\\Ff", "x", false},   {"\\Ss", "x", false},
                {"\\Nn", "x", true},    {"text", "\\-", false}, {"x\\+", "y", true},
                {"", "\\-x", false}};
   for (const auto& c : cases) {
-    EXPECT_EQ(Converter::BlockEnds(c.previous, c.current), c.ends) << c.previous << "|" << c.current;
+    EXPECT_EQ(Converter::BlockEnds(c.previous, c.current), c.ends)
+        << c.previous << "|" << c.current;
   }
 }
 
 TEST(OutputName, FirstDotOfTheFileNameOnly) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"PAPER.CHI", "PAPER.TeX"}, {"PAPER", "PAPER.TeX"},     {"A.B.CHI", "A.TeX"},
-      {"./paper.chi", "./paper.TeX"}, {"a.d/x.chi", "a.d/x.TeX"}, {"a.d\\x", "a.d\\x.TeX"},
-      {"x.", "x.TeX"}};
+  const std::pair<const char*, const char*> cases[] = {{"PAPER.CHI", "PAPER.TeX"},
+                                                       {"PAPER", "PAPER.TeX"},
+                                                       {"A.B.CHI", "A.TeX"},
+                                                       {"./paper.chi", "./paper.TeX"},
+                                                       {"a.d/x.chi", "a.d/x.TeX"},
+                                                       {"a.d\\x", "a.d\\x.TeX"},
+                                                       {"x.", "x.TeX"}};
   for (auto [doc, out] : cases) EXPECT_EQ(OutputName(doc), out) << doc;
 }
 

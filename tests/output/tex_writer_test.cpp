@@ -46,8 +46,8 @@ TEST(TexWriter, RemoveTakesLastCharactersLineBreaksIncluded) {
 TEST(TexWriter, WrapsAtTheLastBlankOrHardInAWord) {
   Written w;
   w.writer.AddString(std::string(200, 'w'));
-  EXPECT_EQ(w.Flushed(), std::string(69, 'w') + "\r\n" + std::string(70, 'w') + "\r\n" +
-                             std::string(61, 'w'));
+  EXPECT_EQ(w.Flushed(),
+            std::string(69, 'w') + "\r\n" + std::string(70, 'w') + "\r\n" + std::string(61, 'w'));
 
   Written words;
   std::string text;
@@ -55,8 +55,9 @@ TEST(TexWriter, WrapsAtTheLastBlankOrHardInAWord) {
   words.writer.AddString(text);
   const std::string out = words.Flushed();
   // The first line holds at most 70 characters, later lines 71, trailing blank included.
-  EXPECT_EQ(out.substr(0, out.find("\r\n")), "word word word word word word word word word word word "
-                                             "word word word ");
+  EXPECT_EQ(out.substr(0, out.find("\r\n")),
+            "word word word word word word word word word word word "
+            "word word word ");
   const std::string second = out.substr(out.find("\r\n") + 2);
   EXPECT_EQ(second.substr(0, second.find("\r\n")).size(), 70u);
 }
@@ -64,7 +65,8 @@ TEST(TexWriter, WrapsAtTheLastBlankOrHardInAWord) {
 TEST(TexWriter, AHardBreakNeverSplitsAControlSequence) {
   const std::pair<std::string, std::string> cases[] = {
       // The limit falls inside \textbackslash: the break moves before it.
-      {std::string(20, 'x') + "_{\\textbackslash{}}", std::string(20, 'x') + "_{\r\n\\textbackslash{}}"},
+      {std::string(20, 'x') + "_{\\textbackslash{}}",
+       std::string(20, 'x') + "_{\r\n\\textbackslash{}}"},
       // ... or between a backslash and the character it escapes.
       {std::string(29, 'x') + "\\{y", std::string(29, 'x') + "\r\n\\{y"},
       // An escaped backslash at the limit escapes nothing after it.

@@ -6,9 +6,9 @@
 #include "config/configuration.h"
 #include "document/block.h"
 #include "output/tex_writer.h"
+#include "preview/graphics.h"
 #include "preview/pixels.h"
 #include "preview/screen_font.h"
-#include "preview/graphics.h"
 #include "test_support.h"
 
 namespace glymora {

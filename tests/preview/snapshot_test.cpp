@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "preview/canvas.h"
-#include "preview/pixels.h"
 #include "preview/graphics.h"
+#include "preview/pixels.h"
 #include "test_support.h"
 
 namespace glymora {
