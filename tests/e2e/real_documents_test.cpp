@@ -14,8 +14,13 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kSamples = fs::path(GLYMORA_SOURCE_DIR) / "samples";
-// Documents written by others; the tests skip them where the folder is absent.
-const fs::path kRealDocuments = fs::path(GLYMORA_SOURCE_DIR) / ".." / "shared" / "realdocs";
+// Documents written by others, from GLYMORA_REALDOCS or the shared folder
+// beside the project; the tests skip them where the folder is absent.
+const fs::path kRealDocuments = [] {
+  const char* folder = std::getenv("GLYMORA_REALDOCS");
+  if (folder != nullptr && *folder != '\0') return fs::path(folder);
+  return fs::path(GLYMORA_SOURCE_DIR) / ".." / "shared" / "realdocs";
+}();
 
 bool HavePdfLatex() { return std::system("command -v pdflatex >/dev/null 2>&1") == 0; }
 
