@@ -20,19 +20,11 @@ constexpr size_t kStackBase = 256 * 1024;
 void ConvertRegion(ConversionContext& context, TexWriter& writer) {
   Block& block = context.TheBlock;
   Region region(Rect{1, block.Count(), 1, block.LongestLine()}, block.FirstFullLine(), context);
-  region.ItemCount = block.ItemCount;
-  region.DelimiterCount = block.DelimiterCount;
-  region.InMath = block.InMath;
-  region.ContinueDisplay = block.ContinueDisplay;
-  region.FontCommand = block.FontCommand;
+  static_cast<RunningState&>(region) = block;
   region.Convert();
   region.FinishBlock();
   writer.AppendBuffer(region);
-  block.ItemCount = region.ItemCount;
-  block.DelimiterCount = region.DelimiterCount;
-  block.InMath = region.InMath;
-  block.ContinueDisplay = region.ContinueDisplay;
-  block.FontCommand = region.FontCommand;
+  static_cast<RunningState&>(block) = region;
 }
 
 }  // namespace

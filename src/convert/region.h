@@ -28,7 +28,7 @@ struct Rect {
 // the LaTeX text produced for it. Conversion is recursive: a construct found
 // on the base row has its parts converted as sub-Regions, whose text is
 // spliced into this one's.
-class Region : public CharBuffer {
+class Region : public CharBuffer, public RunningState {
  public:
   Region(const Rect& rect, int baseRow, ConversionContext& context);
 
@@ -87,16 +87,11 @@ class Region : public CharBuffer {
   ConversionContext& Context;
   int BaseRow;
   int16_t CentreCount = 0;
-  int16_t DelimiterCount = 0;
-  int16_t ItemCount = 0;
-  const std::string* FontCommand = nullptr;
-  bool InMath = false;
   bool InCentre = false;
   bool InTableCell = false;  // like a centred line: no line start, no font groups
   bool Nested = false;
   bool Numbered = false;
   bool InDisplay = false;
-  bool ContinueDisplay = false;
 
  private:
   void ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool& mathKnown);

@@ -52,9 +52,20 @@ class Line : public ItemArray<Cell> {
   uint8_t Kind = kFullLine;
 };
 
+// What the conversion of one block leaves for the next: the list, the
+// delimiters and the mathematics left open, a display that goes on, and the
+// font command in force.
+struct RunningState {
+  int16_t ItemCount = 0;
+  int16_t DelimiterCount = 0;
+  const std::string* FontCommand = nullptr;
+  bool InMath = false;
+  bool ContinueDisplay = false;
+};
+
 // The lines of one block as a grid of cells, with the state that runs on
 // from one block to the next.
-class Block : public ItemArray<Line*> {
+class Block : public ItemArray<Line*>, public RunningState {
  public:
   Block() : ItemArray<Line*>(20) {}
   ~Block();
@@ -73,13 +84,8 @@ class Block : public ItemArray<Line*> {
   int FirstFullLine() const;
   int LongestLine() const;
 
-  int16_t ItemCount = 0;
-  int16_t DelimiterCount = 0;
   uint8_t CurrentFont = 1;
-  const std::string* FontCommand = nullptr;
   int16_t PreviewY = 0;
-  bool InMath = false;
-  bool ContinueDisplay = false;
 };
 
 // The recognisers read cells millions of times a second: these stay inline.

@@ -16,7 +16,7 @@ void TexWriter::AddChar(char c) {
   if (c == kRemoveLast) {
     // A removed marker is a line that will never be written: counting it
     // would write later lines out early, out of reach of the control bytes.
-    if (Last() == kLineBreak && PendingBreaks > 0) --PendingBreaks;
+    if (Last() == kLineBreak && pendingBreaks_ > 0) --pendingBreaks_;
     DropLast(1);
     return;
   }
@@ -29,10 +29,10 @@ void TexWriter::AddChar(char c) {
   }
   if (c == ' ' && (Count() == 0 || Last() == ' ' || Last() == kLineBreak)) return;
   CharBuffer::AddChar(c);
-  if (Count() - LineStart > LineLimit) {
-    InsertBreak(LastBlank > LineStart ? LastBlank + 1 : HardBreakPosition());
+  if (Count() - lineStart_ > lineLimit_) {
+    InsertBreak(lastBlank_ > lineStart_ ? lastBlank_ + 1 : HardBreakPosition());
   }
-  if (c == ' ') LastBlank = Count();
+  if (c == ' ') lastBlank_ = Count();
 }
 
 namespace {
@@ -45,7 +45,7 @@ bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 // sequence: a line end there would split the command into two. The break
 // then moves back to the backslash that starts it.
 int TexWriter::HardBreakPosition() const {
-  const int pos = LineStart + LineLimit;  // the first character of the next line
+  const int pos = lineStart_ + lineLimit_;  // the first character of the next line
   auto at = [this](int p) { return p >= 1 && p <= Count() ? Chars()[p - 1] : '\0'; };
   // Whether the backslash at p escapes what follows it: an even run of
   // backslashes is a row of escaped backslashes.
@@ -62,7 +62,7 @@ int TexWriter::HardBreakPosition() const {
     while (IsLetter(at(start - 1))) --start;
     if (at(start - 1) == '\\' && escapes(start - 1)) backslash = start - 1;
   }
-  return backslash > LineStart && backslash > 1 ? backslash : pos;
+  return backslash > lineStart_ && backslash > 1 ? backslash : pos;
 }
 
 void TexWriter::InsertBreak(int pos) {
@@ -74,9 +74,9 @@ void TexWriter::InsertBreak(int pos) {
   if (pos < 1) pos = 1;
   if (pos > Count()) pos = Count();
   Chars()[pos - 1] = kLineBreak;
-  LineStart = pos + 1;
-  LastBlank = pos + 1;
-  if (++PendingBreaks > KeepLines) WriteFirstLine();
+  lineStart_ = pos + 1;
+  lastBlank_ = pos + 1;
+  if (++pendingBreaks_ > keepLines_) WriteFirstLine();
 }
 
 void TexWriter::WriteFirstLine() {
@@ -86,9 +86,9 @@ void TexWriter::WriteFirstLine() {
   OutFile.Write(text.substr(0, marker == std::string_view::npos ? text.size() : marker));
   if (marker != std::string_view::npos) OutFile.WriteLineEnd();
   Delete(1, removed);
-  LineStart = LineStart - removed < 0 ? 0 : LineStart - removed;
-  LastBlank = LastBlank - removed < 0 ? 0 : LastBlank - removed;
-  --PendingBreaks;
+  lineStart_ = lineStart_ - removed < 0 ? 0 : lineStart_ - removed;
+  lastBlank_ = lastBlank_ - removed < 0 ? 0 : lastBlank_ - removed;
+  --pendingBreaks_;
 }
 
 void TexWriter::FlushAll() {
@@ -100,10 +100,17 @@ void TexWriter::FlushAll() {
     }
   }
   Clear();
-  LineStart = 0;
-  LastBlank = 0;
-  PendingBreaks = 0;
+  lineStart_ = 0;
+  lastBlank_ = 0;
+  pendingBreaks_ = 0;
   OutFile.Flush();
+}
+
+void TexWriter::MarkShown() {
+  pendingBreaks_ = 1;
+  for (const char c : View()) {
+    if (c == kLineBreak) ++pendingBreaks_;
+  }
 }
 
 }  // namespace glymora

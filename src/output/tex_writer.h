@@ -29,22 +29,31 @@ class TexWriter : public CharBuffer, public PreambleSink {
 
   // Values below 1 (limit) or 0 (lines held) would make no output; they act as the least sensible
   // one.
-  void SetLineLimit(int limit) { LineLimit = limit < 1 ? 1 : limit; }
-  void SetKeepLines(int lines) { KeepLines = lines < 0 ? 0 : lines; }
+  void SetLineLimit(int limit) { lineLimit_ = limit < 1 ? 1 : limit; }
+  void SetKeepLines(int lines) { keepLines_ = lines < 0 ? 0 : lines; }
   void SetLimits(int lineLimit, int keepLines) {
     SetLineLimit(lineLimit);
     SetKeepLines(keepLines);
   }
 
+  int LineLimit() const { return lineLimit_; }
+  int KeepLines() const { return keepLines_; }
+  // The finished lines held back, and the line being written.
+  int PendingBreaks() const { return pendingBreaks_; }
+  // The preview has shown the text held back: from now on it counts as one
+  // line more than it holds, so that the next break writes the oldest out.
+  void MarkShown();
+
   OutputFile OutFile;
-  int LineStart = 0;
-  int LastBlank = 0;
-  int LineLimit = 70;
-  int KeepLines = 25;
-  int PendingBreaks = 0;
 
  private:
   int HardBreakPosition() const;
+
+  int lineStart_ = 0;
+  int lastBlank_ = 0;
+  int lineLimit_ = 70;
+  int keepLines_ = 25;
+  int pendingBreaks_ = 0;
 };
 
 }  // namespace glymora

@@ -109,17 +109,16 @@ void ShowText(Graphics& graphics, int x, int y, TexWriter& writer) {
   Canvas& screen = graphics.Screen;
   screen.SetColor(2);
   int column = x;
-  writer.PendingBreaks = 1;
   for (const char c : writer.View()) {
     if (c == kLineBreak) {
       column = x;
       y += 12;
-      ++writer.PendingBreaks;
     } else {
       screen.OutTextXY(column, y, std::string_view(&c, 1));
       column += 8;
     }
   }
+  writer.MarkShown();
   graphics.Present();
 }
 

@@ -61,8 +61,8 @@ TEST(ReadConfiguration, GlobalKeysAnywhereOutsideThePreamble) {
       "jobmode = 3\nSnapDir = shots\\Run 1\n");
   EXPECT_EQ(c.config.JobMode, 1);
   EXPECT_EQ(c.config.Settings.FontExt, "chr");
-  EXPECT_EQ(c.writer.LineLimit, 40);
-  EXPECT_EQ(c.writer.KeepLines, 0);
+  EXPECT_EQ(c.writer.LineLimit(), 40);
+  EXPECT_EQ(c.writer.KeepLines(), 0);
   EXPECT_EQ(c.config.Settings.TabuPos, 3);
   EXPECT_EQ(c.config.Settings.MathCol, -3);
   EXPECT_EQ(c.config.Settings.BegRefr, 4464);

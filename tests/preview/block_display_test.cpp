@@ -187,7 +187,7 @@ TEST_F(BlockDisplayTest, AfterShowTextTheWriterHoldsOneLineFewer) {
       "cd\xFE"
       "e");
   ShowText(graphics, 0, 0, writer);
-  EXPECT_EQ(writer.PendingBreaks, 3);
+  EXPECT_EQ(writer.PendingBreaks(), 3);
   writer.BreakLine();
   EXPECT_EQ(out.Text(), "ab\r\n");
   EXPECT_EQ(writer.View(),
