@@ -14,6 +14,7 @@
 
 #include "output/memory_output.h"
 #include "preview/keyboard.h"
+#include "preview/screen_font.h"
 
 namespace glymora::fuzz {
 
@@ -32,10 +33,7 @@ inline std::string_view TakePart(std::string_view& rest) {
 // A ChiWriter screen font file: the 344-byte header with the glyph size, then
 // the glyph bitmaps.
 inline std::string ScreenFontBytes(int width, int height, const std::string& glyphs) {
-  std::string bytes(344, '\0');
-  bytes[19] = static_cast<char>(width);
-  bytes[20] = static_cast<char>(height);
-  return bytes + glyphs;
+  return glymora::ScreenFontHeader("", width, height) + glyphs;
 }
 
 // A new folder, removed when the process ends, holding an 8 x 8 screen font

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "output/memory_output.h"
+#include "preview/screen_font.h"
 
 namespace glymora::testing {
 
@@ -48,11 +49,7 @@ class ScratchDir {
 // A ChiWriter screen font file: the 344-byte header with the glyph size,
 // then the glyph bitmaps as given.
 inline std::string ScreenFontBytes(int width, int height, const std::string& glyphs) {
-  std::string bytes(344, '\0');
-  bytes.replace(1, 5, "SHAPE");
-  bytes[19] = static_cast<char>(width);
-  bytes[20] = static_cast<char>(height);
-  return bytes + glyphs;
+  return ScreenFontHeader("SHAPE", width, height) + glyphs;
 }
 
 }  // namespace glymora::testing

@@ -14,6 +14,7 @@
 
 #include "config/configuration.h"
 #include "core/text_file.h"
+#include "preview/screen_font.h"
 
 namespace {
 
@@ -38,10 +39,8 @@ bool ReadConsoleFont(const std::string& path, ConsoleFont& font) {
 // The screen font file: a 344-byte header with the name, width and height,
 // then the glyphs of the character codes 33 to 255, a byte per row.
 std::vector<char> ScreenFontFile(const glymora::FontMap& map, const ConsoleFont& font) {
-  std::vector<char> file(344, '\0');
-  for (size_t i = 0; i < map.Name.size() && i < 18; ++i) file[1 + i] = map.Name[i];
-  file[19] = 8;
-  file[20] = static_cast<char>(font.Height);
+  const std::string header = glymora::ScreenFontHeader(map.Name, 8, font.Height);
+  std::vector<char> file(header.begin(), header.end());
   for (int key = 33; key <= 255; ++key) {
     const unsigned char shown = map.ScreenChar(static_cast<unsigned char>(key));
     const unsigned char* glyph = &font.Glyphs[static_cast<size_t>(shown) * font.Height];

@@ -31,6 +31,15 @@ struct FileCloser {
 
 ScreenFont::~ScreenFont() { Reset(0, 0, 0); }
 
+std::string ScreenFontHeader(std::string_view name, int width, int height) {
+  std::string header(ScreenFont::kHeaderBytes, '\0');
+  header.replace(ScreenFont::kNameByte, std::min<size_t>(name.size(), ScreenFont::kNameBytes),
+                 name.substr(0, ScreenFont::kNameBytes));
+  header[ScreenFont::kWidthByte] = static_cast<char>(width);
+  header[ScreenFont::kHeightByte] = static_cast<char>(height);
+  return header;
+}
+
 void ScreenFont::Reset(int count, int width, int height) {
   for (int i = 1; i <= Count(); ++i) delete *At(i);
   SetCount(count);
@@ -56,8 +65,8 @@ bool ScreenFont::Load(const std::string& fileName, std::string& reason) {
     reason = std::ferror(file.get()) ? std::strerror(errno) : "shorter than its 344-byte header";
     return false;
   }
-  const int width = header[19];
-  const int height = header[20];
+  const int width = header[kWidthByte];
+  const int height = header[kHeightByte];
   if (width == 0 || height == 0) {
     reason = "its glyph width or height is 0";
     return false;

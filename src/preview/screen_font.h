@@ -24,7 +24,12 @@ class Glyph : public BitSet {
 // A ChiWriter screen font: item k is the glyph of character code 32 + k.
 class ScreenFont : public ItemArray<Glyph*> {
  public:
+  // The header: the font's name from byte 1, the glyph width and height.
   static constexpr int kHeaderBytes = 344;
+  static constexpr int kNameByte = 1;
+  static constexpr int kNameBytes = 18;
+  static constexpr int kWidthByte = 19;
+  static constexpr int kHeightByte = 20;
 
   ScreenFont() : ItemArray<Glyph*>(50) {}
   ~ScreenFont();
@@ -47,6 +52,10 @@ class ScreenFont : public ItemArray<Glyph*> {
  private:
   void Reset(int count, int width, int height);
 };
+
+// The header of a screen font file for glyphs of width x height pixels; the
+// glyphs' bitmaps follow it, a byte per row of eight pixels.
+std::string ScreenFontHeader(std::string_view name, int width, int height);
 
 // Draws the set bits of a w x h bit pattern with its top left pixel at (x, y);
 // clear bits leave what is below them.

@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "config/key_mapping.h"
-#include "document/block.h"
-
 namespace glymora {
 namespace {
 
@@ -89,34 +86,6 @@ TEST(FontMap, AFontThatIsItsOwnBaseKeepsTheTextOfItsFirstPosition) {
   m.CopyFrom(&m);
   for (int p : {1, 3}) EXPECT_EQ(*m.Text(p), "\\first") << p;
   for (int p : {2, 4}) EXPECT_EQ(*m.Text(p), "\\fourth") << p;
-}
-
-TEST(MapKeys, MapsCellsThroughTheirFontsAndSkipsFootnoteNumbers) {
-  FontTable t;
-  FontMap system(t, "SYSTEM");
-  system.SetKeyRow("AK", std::string(FontTable::Layout.substr(0, 48)));
-  FontMap upper(t, "UPPER");
-  upper.SetKeyRow("AK", std::string(FontTable::Layout.substr(48, 48)));
-  upper.SetKey('#', "\\#");
-  t.Slots[0] = &system;
-  t.Slots[1] = &upper;
-
-  Block b;
-  b.AddTextLine("3\\1\\F");
-  b.AddTextLine("3\\2z\\F");
-  b.AddTextLine("\\13");
-  MapKeys(t, b);
-  const Cell c11 = b.CellAt(1, 1);
-  EXPECT_EQ(c11.Char, '#');
-  ASSERT_NE(c11.TextRef, nullptr);
-  EXPECT_EQ(*c11.TextRef, "\\#");
-  EXPECT_EQ(b.CellAt(1, 2).Char, kFootnoteMark);
-  // The first cell after a mark at a line's end keeps its typed key.
-  EXPECT_EQ(b.CellAt(2, 1).Char, '3');
-  EXPECT_EQ(b.CellAt(2, 1).TextRef, nullptr);
-  // Font 2 has no FontMap: its cells stay as read.
-  EXPECT_EQ(b.CellAt(2, 2).Char, 'z');
-  EXPECT_EQ(b.CellAt(3, 1).Char, '3');
 }
 
 }  // namespace

@@ -8,17 +8,12 @@
 
 #include "config/key_mapping.h"
 #include "convert/region.h"
-#include "driver/converter.h"
-#include "preview/keyboard.h"
-#include "test_support.h"
+#include "fakes.h"
 
 namespace glymora::testing {
 
-inline std::string Identity(const std::string& row) {
-  return "AK = `1234567890-=\\qwertyuiop[]asdfghjkl;'zxcvbnm,./\x7F\n"
-         "BK = ~!@#$%^&*()_+|QWERTYUIOP{}ASDFGHJKL:\"ZXCVBNM<>?\x7F\n" +
-         row;
-}
+// A font section's keys that show themselves, then the rest of the section.
+inline std::string Identity(const std::string& row) { return IdentityKeys() + row; }
 
 // Fonts 1 to 6 of the test documents: three text fonts, a mathematical font,
 // a line font whose "-" and "=" draw the single and the double rule, and a
@@ -71,28 +66,14 @@ inline std::string Bindings() {
   return lines;
 }
 
-class NoKeys : public KeySource {
- public:
-  int ReadKey() override { return -1; }
-  bool KeyWaiting() override { return false; }
-};
-
 // Converts the lines (bound to the test fonts) and gives the LaTeX file.
-// symbols go into font 6; moreIni follows the fonts.
+// symbols go into font 6; moreIni follows the fonts. No key is ever typed.
 inline std::string ConvertLines(const std::vector<std::string>& lines,
                                 const std::string& symbols = "", const std::string& moreIni = "") {
   std::string document = Bindings();
   for (const std::string& line : lines) document += line + "\n";
-  NoKeys noKeys;
-  Keys().SetSource(&noKeys);
-  MemoryOutput out;
-  {
-    Converter converter(TextFileReader::FromMemory(document), out.File());
-    converter.ReadConfiguration(TextFileReader::FromMemory(TestFonts(symbols) + moreIni));
-    converter.Run();
-  }
-  Keys().SetSource(nullptr);
-  return out.Text();
+  QueuedKeys noKeys;
+  return ConvertInMemory(document, TestFonts(symbols) + moreIni, noKeys);
 }
 
 // One block of the test fonts, mapped, with a Region over all of it, for

@@ -1,5 +1,5 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
-// Sub- and superscripts on the half-lines, and built-up fractions.
+// Sub- and superscripts on the half-lines.
 // Fonts: 1 roman text, 4 mathematics, 5 rules ("-" single, "=" double).
 #include <gtest/gtest.h>
 
@@ -34,26 +34,6 @@ TEST(Scripts, AWiderSpanIsFollowedByASpace) {
   // One column of script: no space; two: a space before what follows.
   EXPECT_EQ(ConvertLines({"\\+\\4 2", "\\4x\\1 y"}), "$x^2$y <end>");
   EXPECT_EQ(ConvertLines({"\\+\\4 22", "\\4x\\1  y"}), "$x^{22}$ y <end>");
-}
-
-TEST(Fractions, RuleOnTheBaseRow) {
-  const std::pair<Lines, std::string> cases[] = {
-      {{"\\+\\4p", "\\5---", "\\-\\4r"}, "$\\frac pr$ <end>"},
-      // A rule mixing single and double lines is one bar.
-      {{"\\+\\4p+r", "\\5==-", "\\-\\4c"}, "$\\frac{p+r}c$ <end>"},
-      {{"\\+\\4 ", "\\5---", "\\-\\4xy"}, "$\\frac{}{xy}$ <end>"},
-      {{"\\+\\4xy", "\\5--", "\\-\\4 "}, "$\\frac{xy}{}$ <end>"},
-      {{"\\+\\1    \\4p", "\\1see \\5-\\1 then", "\\-\\1    \\4r"}, "see $\\frac pr$ then <end>"},
-      // A rule on the top or the bottom row makes no fraction and writes nothing.
-      {{"\\5---\\1 x"}, "x <end>"},
-      {{"\\5---", "\\-\\4b"}, "<end>"},
-  };
-  for (const auto& [lines, tex] : cases) EXPECT_EQ(ConvertLines(lines), tex) << lines.front();
-}
-
-TEST(Fractions, AFractionInsideAFraction) {
-  EXPECT_EQ(ConvertLines({"\\+\\4  p", "\\+\\4 \\5---", "\\+\\4  r", "\\5-----", "\\-\\4  c"}),
-            "$\\frac{\\frac pr}c$ <end>");
 }
 
 }  // namespace

@@ -15,39 +15,13 @@
 namespace glymora::testing {
 namespace {
 
-// The answers typed to the question, counting how many keys were read.
-class Answers : public KeySource {
- public:
-  explicit Answers(std::deque<int> keys) : keys_(std::move(keys)) {}
-  int ReadKey() override {
-    ReadOn = std::this_thread::get_id();
-    if (keys_.empty()) return -1;
-    ++Read;
-    const int key = keys_.front();
-    keys_.pop_front();
-    return key;
-  }
-  bool KeyWaiting() override { return false; }
-  int Read = 0;
-  std::thread::id ReadOn;
-
- private:
-  std::deque<int> keys_;
-};
+// The answers typed to the question; they count how many keys were read.
+using Answers = QueuedKeys;
 
 std::string Convert(const std::vector<std::string>& lines, Answers& answers) {
   std::string document = Bindings() + "\\U7GRID\n";
   for (const std::string& line : lines) document += line + "\n";
-  Keys().ResetKeys();
-  Keys().SetSource(&answers);
-  MemoryOutput out;
-  {
-    Converter converter(TextFileReader::FromMemory(document), out.File());
-    converter.ReadConfiguration(TextFileReader::FromMemory(TestFonts() + kGridFont));
-    converter.Run();
-  }
-  Keys().SetSource(nullptr);
-  return out.Text();
+  return ConvertInMemory(document, TestFonts() + kGridFont, answers);
 }
 
 std::string Convert(const std::vector<std::string>& lines, std::deque<int> keys) {
@@ -79,7 +53,7 @@ TEST(Tables, OtherKeysAreIgnoredAndNoIsTheOrdinaryConversion) {
   std::vector<std::string> bound = {"\\U7GRID"};
   bound.insert(bound.end(), kGrid.begin(), kGrid.end());
   EXPECT_EQ(Convert(kGrid, answers), ConvertLines(bound, "", kGridFont));
-  EXPECT_EQ(answers.Read, 5);
+  EXPECT_EQ(answers.Reads, 5);
   EXPECT_EQ(Convert(kGrid, {'Y'}), Convert(kGrid, {'y'}));
   // When no answer can come, the block is no table.
   EXPECT_EQ(Convert(kGrid, {}), Convert(kGrid, {'n'}));
@@ -92,7 +66,7 @@ TEST(Tables, OneBandOfContentIsNeverOffered) {
                                              {"\\+\\1a b", "\\1c d"}}) {
     Answers answers({'y'});
     Convert(lines, answers);
-    EXPECT_EQ(answers.Read, 0) << lines[0];
+    EXPECT_EQ(answers.Reads, 0) << lines[0];
   }
 }
 

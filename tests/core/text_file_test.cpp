@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "core/dos_path.h"
 #include "core/io_error.h"
 #include "test_support.h"
 
@@ -63,25 +62,6 @@ TEST(TextFileReader, OpenReportsMissingFilesAndDirectories) {
   }
   TextFileReader empty = TextFileReader::OpenOrEmpty((dir / "none.ini").string());
   EXPECT_TRUE(empty.AtEnd());
-}
-
-TEST(ResolveDosPath, FindsNamesIgnoringCaseOneComponentAtATime) {
-  testing::ScratchDir dir;
-  dir.Write("Fonts/standard.sft", "s");
-  dir.Write("Fonts/STANDARD.SFT", "S");
-  dir.Write("Fonts/Bold.sft", "b");
-  const std::string root = dir.Path().string() + "/";
-  EXPECT_EQ(ResolveDosPath(root + "fonts\\standard.sft"), root + "Fonts/standard.sft");
-  EXPECT_EQ(ResolveDosPath(root + "FONTS\\Standard.Sft"), root + "Fonts/STANDARD.SFT");
-  EXPECT_EQ(ResolveDosPath(root + "FONTS/BOLD.SFT"), root + "Fonts/Bold.sft");
-  EXPECT_EQ(ResolveDosPath(root + "FONTS/missing.sft"), root + "Fonts/missing.sft");
-}
-
-TEST(DosPath, DirectoryAndFileParts) {
-  EXPECT_EQ(DirectoryPart("a.d/x.chi"), "a.d/");
-  EXPECT_EQ(DirectoryPart("a\\x.chi"), "a\\");
-  EXPECT_EQ(DirectoryPart("x.chi"), "");
-  EXPECT_EQ(FilePart("../a.b/x.chi"), "x.chi");
 }
 
 }  // namespace

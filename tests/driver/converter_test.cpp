@@ -5,51 +5,27 @@
 
 #include <deque>
 
-#include "preview/keyboard.h"
-#include "test_support.h"
+#include "fakes.h"
 
 namespace glymora {
 namespace {
 
-class QueuedKeys : public KeySource {
- public:
-  explicit QueuedKeys(std::deque<int> keys) : keys_(std::move(keys)) {}
-  int ReadKey() override {
-    if (keys_.empty()) return -1;
-    const int key = keys_.front();
-    keys_.pop_front();
-    return key;
-  }
-  bool KeyWaiting() override { return false; }
-
- private:
-  std::deque<int> keys_;
-};
+using testing::IdentityKeys;
+using testing::QueuedKeys;
 
 // Converts a document held in memory with a configuration held in memory.
 std::string Convert(const std::string& document, const std::string& ini,
                     std::deque<int> keys = {}) {
   QueuedKeys queued(std::move(keys));
-  Keys().ResetKeys();
-  Keys().SetSource(&queued);
-  testing::MemoryOutput out;
-  {
-    Converter converter(TextFileReader::FromMemory(document), out.File());
-    converter.ReadConfiguration(TextFileReader::FromMemory(ini));
-    converter.Run();
-  }
-  Keys().SetSource(nullptr);
-  return out.Text();
+  return testing::ConvertInMemory(document, ini, queued);
 }
 
 // A configuration whose fonts show every key as itself, listing blocks.
-const std::string kListing =
-    "JobMode = 0\n[Preamble]\n\\documentclass{article}\n[SYSTEM]\n"
-    "AK = `1234567890-=\\qwertyuiop[]asdfghjkl;'zxcvbnm,./\x7F\n"
-    "BK = ~!@#$%^&*()_+|QWERTYUIOP{}ASDFGHJKL:\"ZXCVBNM<>?\x7F\n"
-    "[UPPER]\nAK = ~!@#$%^&*()_+|QWERTYUIOP{}ASDFGHJKL:\"ZXCVBNM<>?\x7F\n"
-    "[SAME]\nbase = SYSTEM\nAK = `1234567890-=\\qwertyuiop[]asdfghjkl;'zxcvbnm,./\x7F\n"
-    "BK = ~!@#$%^&*()_+|QWERTYUIOP{}ASDFGHJKL:\"ZXCVBNM<>?\x7F\n";
+const std::string kListing = "JobMode = 0\n[Preamble]\n\\documentclass{article}\n[SYSTEM]\n" +
+                             IdentityKeys() +
+                             "[UPPER]\nAK = ~!@#$%^&*()_+|QWERTYUIOP{}ASDFGHJKL:\"ZXCVBNM<>?\x7F\n"
+                             "[SAME]\nbase = SYSTEM\n" +
+                             IdentityKeys();
 
 TEST(Converter, EmptyDocumentGivesPreambleAndClosingText) {
   EXPECT_EQ(Convert("", kListing), "\\documentclass{article}\r\n\r\n\\end{document}");
@@ -93,13 +69,11 @@ TEST(Converter, UnknownJobModeAndPreviewModesWriteNoBlocks) {
 TEST(Converter, EscapeStopsTheRunButTheClosingTextIsWritten) {
   // JobMode 1 waits after every block; Escape after the first ends the loop.
   QueuedKeys keys({27});
-  Keys().ResetKeys();
-  Keys().SetSource(&keys);
+  const testing::KeySourceGuard guard(keys);
   testing::MemoryOutput out;
   Converter converter(TextFileReader::FromMemory("one\ntwo\nthree\n"), out.File());
   converter.ReadConfiguration(TextFileReader::FromMemory("JobMode = 1\nEndText = done"));
   converter.Run();
-  Keys().SetSource(nullptr);
   EXPECT_EQ(out.Text(), "done");
   EXPECT_FALSE(converter.Input.AtEnd());
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/run_glymora.h"
+#include "fakes.h"
 
 namespace glymora::testing {
 namespace {
@@ -13,12 +14,8 @@ const std::string kConfiguration =
     "[Preamble]\r\n"
     "\\documentclass{article}\r\n"
     "\\begin{document}\r\n"
-    "[SYSTEM]\r\n"
-    "AK = `1234567890-=\\qwertyuiop[]asdfghjkl;'zxcvbnm,./\x7F\r\n"
-    "BK = ~!@#$%^&*()_+|QWERTYUIOP{}ASDFGHJKL:\"ZXCVBNM<>?\x7F\r\n"
-    "[STANDARD]\r\n"
-    "AK = `1234567890-=\\qwertyuiop[]asdfghjkl;'zxcvbnm,./\x7F\r\n"
-    "BK = ~!@#$%^&*()_+|QWERTYUIOP{}ASDFGHJKL:\"ZXCVBNM<>?\x7F\r\n"
+    "[SYSTEM]\r\n" +
+    IdentityKeys("\r\n") + "[STANDARD]\r\n" + IdentityKeys("\r\n") +
     "[RUSSIAN]\r\n"
     "AK = "
     "\xF1\x31\x32\x33\x34\x35\x36\x37\x38\x39\x30-="

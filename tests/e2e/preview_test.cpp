@@ -4,15 +4,14 @@
 
 #include "convert/conversion_fixture.h"
 #include "e2e/run_glymora.h"
+#include "fakes.h"
 #include "preview/canvas.h"
 #include "preview/pixels.h"
 
 namespace glymora::testing {
 namespace {
 
-const std::string kKeys =
-    "AK = `1234567890-=\\qwertyuiop[]asdfghjkl;'zxcvbnm,./\x7F\r\n"
-    "BK = ~!@#$%^&*()_+|QWERTYUIOP{}ASDFGHJKL:\"ZXCVBNM<>?\x7F\r\n";
+const std::string kKeys = IdentityKeys("\r\n");
 
 // Two fonts that show every key as itself; their screen fonts are in fonts/.
 std::string Configuration(int jobMode) {

@@ -13,14 +13,13 @@
 #include <chrono>
 #include <thread>
 
+#include "fakes.h"
 #include "test_support.h"
 
 namespace glymora::testing {
 namespace {
 
-const std::string kKeys =
-    "AK = `1234567890-=\\qwertyuiop[]asdfghjkl;'zxcvbnm,./\x7F\r\n"
-    "BK = ~!@#$%^&*()_+|QWERTYUIOP{}ASDFGHJKL:\"ZXCVBNM<>?\x7F\r\n";
+const std::string kKeys = IdentityKeys("\r\n");
 
 // Waits up to five seconds for the condition; never hangs a test.
 template <typename Condition>

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fakes.h"
 #include "preview/pixels.h"
 #include "test_support.h"
 
@@ -18,9 +19,7 @@ bool Installed(const std::string& program) {
   return std::system(("command -v " + program + " > /dev/null 2>&1").c_str()) == 0;
 }
 
-const std::string kKeys =
-    "AK = `1234567890-=\\qwertyuiop[]asdfghjkl;'zxcvbnm,./\x7F\r\n"
-    "BK = ~!@#$%^&*()_+|QWERTYUIOP{}ASDFGHJKL:\"ZXCVBNM<>?\x7F\r\n";
+const std::string kKeys = IdentityKeys("\r\n");
 
 // Starts the program in JobMode 3, waits for its window, takes the window's
 // picture while the first block waits, presses F1 (the second block, a

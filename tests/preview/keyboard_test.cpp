@@ -5,32 +5,13 @@
 
 #include <deque>
 
+#include "fakes.h"
 #include "preview/graphics.h"
 
 namespace glymora {
 namespace {
 
-// Keys typed ahead; the source counts how often it was read.
-class ScriptedKeys : public KeySource {
- public:
-  void Type(std::deque<int> keys, bool oneAtATime = false) {
-    keys_ = std::move(keys);
-    oneAtATime_ = oneAtATime;
-  }
-  int ReadKey() override {
-    ++reads;
-    if (keys_.empty()) return -1;
-    const int key = keys_.front();
-    keys_.pop_front();
-    return key;
-  }
-  bool KeyWaiting() override { return !oneAtATime_ && !keys_.empty(); }
-  int reads = 0;
-
- private:
-  std::deque<int> keys_;
-  bool oneAtATime_ = false;
-};
+using testing::QueuedKeys;
 
 class KeyboardTest : public ::testing::Test {
  protected:
@@ -38,22 +19,22 @@ class KeyboardTest : public ::testing::Test {
     keyboard.ResetKeys();
     keyboard.SetSource(&keys);
   }
-  ScriptedKeys keys;
+  QueuedKeys keys;
   Keyboard keyboard;
 };
 
 TEST_F(KeyboardTest, TypedAheadKeysMoveIntoTheRingAtOnce) {
-  keys.Type({'a', 'b', 'c'});
+  keys.Type({'a', 'b', 'c'}, true);
   EXPECT_EQ(keyboard.GetKey(), 'a');
-  EXPECT_EQ(keys.reads, 3);
+  EXPECT_EQ(keys.Reads, 3);
   EXPECT_FALSE(keyboard.KeyWaiting());
   EXPECT_EQ(keyboard.GetKey(), 'b');
   EXPECT_EQ(keyboard.GetKey(), 'c');
-  EXPECT_EQ(keys.reads, 3);
+  EXPECT_EQ(keys.Reads, 3);
 }
 
 TEST_F(KeyboardTest, ExtendedKeysAreMinusTheirScanCode) {
-  keys.Type({0, 59, 0, 121});
+  keys.Type({0, 59, 0, 121}, true);
   EXPECT_EQ(keyboard.GetKey(), -59);
   EXPECT_EQ(keyboard.LastChar, 59);
   EXPECT_EQ(keyboard.GetKey(), -121);
@@ -62,7 +43,7 @@ TEST_F(KeyboardTest, ExtendedKeysAreMinusTheirScanCode) {
 }
 
 TEST_F(KeyboardTest, TheEndOfInputReadsAsEscape) {
-  keys.Type({'q'});
+  keys.Type({'q'}, true);
   EXPECT_EQ(keyboard.GetKey(), 'q');
   EXPECT_EQ(keyboard.GetKey(), kEscape);
   EXPECT_EQ(keyboard.GetKey(), kEscape);
@@ -71,7 +52,7 @@ TEST_F(KeyboardTest, TheEndOfInputReadsAsEscape) {
 TEST_F(KeyboardTest, AFullRingDropsWhatDoesNotFit) {
   std::deque<int> many;
   for (int i = 1; i <= 60; ++i) many.push_back(i);
-  keys.Type(many);
+  keys.Type(many, true);
   for (int i = 1; i <= 49; ++i) EXPECT_EQ(keyboard.GetKey(), i);
   EXPECT_EQ(keyboard.GetKey(), kEscape);  // 50 to 60 did not fit; input ended
 }
@@ -79,12 +60,12 @@ TEST_F(KeyboardTest, AFullRingDropsWhatDoesNotFit) {
 TEST_F(KeyboardTest, IndexesWrapAroundTheRing) {
   std::deque<int> slowly;
   for (int i = 1; i <= 120; ++i) slowly.push_back(i);
-  keys.Type(slowly, true);
+  keys.Type(slowly, false);
   for (int i = 1; i <= 120; ++i) EXPECT_EQ(keyboard.GetKey(), i);
 }
 
 TEST_F(KeyboardTest, TheLastKeyIsRememberedWithItsLowByte) {
-  keys.Type({'a', 0, 72});
+  keys.Type({'a', 0, 72}, true);
   keyboard.GetKey();
   EXPECT_EQ(keyboard.LastKey, 'a');
   EXPECT_EQ(keyboard.LastChar, 'a');
@@ -110,18 +91,18 @@ TEST_F(KeyboardTest, AskYesNoWaitsForYesOrNoOnly) {
   for (const auto& c : cases) {
     keyboard.ResetKeys();
     keyboard.SetSource(&keys);
-    keys.Type(c.typed);
+    keys.Type(c.typed, true);
     Graphics graphics;
     EXPECT_EQ(AskYesNo(graphics, keyboard, "Ok? y/n "), c.answer);
     int left = 0;
-    keys.Type({});
+    keys.Type({}, true);
     while (keyboard.GetKey() != kEscape || !keyboard.Exhausted()) ++left;
     EXPECT_EQ(left, c.left);
   }
 }
 
 TEST_F(KeyboardTest, TheQuestionStandsAtTheTopLeftInLightGrey) {
-  keys.Type({'y'});
+  keys.Type({'y'}, true);
   Graphics graphics;
   graphics.Screen.SetColor(3);
   AskYesNo(graphics, keyboard, "\xDB");
