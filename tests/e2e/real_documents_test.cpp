@@ -68,7 +68,7 @@ void ConvertAndCompile(const fs::path& document, const fs::path& configuration) 
     EXPECT_EQ(Cp866ToUtf8(Utf8ToCp866(latex)), latex) << name;
     EXPECT_EQ(latex.find('\r'), std::string::npos) << name;
   }
-  if (!HavePdfLatex()) GTEST_SKIP() << "pdflatex is not installed";
+  ASSERT_TRUE(HavePdfLatex()) << "pdflatex is not installed (scripts/setup installs it)";
   std::string error;
   EXPECT_EQ(CompileTwice(dir, tex, error), 0) << name << error;
   EXPECT_TRUE(dir.Exists(fs::path(name).replace_extension(".pdf").string())) << name;
