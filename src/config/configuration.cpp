@@ -39,7 +39,10 @@ namespace {
 // The keys that hold one value for the whole run; false for any other name.
 bool ApplyGlobal(const std::string& name, const std::string& value, Configuration& config) {
   Settings& s = config.Settings;
-  if (name == "FontDir") {
+  if (name == "OutputCode") {
+    // Any other value keeps code page 866, the documents' own.
+    s.OutputUtf8 = value == "utf8" || value == "UTF-8" || value == "utf-8";
+  } else if (name == "FontDir") {
     s.FontDir = CutTo(value, kMaxText);
   } else if (name == "FontExt") {
     s.FontExt = CutTo(value, Settings::kMaxFontExt);

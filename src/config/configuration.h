@@ -14,12 +14,20 @@
 
 namespace glymora {
 
+// How the table question is answered: asked, or yes or no for every block.
+enum class TableAnswer { kAsk, kYes, kNo };
+
 // The global settings of one run; a later line of the file overrides an earlier one.
 struct Settings {
   static constexpr size_t kMaxFontExt = 3;
 
   std::string FontDir;
   std::string FontExt = "sft";
+  // The folder a relative FontDir stands in when it is not in the current
+  // one: the configuration file's own (kept as found, not normalised).
+  std::string FontBase;
+  // OutputCode = utf8: the output in UTF-8 with LF line ends.
+  bool OutputUtf8 = false;
   std::string EndText = "\xFE\\end{document}";
   int16_t RowDist = 5;
   int16_t ForeCol = 15;
@@ -33,6 +41,7 @@ struct Settings {
   int16_t SeeLins = 25;
   // Where every drawn block's screen goes as a PNG picture; empty: nowhere.
   std::string SnapDir;
+  TableAnswer Tables = TableAnswer::kAsk;
 };
 
 // A bracket, sign, wide symbol or accent: the font's own characters that draw

@@ -40,20 +40,22 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-DocumentFiles DocumentFiles::Open(std::string_view documentName) {
+DocumentFiles DocumentFiles::Open(std::string_view documentName, const std::string& outputName) {
   const std::string found = ResolveDosPath(documentName);
   TextFileReader input = TextFileReader::Open(found);
   // The output goes where the document was found, under the name as typed.
   const std::string output =
-      std::string(DirectoryPart(found)) + std::string(FilePart(OutputName(documentName)));
+      !outputName.empty()
+          ? outputName
+          : std::string(DirectoryPart(found)) + std::string(FilePart(OutputName(documentName)));
   if (output == found || SameFile(output, found)) {
     throw Refusal("'" + found + "' would be replaced by its own output; rename the document");
   }
   return DocumentFiles{std::move(input), OutputFile::Create(output)};
 }
 
-Converter::Converter(std::string_view documentName)
-    : Converter(DocumentFiles::Open(documentName)) {}
+Converter::Converter(std::string_view documentName, const std::string& outputName)
+    : Converter(DocumentFiles::Open(documentName, outputName)) {}
 
 Converter::Converter(DocumentFiles files)
     : Converter(std::move(files.Input), std::move(files.Output)) {}
@@ -153,35 +155,45 @@ Converter::Next Converter::ProcessBlock() {
   TheBlock.PreviewY = 20;
   Graphics& graphics = TheGraphics();
   ConversionContext context{TheBlock, Config};
+  const bool draw = Draws || !Config.Settings.SnapDir.empty();
   switch (Config.JobMode) {
     case 0:
       MapKeys(Config.Fonts, TheBlock);
       WriteListing(Writer.OutFile, TheBlock);
       return Next::kGoOn;
     case 1:
-      DrawBlock(graphics, Config.Fonts, TheBlock, Config.Settings);
+      if (draw) DrawBlock(graphics, Config.Fonts, TheBlock, Config.Settings);
       MapKeys(Config.Fonts, TheBlock);
-      ListLines(graphics, TheBlock);
-      ListFonts(graphics, 570, TheBlock.PreviewY + 50, Config.Fonts);
+      if (draw) {
+        ListLines(graphics, TheBlock);
+        ListFonts(graphics, 570, TheBlock.PreviewY + 50, Config.Fonts);
+      }
       SnapBlock();
-      return StopOn(Keys().GetKey());
+      return WaitForKey();
     case 2:
-      DrawBlock(graphics, Config.Fonts, TheBlock, Config.Settings);
+      if (draw) DrawBlock(graphics, Config.Fonts, TheBlock, Config.Settings);
       MapKeys(Config.Fonts, TheBlock);
       ConvertBlock(context, Writer, AskTable(context));
       SnapBlock();
       return Keys().KeyWaiting() ? StopOn(Keys().GetKey()) : Next::kGoOn;
     case 3:
-      DrawBlock(graphics, Config.Fonts, TheBlock, Config.Settings);
+      if (draw) DrawBlock(graphics, Config.Fonts, TheBlock, Config.Settings);
       MapKeys(Config.Fonts, TheBlock);
-      ListLines(graphics, TheBlock);
-      ListFonts(graphics, 575, TheBlock.PreviewY + 50, Config.Fonts);
+      if (draw) {
+        ListLines(graphics, TheBlock);
+        ListFonts(graphics, 575, TheBlock.PreviewY + 50, Config.Fonts);
+      }
       ConvertBlock(context, Writer, AskTable(context));
+      // Also undrawn: showing the text makes the writer hold one line fewer.
       ShowText(graphics, 0, TheBlock.PreviewY + 50, Writer);
       SnapBlock();
-      return StopOn(Keys().GetKey());
+      return WaitForKey();
     default: return Next::kGoOn;
   }
+}
+
+Converter::Next Converter::WaitForKey() {
+  return Unattended ? Next::kGoOn : StopOn(Keys().GetKey());
 }
 
 void Converter::SnapBlock() {

@@ -20,7 +20,8 @@ std::string OutputName(std::string_view documentName);
 // The document, found as MS-DOS would find it, and the LaTeX file created
 // beside it. Throws IoError; refuses an output that would be the document.
 struct DocumentFiles {
-  static DocumentFiles Open(std::string_view documentName);
+  // An output name that is not empty replaces the one beside the document.
+  static DocumentFiles Open(std::string_view documentName, const std::string& outputName = "");
   TextFileReader Input;
   OutputFile Output;
 };
@@ -29,7 +30,7 @@ struct DocumentFiles {
 // lines into blocks, and hands every finished block to the JobMode's steps.
 class Converter {
  public:
-  explicit Converter(std::string_view documentName);
+  explicit Converter(std::string_view documentName, const std::string& outputName = "");
   Converter(TextFileReader input, OutputFile output);
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
@@ -49,12 +50,17 @@ class Converter {
   TexWriter Writer;
   Configuration Config;
   Block TheBlock;
+  // False: the blocks are not drawn unless SnapDir asks for their pictures.
+  bool Draws = true;
+  // Nobody watches: the preview modes go on after a block without a key.
+  bool Unattended = false;
 
   enum class Next { kGoOn, kStop };  // after a block: Escape stops the run
 
  private:
   explicit Converter(DocumentFiles files);
   Next ProcessBlock();
+  Next WaitForKey();
   bool AskTable(const ConversionContext& context);
   // The screen of a drawn block as a picture in SnapDir, when one is set.
   void SnapBlock();

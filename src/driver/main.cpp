@@ -1,18 +1,10 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
-#include <cerrno>
-#include <cstdint>
-#include <new>
-#include <string>
-
 #include "core/cp866.h"
-#include "core/io_error.h"
-#include "core/refusal.h"
-#include "driver/converter.h"
+#include "driver/command_line.h"
 #include "driver/memory_count.h"
+#include "driver/options.h"
 #include "preview/console.h"
-#include "preview/graphics.h"
 #include "preview/keyboard.h"
-#include "preview/terminal.h"
 
 namespace {
 
@@ -38,31 +30,8 @@ int main(int argc, char** argv) {
     PrintUsage();
     return 0;
   }
-  // A third parameter and more leave the configuration at its default name.
-  const std::string configName = argc == 3 ? argv[2] : "Glymora.ini";
-  const glymora::RawTerminal terminal;
-  glymora::TheGraphics().AllowWindow(glymora::Keys());
-  const int64_t startAllocated = glymora::AllocatedBytes();
-  int exitCode = 0;
-  try {
-    glymora::Converter converter(argv[1]);
-    converter.ReadConfiguration(configName);
-    converter.Run();
-  } catch (const glymora::IoError& error) {
-    glymora::ConsoleError(std::string("glymora: ") + error.what());
-    exitCode = error.ErrorNumber();
-  } catch (const glymora::Refusal& error) {
-    glymora::ConsoleError(std::string("glymora: ") + error.what());
-    exitCode = 1;
-  } catch (const std::bad_alloc&) {
-    // A block is held whole while it is converted: one too large for the
-    // memory there is ends the run with the system's error number.
-    glymora::ConsoleError("glymora: out of memory");
-    exitCode = ENOMEM;
+  if (glymora::HasOptions(argc, argv)) {
+    return glymora::RunWithOptions(glymora::ParseOptions(argc, argv), &glymora::AllocatedBytes);
   }
-  glymora::TheGraphics().LeaveGraphics();
-  if (exitCode != 0) return exitCode;
-  glymora::ConsoleWriteLine("Not remouved memory: " +
-                            std::to_string(glymora::AllocatedBytes() - startAllocated));
-  return 0;
+  return glymora::RunPlainCommandLine(argc, argv, &glymora::AllocatedBytes);
 }

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 
+#include "core/cp866.h"
 #include "core/io_error.h"
 
 namespace glymora {
@@ -11,7 +12,10 @@ OutputFile::OutputFile(std::FILE* stream, std::string path, bool owned)
     : stream_(stream), path_(std::move(path)), owned_(owned) {}
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
-    : stream_(other.stream_), path_(std::move(other.path_)), owned_(other.owned_) {
+    : stream_(other.stream_),
+      path_(std::move(other.path_)),
+      owned_(other.owned_),
+      utf8_(other.utf8_) {
   other.stream_ = nullptr;
 }
 
@@ -31,6 +35,8 @@ OutputFile OutputFile::Adopt(std::FILE* stream, std::string name) {
 
 void OutputFile::Write(std::string_view bytes) {
   if (bytes.empty()) return;
+  std::string utf8;
+  if (utf8_) bytes = utf8 = Cp866ToUtf8(bytes);
   if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size()) {
     throw IoError(errno != 0 ? errno : EIO, path_, "write");
   }

@@ -22,7 +22,10 @@ class OutputFile {
 
   void Write(std::string_view bytes);
   void WriteChar(char c) { Write(std::string_view(&c, 1)); }
-  void WriteLineEnd() { Write("\r\n"); }
+  void WriteLineEnd() { Write(utf8_ ? "\n" : "\r\n"); }
+  // From here on the code page 866 bytes go out in UTF-8, a line end as LF;
+  // a character is still one byte for everything that counts line lengths.
+  void WriteInUtf8() { utf8_ = true; }
   // Pushes everything written so far to the file, reporting a failure.
   void Flush();
 
@@ -32,6 +35,7 @@ class OutputFile {
   std::FILE* stream_;
   std::string path_;
   bool owned_;
+  bool utf8_ = false;
 };
 
 }  // namespace glymora

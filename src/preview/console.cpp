@@ -13,11 +13,13 @@
 namespace glymora {
 
 bool ConsoleIsUtf8() {
+  // Code page 866 only for a locale that reads it: the C locale of ssh,
+  // cron and containers stands on terminals that read UTF-8.
   static const bool utf8 = [] {
     std::setlocale(LC_CTYPE, "");
     const char* codeset = nl_langinfo(CODESET);
-    return codeset != nullptr &&
-           (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+    return codeset == nullptr ||
+           (std::strcmp(codeset, "CP866") != 0 && std::strcmp(codeset, "IBM866") != 0);
   }();
   return utf8;
 }

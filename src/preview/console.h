@@ -5,10 +5,11 @@
 
 namespace glymora {
 
-// Console texts are held in code page 866; a terminal whose locale is UTF-8
-// gets them in UTF-8, any other the bytes unchanged.
+// Console texts are held in code page 866; a terminal whose locale's
+// character set is code page 866 gets the bytes unchanged, any other UTF-8.
 void ConsoleWriteLine(std::string_view cp866);
-// Whether the terminal's locale is UTF-8 (keys typed arrive in it too).
+// Whether the terminal is taken as UTF-8: its locale's character set is not
+// code page 866 (keys typed arrive in it too).
 bool ConsoleIsUtf8();
 // A question on standard error, the answer to follow on the same line.
 void ConsolePrompt(std::string_view cp866);

@@ -14,7 +14,7 @@
 
 #include "core/dos_path.h"
 #include "core/foreign_memory.h"
-#include "preview/console.h"
+#include "core/warning.h"
 #include "preview/keyboard.h"
 #include "preview/snapshot.h"
 #include "preview/window_keys.h"
@@ -258,7 +258,7 @@ void Graphics::Snapshot(const std::string& directory) {
   std::string reason;
   if (!WritePng(Screen, path, reason) && !snapshotFailed_) {
     snapshotFailed_ = true;
-    ConsoleError("glymora: cannot write the snapshot '" + path + "': " + reason);
+    Warn("cannot write the snapshot '" + path + "': " + reason);
   }
 }
 

@@ -12,8 +12,8 @@
 #include "config/configuration.h"
 #include "core/dos_path.h"
 #include "core/text.h"
+#include "core/warning.h"
 #include "preview/canvas.h"
-#include "preview/console.h"
 #include "preview/font_8x8.h"
 
 namespace glymora {
@@ -124,7 +124,7 @@ std::string ScreenFontFileName(std::string_view fontDir, std::string_view name,
 namespace {
 
 std::string FileOf(const FontMap& map, const Settings& settings) {
-  return ScreenFontFileName(settings.FontDir, map.Name, settings.FontExt);
+  return settings.FontBase + ScreenFontFileName(settings.FontDir, map.Name, settings.FontExt);
 }
 
 }  // namespace
@@ -134,8 +134,8 @@ std::unique_ptr<ScreenFont> LoadScreenFont(const FontMap& map, const Settings& s
   const std::string fileName = ResolveDosPath(FileOf(map, settings));
   std::string reason;
   if (!font->Load(fileName, reason)) {
-    ConsoleError("glymora: cannot read screen font '" + fileName + "': " + reason +
-                 "; its characters are drawn in the built-in font");
+    Warn("cannot read screen font '" + fileName + "': " + reason +
+         "; its characters are drawn in the built-in font");
     font->LoadBuiltIn();
   }
   return font;

@@ -28,11 +28,12 @@ TEST(CommandLine, NoParametersPrintsTheUsageAndTouchesNothing) {
   EXPECT_EQ(FilesIn(dir), 0u);
 }
 
-TEST(CommandLine, UsageIsCodePage866OutsideAUtf8Locale) {
+TEST(CommandLine, UsageIsUtf8UnderTheCLocale) {
+  // A C locale's shell stands on a UTF-8 terminal; code page 866 bytes go
+  // only to a locale whose character set is code page 866.
   ScratchDir dir;
   const RunResult run = RunGlymora(dir, {}, "", "C");
-  EXPECT_EQ(run.out.substr(0, 5), "\x8F\xE0\xA5\xAE\xA1");  // "Преоб"
-  EXPECT_EQ(run.out.find("\n"), 55u);                       // one byte a character
+  EXPECT_EQ(run.out, kUsageUtf8);
 }
 
 TEST(CommandLine, MissingDocumentIsReportedAndNothingIsCreated) {

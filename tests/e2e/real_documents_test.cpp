@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/cp866.h"
 #include "e2e/run_glymora.h"
 
 namespace glymora::testing {
@@ -41,13 +42,17 @@ int CompileTwice(const ScratchDir& dir, const std::string& tex, std::string& err
   return rc;
 }
 
-// Converts a document beside the shipped configuration and its screen fonts,
+// The shipped configurations: code page 866 output, and UTF-8 output.
+const fs::path kCp866Config = kSamples / "Glymora.ini";
+const fs::path kUtf8Config = fs::path(GLYMORA_BUILD_DIR) / "Glymora-utf8.ini";
+
+// Converts a document beside a shipped configuration and its screen fonts,
 // answering "y" when a block is offered as a table, and checks the LaTeX.
-void ConvertAndCompile(const fs::path& document) {
+void ConvertAndCompile(const fs::path& document, const fs::path& configuration) {
   ScratchDir dir;
   const std::string name = document.filename().string();
   fs::copy_file(document, dir / name);
-  fs::copy_file(kSamples / "Glymora.ini", dir / "Glymora.ini");
+  fs::copy_file(configuration, dir / "Glymora.ini");
   if (fs::exists(fs::path(GLYMORA_BUILD_DIR) / "fonts")) {
     fs::create_directory_symlink(fs::path(GLYMORA_BUILD_DIR) / "fonts", dir / "fonts");
   }
@@ -58,20 +63,29 @@ void ConvertAndCompile(const fs::path& document) {
   const std::string latex = dir.Read(tex);
   ASSERT_NE(latex.find("\\begin{document}"), std::string::npos) << name;
   EXPECT_TRUE(latex.ends_with("\\end{document}")) << name;
-  if (!HavePdfLatex()) GTEST_SKIP() << "pdflatex is not installed";
+  if (configuration == kUtf8Config) {
+    // Valid UTF-8 of code page 866 characters only, with no CR.
+    EXPECT_EQ(Cp866ToUtf8(Utf8ToCp866(latex)), latex) << name;
+    EXPECT_EQ(latex.find('\r'), std::string::npos) << name;
+  }
+  ASSERT_TRUE(HavePdfLatex()) << "pdflatex is not installed (scripts/setup installs it)";
   std::string error;
   EXPECT_EQ(CompileTwice(dir, tex, error), 0) << name << error;
   EXPECT_TRUE(dir.Exists(fs::path(name).replace_extension(".pdf").string())) << name;
 }
 
-TEST(RealDocuments, TheSamplePaperCompiles) { ConvertAndCompile(kSamples / "paper.chi"); }
+TEST(RealDocuments, TheSamplePaperCompiles) {
+  ConvertAndCompile(kSamples / "paper.chi", kCp866Config);
+  ConvertAndCompile(kSamples / "paper.chi", kUtf8Config);
+}
 
 TEST(RealDocuments, DocumentsWrittenByOthersCompile) {
   if (!fs::is_directory(kRealDocuments)) GTEST_SKIP() << kRealDocuments << " is absent";
   int documents = 0;
   for (const auto& entry : fs::directory_iterator(kRealDocuments)) {
     if (entry.path().extension() != ".chi") continue;
-    ConvertAndCompile(entry.path());
+    ConvertAndCompile(entry.path(), kCp866Config);
+    ConvertAndCompile(entry.path(), kUtf8Config);
     ++documents;
   }
   EXPECT_GT(documents, 0);

@@ -1,0 +1,207 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+#include "driver/batch.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "core/dos_path.h"
+#include "core/warning.h"
+#include "driver/options.h"
+
+namespace glymora {
+
+namespace {
+
+// A child ends with this code when it converted its document with warnings.
+constexpr int kWarned = kStrictExit;
+
+bool IsChiName(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string ext = name.substr(name.size() - 4);
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) {
+    return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  });
+  return ext == ".chi";
+}
+
+struct Child {
+  size_t Index = 0;
+  pid_t Pid = -1;
+  int Pipe = -1;  // the read end of its standard output and error
+  std::string Messages;
+};
+
+struct Outcome {
+  int Code = 0;
+  std::string Messages;
+};
+
+void WriteError(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
+
+// In the child: nobody can answer a question or press a key, and what it
+// prints goes to the parent.
+[[noreturn]] void RunChild(const DocumentRun& run, int pipeEnd) {
+  const int devNull = ::open("/dev/null", O_RDONLY);
+  if (devNull >= 0) ::dup2(devNull, STDIN_FILENO);
+  ::dup2(pipeEnd, STDOUT_FILENO);
+  ::dup2(pipeEnd, STDERR_FILENO);
+  // The count came along from the parent, which may have warned already.
+  const int before = WarningCount();
+  int code = ConvertDocument(run);
+  if (code == 0 && WarningCount() > before) code = kWarned;
+  std::fflush(stdout);
+  std::fflush(stderr);
+  ::_exit(code);
+}
+
+Child Start(const DocumentRun& run, size_t index) {
+  int ends[2];
+  if (::pipe(ends) != 0) return Child{index, -1, -1, ""};
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(ends[0]);
+    RunChild(run, ends[1]);
+  }
+  ::close(ends[1]);
+  if (pid < 0) {
+    ::close(ends[0]);
+    return Child{index, -1, -1, ""};
+  }
+  return Child{index, pid, ends[0], ""};
+}
+
+// Reads what the child printed; false once it has closed its end.
+bool Drain(Child& child) {
+  char buffer[4096];
+  const ssize_t got = ::read(child.Pipe, buffer, sizeof buffer);
+  if (got > 0) {
+    child.Messages.append(buffer, static_cast<size_t>(got));
+    return true;
+  }
+  return got < 0 && errno == EINTR;
+}
+
+int Reap(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+// The reason of a failure: the last line the document printed.
+std::string Reason(const Outcome& outcome) {
+  std::string text = outcome.Messages;
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  std::string line = text.substr(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
+  if (line.rfind("glymora: ", 0) == 0) line.erase(0, 9);
+  if (outcome.Code > 128 && line.empty()) {
+    return "ended by signal " + std::to_string(outcome.Code - 128);
+  }
+  if (line.empty()) return "failed with exit code " + std::to_string(outcome.Code);
+  return line;
+}
+
+bool Failed(int code) { return code != 0 && code != kWarned; }
+
+}  // namespace
+
+std::vector<std::string> ExpandDocuments(const std::vector<std::string>& names) {
+  std::vector<std::string> documents;
+  for (const std::string& name : names) {
+    const std::string found = ResolveDosPath(name);
+    std::error_code error;
+    if (!std::filesystem::is_directory(found, error)) {
+      documents.push_back(name);
+      continue;
+    }
+    std::vector<std::string> inside;
+    for (const auto& entry : std::filesystem::directory_iterator(found, error)) {
+      const std::string file = entry.path().filename().string();
+      if (IsChiName(file) && !entry.is_directory(error)) inside.push_back(file);
+    }
+    std::sort(inside.begin(), inside.end());
+    if (inside.empty()) Warn(name + ": warning: no ChiWriter documents (.chi) in this folder");
+    const std::string prefix = found.back() == '/' ? found : found + "/";
+    for (const std::string& file : inside) documents.push_back(prefix + file);
+  }
+  return documents;
+}
+
+int RunBatch(const std::vector<DocumentRun>& runs, const BatchSettings& settings) {
+  std::vector<Outcome> outcomes(runs.size());
+  std::vector<Child> active;
+  size_t next = 0;
+  size_t done = 0;
+  const size_t jobs = static_cast<size_t>(std::max(1, settings.Jobs));
+  while (done < runs.size()) {
+    while (active.size() < jobs && next < runs.size()) {
+      Child child = Start(runs[next], next);
+      if (child.Pid < 0) {
+        outcomes[next] = {EAGAIN, "glymora: " + runs[next].Document + ": cannot start\n"};
+        ++done;
+      } else {
+        active.push_back(child);
+      }
+      ++next;
+    }
+    if (active.empty()) continue;
+    std::vector<pollfd> watched;
+    for (const Child& child : active) watched.push_back({child.Pipe, POLLIN, 0});
+    if (::poll(watched.data(), watched.size(), -1) < 0 && errno != EINTR) break;
+    for (size_t i = active.size(); i-- > 0;) {
+      if (watched[i].revents == 0 || Drain(active[i])) continue;
+      Child& child = active[i];
+      ::close(child.Pipe);
+      Outcome& outcome = outcomes[child.Index];
+      outcome = {Reap(child.Pid), std::move(child.Messages)};
+      ++done;
+      if (settings.Progress) WriteError("\r\033[K");
+      WriteError(outcome.Messages);
+      if (settings.Progress) {
+        WriteError(std::to_string(done) + "/" + std::to_string(runs.size()) + " " +
+                   std::string(FilePart(runs[child.Index].Document)));
+      }
+      active.erase(active.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
+  if (settings.Progress) WriteError("\r\033[K");
+
+  size_t converted = 0, warned = 0, failed = 0;
+  int worstFailure = 0;
+  for (const Outcome& outcome : outcomes) {
+    if (outcome.Code == 0) ++converted;
+    if (outcome.Code == kWarned) ++warned;
+    if (Failed(outcome.Code)) {
+      ++failed;
+      worstFailure = std::max(worstFailure, outcome.Code);
+    }
+  }
+  std::string summary = std::to_string(runs.size()) +
+                        (runs.size() == 1 ? " document: " : " documents: ") +
+                        std::to_string(converted) + " converted, " + std::to_string(warned) +
+                        " with warnings, " + std::to_string(failed) + " failed\n";
+  for (size_t i = 0; i < runs.size(); ++i) {
+    if (Failed(outcomes[i].Code))
+      summary += "  " + runs[i].Document + ": " + Reason(outcomes[i]) + "\n";
+  }
+  WriteError(summary);
+  if (worstFailure != 0) return worstFailure;
+  return settings.Strict && warned > 0 ? kStrictExit : 0;
+}
+
+}  // namespace glymora

@@ -1,0 +1,164 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+#include "driver/document_run.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "config/ini_reader.h"
+#include "core/dos_path.h"
+#include "core/io_error.h"
+#include "core/refusal.h"
+#include "core/text.h"
+#include "core/warning.h"
+#include "driver/converter.h"
+#include "output/preamble_sink.h"
+#include "preview/console.h"
+
+namespace glymora {
+
+namespace {
+
+constexpr const char* kConfigName = "Glymora.ini";
+
+bool IsFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The share/glymora folder beside the program's bin folder, so that an
+// installation works wherever its prefix lies.
+std::string InstalledDataDir() {
+  char self[PATH_MAX];
+  const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length <= 0) return "";
+  const std::string program(self, static_cast<size_t>(length));
+  const std::string bin(DirectoryPart(program));
+  return bin + "../share/glymora/";
+}
+
+// Whether the configuration asks for UTF-8. The preamble goes out while the
+// file is read, so the encoding has to be known before.
+bool ConfigurationAsksUtf8(const std::string& path) {
+  IniReader reader(TextFileReader::OpenOrEmpty(ResolveDosPath(path)));
+  Configuration config;
+  DiscardedPreamble preamble;
+  ReadConfiguration(reader, config, preamble);
+  return config.Settings.OutputUtf8;
+}
+
+}  // namespace
+
+std::string FindConfiguration(std::string_view document) {
+  const std::string here = ResolveDosPath(kConfigName);
+  if (IsFile(here)) return here;
+  const std::string dir(DirectoryPart(ResolveDosPath(document)));
+  if (!dir.empty()) {
+    const std::string beside = ResolveDosPath(dir + kConfigName);
+    if (IsFile(beside)) return beside;
+  }
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  const std::string user = xdg != nullptr && xdg[0] == '/'      ? std::string(xdg)
+                           : home != nullptr && home[0] != '\0' ? std::string(home) + "/.config"
+                                                                : "";
+  if (!user.empty() && IsFile(user + "/glymora/" + kConfigName)) {
+    return user + "/glymora/" + kConfigName;
+  }
+  const std::string installed = InstalledDataDir();
+  if (!installed.empty() && IsFile(installed + kConfigName)) return installed + kConfigName;
+  return "";
+}
+
+bool LooksLikeDocument(const std::string& path) {
+  std::FILE* file = std::fopen(ResolveDosPath(path).c_str(), "rb");
+  if (file == nullptr) return false;
+  char head[4] = {};
+  const size_t got = std::fread(head, 1, sizeof head, file);
+  std::fclose(file);
+  return got == sizeof head && std::string_view(head, sizeof head) == "\\1cw";
+}
+
+void PlaceFontDir(Settings& settings, std::string_view configPath) {
+  std::string dir = settings.FontDir;
+  NormalizeName(dir);
+  if (dir.empty() || dir[0] == '\\' || dir[0] == '/') return;
+  if (IsDirectory(ResolveDosPath(dir))) return;
+  const std::string base(DirectoryPart(ResolveDosPath(configPath)));
+  if (!base.empty() && IsDirectory(ResolveDosPath(base + dir))) settings.FontBase = base;
+}
+
+namespace {
+
+// The configuration file to read, empty for none; then why there is none.
+std::string ChooseConfiguration(const DocumentRun& run, std::string& missing) {
+  if (!run.SearchConfig) {
+    const std::string found = ResolveDosPath(run.Config);
+    std::FILE* file = std::fopen(found.c_str(), "rb");
+    if (file != nullptr) {
+      std::fclose(file);
+      return found;
+    }
+    missing = run.Config + ": warning: cannot read the configuration (" + std::strerror(errno) +
+              "); the defaults gave no preamble";
+    return "";
+  }
+  std::string found = FindConfiguration(run.Document);
+  if (found.empty()) {
+    missing = run.Document + ": warning: no configuration file found (" + kConfigName +
+              " here or beside the document, $XDG_CONFIG_HOME/glymora, the installed "
+              "share/glymora); the defaults gave no preamble";
+  }
+  return found;
+}
+
+}  // namespace
+
+int ConvertDocument(const DocumentRun& run) {
+  // Said when the run has ended well; a failure's own message is the news.
+  std::string missing;
+  try {
+    Converter converter(run.Document, run.Output);
+    const std::string config = ChooseConfiguration(run, missing);
+    if (run.Utf8.value_or(!config.empty() && ConfigurationAsksUtf8(config))) {
+      converter.Writer.OutFile.WriteInUtf8();
+    }
+    if (config.empty()) {
+      converter.ReadConfiguration(TextFileReader::FromMemory(""));
+    } else {
+      converter.ReadConfiguration(config);
+    }
+    Settings& settings = converter.Config.Settings;
+    if (run.Tables) settings.Tables = *run.Tables;
+    if (!config.empty()) PlaceFontDir(settings, config);
+    converter.Draws = run.Draws;
+    converter.Unattended = run.Unattended;
+    converter.Run();
+  } catch (const IoError& error) {
+    ConsoleError(std::string("glymora: ") + error.what());
+    return error.ErrorNumber();
+  } catch (const Refusal& error) {
+    ConsoleError(std::string("glymora: ") + error.what());
+    return 1;
+  } catch (const std::bad_alloc&) {
+    // A block is held whole while it is converted: one too large for the
+    // memory there is ends the run with the system's error number.
+    ConsoleError("glymora: out of memory");
+    return ENOMEM;
+  }
+  if (!missing.empty()) Warn(missing);
+  return 0;
+}
+
+}  // namespace glymora

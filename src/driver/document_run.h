@@ -1,0 +1,43 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "config/configuration.h"
+
+namespace glymora {
+
+// One document's conversion as the command line asked for it.
+struct DocumentRun {
+  std::string Document;
+  std::string Output;         // empty: beside the document
+  std::string Config;         // the configuration file named; a missing one leaves the defaults
+  bool SearchConfig = false;  // no name given: FindConfiguration chooses
+  std::optional<TableAnswer> Tables;
+  std::optional<bool> Utf8;
+  bool Draws = true;
+  bool Unattended = false;
+};
+
+// Converts the document. A failure is reported in one line on standard
+// error; gives the exit code: 0, 1 refused, ENOMEM, or the system's error
+// number of the file that failed.
+int ConvertDocument(const DocumentRun& run);
+
+// The configuration file a document uses when none is named: Glymora.ini in
+// the current folder, beside the document, in $XDG_CONFIG_HOME/glymora
+// (~/.config/glymora), or in the share/glymora folder installed with the
+// program. Empty when there is none.
+std::string FindConfiguration(std::string_view document);
+
+// Whether a file begins with the header of a ChiWriter document.
+bool LooksLikeDocument(const std::string& path);
+
+// A relative FontDir that the current folder does not hold is taken from the
+// configuration file's folder, so that a configuration finds the fonts
+// beside it wherever the program runs.
+void PlaceFontDir(Settings& settings, std::string_view configPath);
+
+}  // namespace glymora
