@@ -30,6 +30,7 @@ std::string OutputName(std::string_view documentName) {
 namespace {
 
 constexpr Cp866Literal kTableQuestion = "Это таблица? y/n ";
+constexpr Cp866Literal kNextOrStop = "any key: next, Esc: stop";
 
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat first {
@@ -55,7 +56,9 @@ DocumentFiles DocumentFiles::Open(std::string_view documentName, const std::stri
 }
 
 Converter::Converter(std::string_view documentName, const std::string& outputName)
-    : Converter(DocumentFiles::Open(documentName, outputName)) {}
+    : Converter(DocumentFiles::Open(documentName, outputName)) {
+  documentName_ = documentName;
+}
 
 Converter::Converter(DocumentFiles files)
     : Converter(std::move(files.Input), std::move(files.Output)) {}
@@ -114,6 +117,7 @@ void Converter::Run() {
   while (!Input.AtEnd() && !stop) {
     previous = current;
     Input.ReadLine(current);
+    ++lineNumber_;
     if (inBlock && BlockEnds(previous, current)) {
       if (converted) stop = ProcessBlock() == Next::kStop;
       inBlock = false;
@@ -121,6 +125,7 @@ void Converter::Run() {
     if (!inBlock) {
       if (IsTextLine(current, converted)) {
         inBlock = true;
+        blockStart_ = lineNumber_;
         TheBlock.Clear();
         TheBlock.AddTextLine(current);
       } else if (current.substr(0, 2) == "\\U") {
@@ -142,18 +147,31 @@ Converter::Next StopOn(int key) {
 
 }  // namespace
 
-// The screen fonts were read for this run's configuration.
-Converter::~Converter() { TheGraphics().ScreenFonts.Clear(); }
+// The screen fonts were read for this run's configuration, the title names its document.
+Converter::~Converter() {
+  TheGraphics().ScreenFonts.Clear();
+  TheGraphics().ForgetPlace();
+}
 
 // The table question waits for a key from the window, whose events belong to
 // this thread; the conversion may run on a thread with a deeper stack.
 bool Converter::AskTable(const ConversionContext& context) {
-  return LooksLikeTable(context) && AskYesNo(kTableQuestion.View()) == 'y';
+  if (!LooksLikeTable(context)) return false;
+  ShowOnTerminal({});
+  return AskYesNo(kTableQuestion.View()) == 'y';
+}
+
+void Converter::ShowOnTerminal(std::string_view hint) {
+  if (TerminalBlock::Wanted(TheGraphics())) terminal_.Show(TheBlock, place_, hint);
 }
 
 Converter::Next Converter::ProcessBlock() {
   TheBlock.PreviewY = 20;
+  place_ = BlockPlace{documentName_, place_.Number + 1, blockStart_, TheBlock.Count()};
   Graphics& graphics = TheGraphics();
+  // Without a window nobody reads the title.
+  if (Config.JobMode != 0 && (graphics.HasWindow() || !graphics.GraphicsActive))
+    graphics.ShowPlace(place_);
   ConversionContext context{TheBlock, Config};
   const bool draw = Draws || !Config.Settings.SnapDir.empty();
   switch (Config.JobMode) {
@@ -193,7 +211,9 @@ Converter::Next Converter::ProcessBlock() {
 }
 
 Converter::Next Converter::WaitForKey() {
-  return Unattended ? Next::kGoOn : StopOn(Keys().GetKey());
+  if (Unattended) return Next::kGoOn;
+  ShowOnTerminal(kNextOrStop.View());
+  return StopOn(Keys().GetKey());
 }
 
 void Converter::SnapBlock() {

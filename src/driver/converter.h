@@ -8,6 +8,8 @@
 #include "core/text_file.h"
 #include "document/block.h"
 #include "output/tex_writer.h"
+#include "preview/block_place.h"
+#include "preview/terminal_block.h"
 
 namespace glymora {
 
@@ -65,6 +67,15 @@ class Converter {
   // The screen of a drawn block as a picture in SnapDir, when one is set.
   void SnapBlock();
   void BindFont(std::string_view line);
+  // The block on the terminal when nobody sees the screen; the hint says
+  // what the wait is for.
+  void ShowOnTerminal(std::string_view hint);
+
+  std::string documentName_;
+  BlockPlace place_;  // of the block being processed
+  int lineNumber_ = 0;
+  int blockStart_ = 0;
+  TerminalBlock terminal_;
 };
 
 }  // namespace glymora

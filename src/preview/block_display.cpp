@@ -107,14 +107,29 @@ void ListFonts(Graphics& graphics, int x, int y, const FontTable& fonts) {
 void ShowText(Graphics& graphics, int x, int y, TexWriter& writer) {
   graphics.EnterGraphics();
   Canvas& screen = graphics.Screen;
+  const std::string_view text = writer.View();
+  // The newest lines are the ones just converted: when they do not all fit,
+  // the oldest give way; under a tall block the text moves up over it.
+  constexpr int kPitch = 12;
+  constexpr int kMinimumShown = 4;
+  const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), kLineBreak));
+  const int fit = y >= 0 && y <= Canvas::kHeight - 8 ? (Canvas::kHeight - 8 - y) / kPitch + 1 : 0;
+  const int shown = std::min(lines, std::max(fit, kMinimumShown));
+  const int lowest = Canvas::kHeight - 8 - kPitch * (shown - 1);
+  const int top = y >= 0 ? std::min(y, lowest) : lowest;
+  if (top < y) {
+    screen.SetFillStyle(Canvas::kSolidFill, 0);
+    screen.Bar(0, top - 2, screen.GetMaxX(), screen.GetMaxY());
+  }
   screen.SetColor(2);
+  int line = 0;
   int column = x;
-  for (const char c : writer.View()) {
+  for (const char c : text) {
     if (c == kLineBreak) {
       column = x;
-      y += 12;
-    } else {
-      screen.OutTextXY(column, y, std::string_view(&c, 1));
+      ++line;
+    } else if (line >= lines - shown) {
+      screen.OutTextXY(column, top + kPitch * (line - (lines - shown)), std::string_view(&c, 1));
       column += 8;
     }
   }

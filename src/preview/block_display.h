@@ -31,7 +31,9 @@ void ListLines(Graphics& graphics, Block& block);
 // The names of the fonts bound to slots 1 to 20, one every 10 pixels from y + 10.
 void ListFonts(Graphics& graphics, int x, int y, const FontTable& fonts);
 
-// The text the writer still holds, 12 pixels a line from (x, y). The writer
+// The text the writer still holds, 12 pixels a line from (x, y): the newest
+// lines that fit above the bottom of the screen, at least four (drawn higher
+// up, on black, when the block has left no room). The writer
 // then counts one line break more than it holds, so from here on it keeps one
 // finished line fewer before it writes the oldest out.
 void ShowText(Graphics& graphics, int x, int y, TexWriter& writer);

@@ -2,6 +2,8 @@
 #include "preview/graphics.h"
 
 #include <SDL2/SDL.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -12,6 +14,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/cp866.h"
 #include "core/dos_path.h"
 #include "core/foreign_memory.h"
 #include "core/warning.h"
@@ -55,7 +58,7 @@ bool RealDisplay() {
 // theirs, not the program's.
 class Graphics::Window : public KeySource {
  public:
-  static std::unique_ptr<Window> Open(const Canvas& canvas);
+  static std::unique_ptr<Window> Open(const Canvas& canvas, const std::string& title);
   ~Window() override;
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -65,7 +68,7 @@ class Graphics::Window : public KeySource {
   bool KeyWaiting() override;
 
  private:
-  explicit Window(const Canvas& canvas) : canvas_(canvas) {}
+  Window(const Canvas& canvas, const std::string& title) : canvas_(canvas), title_(&title) {}
   bool Create();
   void Render();
   void Pump();
@@ -73,6 +76,8 @@ class Graphics::Window : public KeySource {
   void Push(int byte);
 
   const Canvas& canvas_;
+  const std::string* title_;  // set with the next picture: one change a frame at most
+  std::string shownTitle_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
@@ -84,7 +89,8 @@ class Graphics::Window : public KeySource {
   int count_ = 0;
 };
 
-std::unique_ptr<Graphics::Window> Graphics::Window::Open(const Canvas& canvas) {
+std::unique_ptr<Graphics::Window> Graphics::Window::Open(const Canvas& canvas,
+                                                         const std::string& title) {
   const ForeignMemory foreign;
   const std::string drivers = VideoDrivers();
   if (drivers.empty()) return nullptr;
@@ -96,7 +102,7 @@ std::unique_ptr<Graphics::Window> Graphics::Window::Open(const Canvas& canvas) {
     SDL_Quit();
     return nullptr;
   }
-  std::unique_ptr<Window> window(new Window(canvas));
+  std::unique_ptr<Window> window(new Window(canvas, title));
   if (!RealDisplay() || !window->Create()) return nullptr;
   return window;
 }
@@ -108,7 +114,8 @@ bool Graphics::Window::Create() {
     scale = std::max(
         1, std::min(bounds.w * 9 / 10 / Canvas::kWidth, bounds.h * 9 / 10 / Canvas::kHeight));
   }
-  window_ = SDL_CreateWindow("Glymora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  shownTitle_ = *title_;
+  window_ = SDL_CreateWindow(shownTitle_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              Canvas::kWidth * scale, Canvas::kHeight * scale, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) return false;
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -133,6 +140,10 @@ Graphics::Window::~Window() {
 }
 
 void Graphics::Window::Render() {
+  if (shownTitle_ != *title_) {
+    shownTitle_ = *title_;
+    SDL_SetWindowTitle(window_, shownTitle_.c_str());
+  }
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
@@ -234,7 +245,7 @@ void Graphics::EnterGraphics() {
   if (GraphicsActive) return;
   GraphicsActive = true;
   if (keys_ == nullptr) return;
-  window_ = Window::Open(Screen);
+  window_ = Window::Open(Screen, title_);
   if (window_ != nullptr) keys_->SetSource(window_.get());
 }
 
@@ -242,10 +253,19 @@ void Graphics::LeaveGraphics() {
   if (window_ == nullptr) return;
   if (keys_ != nullptr) keys_->SetSource(nullptr);
   window_.reset();
+  // Keys typed on the terminal while the window had the keyboard were meant
+  // for the program, never for the shell that comes after it. In the
+  // background the terminal's keys belong to someone else.
+  if (::isatty(STDIN_FILENO) == 1 && ::tcgetpgrp(STDIN_FILENO) == ::getpgrp())
+    ::tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
 void Graphics::Present() {
   if (window_ != nullptr) window_->Present();
+}
+
+void Graphics::ShowPlace(const BlockPlace& place) {
+  title_ = std::string(kName) + ": " + Cp866ToUtf8(PlaceText(place));
 }
 
 void Graphics::Snapshot(const std::string& directory) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "preview/block_place.h"
 #include "preview/canvas.h"
 #include "preview/screen_font.h"
 
@@ -38,6 +39,13 @@ class Graphics {
   // directory; a picture that cannot be written is reported once.
   void Snapshot(const std::string& directory);
 
+  // Names the document, the block and its lines in the window's title.
+  void ShowPlace(const BlockPlace& place);
+  // Back to the program's name alone, the memory of the title given back.
+  void ForgetPlace() { std::string(kName).swap(title_); }
+  const std::string& Title() const { return title_; }
+  static constexpr const char* kName = "Glymora";
+
   // Whether a window shows the canvas; without one nobody sees it.
   bool HasWindow() const { return window_ != nullptr; }
 
@@ -49,6 +57,7 @@ class Graphics {
   class Window;
   std::unique_ptr<Window> window_;
   Keyboard* keys_ = nullptr;
+  std::string title_ = kName;
   int snapshots_ = 0;
   bool snapshotFailed_ = false;
 };

@@ -131,5 +131,25 @@ TEST_F(RawTerminalRun, WithoutAWindowTheTableQuestionIsAskedOnTheTerminal) {
   EXPECT_NE(dir.Read("paper.TeX").find("\\begin{tabular}{l}"), std::string::npos);
 }
 
+TEST_F(RawTerminalRun, WithoutAWindowTheTerminalShowsTheBlockBeforeEachWait) {
+  // The table of lines 3 to 5 is shown, numbered by its document lines, with
+  // its place before the question, and once only: after the answer the wait
+  // for a key gets the status line alone.
+  Restart("\\U1STANDARD\r\n\\U2GRID\r\n\\+a\\2|\\1b\r\n\\+\\2-+-\r\n\\1c\\2|\\1d\r\n",
+          "JobMode = 3\r\n[GRID]\r\ndraw = 1\r\n" + kKeys);
+  const std::string rows = "3 \u2502 a|b\n4 \u2502 -+-\n5 \u2502 c|d\n";
+  const std::string place = "paper.chi, block 1, lines 3-5";
+  ASSERT_TRUE(WaitFor([&] { return dir.Read(".out").find("y/n") != std::string::npos; }));
+  EXPECT_NE(dir.Read(".out").find(rows + place + "\nЭто таблица? y/n "), std::string::npos)
+      << dir.Read(".out");
+  ASSERT_EQ(write(master, "y", 1), 1);
+  const std::string wait = place + ": any key: next, Esc: stop\n";
+  ASSERT_TRUE(WaitFor([&] { return dir.Read(".out").find(wait) != std::string::npos; }));
+  EXPECT_EQ(dir.Read(".out").find(rows), dir.Read(".out").rfind(rows));
+  ASSERT_EQ(write(master, "\x1B", 1), 1);
+  ASSERT_TRUE(WaitFor([&] { return Ended(); }));
+  EXPECT_NE(dir.Read("paper.TeX").find("\\begin{tabular}{ll}"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace glymora::testing

@@ -1,11 +1,20 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 // The real preview window on a virtual display: keys sent to it, its
 // picture taken from the display.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "fakes.h"
@@ -22,7 +31,7 @@ bool Installed(const std::string& program) {
 const std::string kKeys = IdentityKeys("\r\n");
 
 // Starts the program in JobMode 3, waits for its window, takes the window's
-// picture while the first block waits, presses F1 (the second block, a
+// picture and title while the first block waits, presses F1 (the second block, a
 // grid, follows), types y to the table question, then presses Escape.
 // Every wait is bounded.
 const std::string kScript = R"(set -u
@@ -30,9 +39,10 @@ cd "$1"
 ASAN_OPTIONS=detect_leaks=0 LANG=C.UTF-8 timeout 30 "$2" paper.chi < /dev/null > .out 2> .err &
 pid=$!
 shown() { for i in $(seq 200); do [ -e "snaps/block000$1.png" ] && return 0; sleep 0.05; done; return 1; }
-id=$(timeout 20 xdotool search --sync --name '^Glymora$' | head -n 1)
+id=$(timeout 20 xdotool search --sync --name '^Glymora' | head -n 1)
 if [ -z "$id" ] || ! shown 1; then kill "$pid"; echo "no window" > .rc; exit 0; fi
 sleep 0.5
+xdotool getwindowname "$id" > .title
 import -window "$id" shot.png
 xdotool key --window "$id" F1
 sleep 0.5
@@ -61,6 +71,7 @@ TEST(Window, ShowsTheCanvasAndTakesItsKeys) {
   ASSERT_EQ(std::system(command.c_str()), 0);
   ASSERT_EQ(dir.Read(".rc"), "0\n") << dir.Read(".err");
   EXPECT_EQ(dir.Read(".out"), "Not remouved memory: 0\n");
+  EXPECT_EQ(dir.Read(".title"), "Glymora: paper.chi, block 1, line 3\n");
   // F1 moved on to the second block, typed text answered its question,
   // Escape ended the run there.
   EXPECT_TRUE(dir.Exists("snaps/block0002.png"));
@@ -74,6 +85,102 @@ TEST(Window, ShowsTheCanvasAndTakesItsKeys) {
   ASSERT_EQ(shot.size(), 640u * 480u * 3u);
   EXPECT_TRUE(shot == canvas);
   EXPECT_EQ(shot[(25 * 640 + 1) * 3 + 1], 0xAA);  // the band in green
+}
+
+// Waits up to twenty seconds for the condition; never hangs a test.
+template <typename Condition>
+bool WaitFor(Condition condition) {
+  for (int i = 0; i < 1000; ++i) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return condition();
+}
+
+TEST(Window, KeysTypedOnTheTerminalDuringAWindowRunNeverReachTheShell) {
+  for (const char* tool : {"xvfb-run", "xdotool"}) {
+    if (!Installed(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
+  }
+  ScratchDir dir;
+  dir.Write("paper.chi", "\\U1STANDARD\r\none\r\n");
+  dir.Write("Glymora.ini", "JobMode = 1\r\nSnapDir = snaps\r\n[STANDARD]\r\n" + kKeys);
+  dir.Write("STANDARD.sft", ScreenFontBytes(8, 8, std::string(94 * 8, '\x18')));
+  // A virtual display that stays until the test is done with it.
+  const pid_t display = fork();
+  if (display == 0) {
+    if (chdir(dir.Path().c_str()) != 0) _exit(126);
+    execl("/bin/sh", "sh", "-c",
+          "timeout 90 xvfb-run -a -s '-screen 0 800x600x24' sh -c 'echo \"$DISPLAY\" > .display; "
+          "echo \"$XAUTHORITY\" >> .display; i=0; while [ ! -e .done ] && [ $i -lt 600 ]; "
+          "do sleep 0.1; i=$((i+1)); done'",
+          nullptr);
+    _exit(127);
+  }
+  std::string displayVar, authorityVar;
+  const bool up = WaitFor([&] {
+    const std::string text = dir.Read(".display");
+    const size_t end = text.find('\n');
+    if (end == std::string::npos || text.find('\n', end + 1) == std::string::npos) return false;
+    displayVar = "DISPLAY=" + text.substr(0, end);
+    authorityVar = "XAUTHORITY=" + text.substr(end + 1, text.size() - end - 2);
+    return true;
+  });
+  int master = -1;
+  int slave = -1;
+  pid_t child = -1;
+  int status = 0;
+  if (up && openpty(&master, &slave, nullptr, nullptr, nullptr) == 0) {
+    child = fork();
+    if (child == 0) {
+      setsid();
+      ioctl(slave, TIOCSCTTY, 0);
+      if (chdir(dir.Path().c_str()) != 0) _exit(126);
+      dup2(slave, 0);
+      const int out = open(".out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(out, 1);
+      dup2(out, 2);
+      char* argv[] = {const_cast<char*>(GLYMORA_BINARY), const_cast<char*>("paper.chi"), nullptr};
+      char* env[] = {const_cast<char*>("LANG=C.UTF-8"), displayVar.data(), authorityVar.data(),
+                     const_cast<char*>("ASAN_OPTIONS=detect_leaks=0"), nullptr};
+      execve(GLYMORA_BINARY, argv, env);
+      _exit(127);
+    }
+    const std::string x = displayVar + " " + authorityVar + " timeout 20 xdotool ";
+    // Keys on the terminal while the window waits for its own; Escape in the
+    // window ends the run.
+    if (WaitFor([&] { return dir.Exists("snaps/block0001.png"); }) &&
+        std::system((x + "search --sync --name '^Glymora' > '" + (dir / ".window").string() + "'")
+                        .c_str()) == 0) {
+      EXPECT_EQ(write(master, "ls\r", 3), 3);
+      const std::string window = dir.Read(".window").substr(0, dir.Read(".window").find('\n'));
+      // The window is gone before the key is let go: xdotool's complaint is no fault.
+      [[maybe_unused]] const int ignored =
+          std::system((x + "key --window " + window + " Escape 2> /dev/null").c_str());
+    }
+    WaitFor([&] { return waitpid(child, &status, WNOHANG) == child; });
+  }
+  if (child > 0 && kill(child, 0) == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  dir.Write(".done", "");
+  int displayStatus = 0;
+  waitpid(display, &displayStatus, 0);
+  ASSERT_TRUE(up) << "no virtual display";
+  ASSERT_GE(slave, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << dir.Read(".out");
+  EXPECT_EQ(dir.Read(".out"), "Not remouved memory: 0\n");  // no block on the terminal either
+  // What was typed is no longer waiting to be read.
+  termios settings{};
+  tcgetattr(slave, &settings);
+  settings.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+  settings.c_cc[VMIN] = 0;
+  settings.c_cc[VTIME] = 0;
+  tcsetattr(slave, TCSANOW, &settings);
+  char left[8];
+  EXPECT_EQ(read(slave, left, sizeof left), 0);
+  close(master);
+  close(slave);
 }
 
 }  // namespace

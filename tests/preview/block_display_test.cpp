@@ -179,6 +179,30 @@ TEST_F(BlockDisplayTest, ShowTextDrawsTheHeldLinesTwelvePixelsApart) {
   EXPECT_EQ(Area(screen, 20, 100, 8, 8, 2).find('#'), std::string::npos);
 }
 
+TEST_F(BlockDisplayTest, ShowTextKeepsTheNewestLinesInView) {
+  // Ten lines "0" to "9": from y 400 the seven newest fit, the last at 472;
+  // from y 470 (or a y that ran out of range) the four newest move up over
+  // what is drawn there, on black.
+  TexWriter tall(out.File(), 20, 70);
+  for (char c = '0'; c <= '9'; ++c) tall.AddString(std::string(1, c) + (c < '9' ? "\xFE" : ""));
+  struct Case {
+    int y, top;
+    char first;
+  };
+  for (const Case& test : {Case{400, 400, '3'}, Case{470, 436, '6'}, Case{-5, 436, '6'}}) {
+    graphics.Screen.ClearDevice();
+    graphics.Screen.SetFillStyle(Canvas::kSolidFill, 5);
+    graphics.Screen.Bar(0, 300, 639, 479);
+    ShowText(graphics, 0, test.y, tall);
+    for (char c = test.first; c <= '9'; ++c) {
+      const int y = test.top + 12 * (c - test.first);
+      EXPECT_EQ(Area(screen, 0, y, 8, 8, 2), Text(std::string(1, c))) << test.y << c;
+    }
+    EXPECT_EQ(Area(screen, 0, test.top - 12, 8, 8, 2).find('#'), std::string::npos) << test.y;
+    EXPECT_EQ(screen.GetPixel(639, test.top), test.top < test.y ? 0 : 5) << test.y;
+  }
+}
+
 TEST_F(BlockDisplayTest, AfterShowTextTheWriterHoldsOneLineFewer) {
   // Holding back 3 lines, the writer keeps "ab", "cd" and "e" after one more
   // break; after ShowText it counts one break more and writes "ab" out.

@@ -1,0 +1,63 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+#include "preview/terminal_block.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/cp866.h"
+#include "document/block.h"
+#include "preview/console.h"
+#include "preview/graphics.h"
+#include "preview/symbols.h"
+
+namespace glymora {
+
+bool TerminalBlock::Wanted(const Graphics& graphics) {
+  return !graphics.HasWindow() && ::isatty(STDIN_FILENO) == 1;
+}
+
+std::string TerminalBlock::Rows(const Block& block, int firstLine, bool utf8) {
+  const std::string last = std::to_string(firstLine + block.Count() - 1);
+  const std::string_view bar = utf8 ? "\u2502" : "\xB3";
+  std::string rows;
+  for (int row = 1; row <= block.Count(); ++row) {
+    std::string number = std::to_string(firstLine + row - 1);
+    rows += std::string(last.size() - std::min(last.size(), number.size()), ' ') + number + ' ';
+    rows += bar;
+    const Line& line = *block.LineAt(row);
+    std::string text;
+    for (int col = 1; col <= line.Count(); ++col) {
+      const Cell& cell = *line.At(col);
+      const unsigned char ch = cell.Char;
+      if (cell.Font == 0) {
+        text += ' ';
+      } else if (ch < 0x20 || ch == 0x7F) {
+        text += '?';
+      } else if (!utf8) {
+        text += static_cast<char>(ch);
+      } else if (const char32_t symbol = cell.TextRef ? SymbolOfText(*cell.TextRef) : 0) {
+        text += Utf8Of(symbol);
+      } else {
+        text += Cp866ToUtf8(std::string_view(reinterpret_cast<const char*>(&ch), 1));
+      }
+    }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    rows += text.empty() ? "\n" : " " + text + "\n";
+  }
+  return rows;
+}
+
+void TerminalBlock::Show(const Block& block, const BlockPlace& place, std::string_view hint) {
+  if (shownBlock_ != place.Number) {
+    shownBlock_ = place.Number;
+    const std::string rows = Rows(block, place.FirstLine, ConsoleIsUtf8());
+    std::fwrite(rows.data(), 1, rows.size(), stderr);
+  }
+  std::string status = PlaceText(place);
+  if (!hint.empty()) status += ": " + std::string(hint);
+  ConsolePrompt(status + "\n");
+}
+
+}  // namespace glymora
