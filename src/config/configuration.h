@@ -14,6 +14,9 @@
 
 namespace glymora {
 
+// How the table question is answered: asked, or yes or no for every block.
+enum class TableAnswer { kAsk, kYes, kNo };
+
 // The global settings of one run; a later line of the file overrides an earlier one.
 struct Settings {
   static constexpr size_t kMaxFontExt = 3;
@@ -33,6 +36,7 @@ struct Settings {
   int16_t SeeLins = 25;
   // Where every drawn block's screen goes as a PNG picture; empty: nowhere.
   std::string SnapDir;
+  TableAnswer Tables = TableAnswer::kAsk;
 };
 
 // A bracket, sign, wide symbol or accent: the font's own characters that draw

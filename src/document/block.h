@@ -73,6 +73,7 @@ class Block : public ItemArray<Line*> {
   int FirstFullLine() const;
   int LongestLine() const;
 
+  int FirstLine = 0;  // the document's line of row 1, counted from 1
   int16_t ItemCount = 0;
   int16_t DelimiterCount = 0;
   uint8_t CurrentFont = 1;

@@ -12,6 +12,7 @@
 #include "core/dos_path.h"
 #include "core/io_error.h"
 #include "core/refusal.h"
+#include "core/warning.h"
 #include "output/listing.h"
 #include "preview/block_display.h"
 #include "preview/graphics.h"
@@ -52,8 +53,9 @@ DocumentFiles DocumentFiles::Open(std::string_view documentName) {
   return DocumentFiles{std::move(input), OutputFile::Create(output)};
 }
 
-Converter::Converter(std::string_view documentName)
-    : Converter(DocumentFiles::Open(documentName)) {}
+Converter::Converter(std::string_view documentName) : Converter(DocumentFiles::Open(documentName)) {
+  DocumentName = documentName;
+}
 
 Converter::Converter(DocumentFiles files)
     : Converter(std::move(files.Input), std::move(files.Output)) {}
@@ -112,6 +114,7 @@ void Converter::Run() {
   while (!Input.AtEnd() && !stop) {
     previous = current;
     Input.ReadLine(current);
+    ++lineNumber_;
     if (inBlock && BlockEnds(previous, current)) {
       if (converted) stop = ProcessBlock() == Next::kStop;
       inBlock = false;
@@ -120,6 +123,7 @@ void Converter::Run() {
       if (IsTextLine(current, converted)) {
         inBlock = true;
         TheBlock.Clear();
+        TheBlock.FirstLine = lineNumber_;
         TheBlock.AddTextLine(current);
       } else if (current.substr(0, 2) == "\\U") {
         BindFont(current);
@@ -130,6 +134,15 @@ void Converter::Run() {
   }
   if (inBlock && !stop && converted) ProcessBlock();
   FinishDocument(TheBlock, Config.Settings.EndText, stop, Writer);
+  WarnAtEnd();
+}
+
+void Converter::WarnAtEnd() const {
+  if (unanswered_ > 0) {
+    Warn(DocumentName + ":" + std::to_string(firstUnansweredLine_) + ": warning: " +
+         std::to_string(unanswered_) + (unanswered_ == 1 ? " table question" : " table questions") +
+         " answered without asking (no more keys): converted as tables");
+  }
 }
 
 namespace {
@@ -146,7 +159,18 @@ Converter::~Converter() { TheGraphics().ScreenFonts.Clear(); }
 // The table question waits for a key from the window, whose events belong to
 // this thread; the conversion may run on a thread with a deeper stack.
 bool Converter::AskTable(const ConversionContext& context) {
-  return LooksLikeTable(context) && AskYesNo(kTableQuestion.View()) == 'y';
+  if (!LooksLikeTable(context)) return false;
+  switch (Config.Settings.Tables) {
+    case TableAnswer::kYes: return true;
+    case TableAnswer::kNo: return false;
+    case TableAnswer::kAsk: break;
+  }
+  const char answer = AskYesNo(kTableQuestion.View());
+  if (answer != kNoAnswer) return answer == 'y';
+  // Nobody can answer: a table kept as one loses nothing, while its rules
+  // read as a formula would lose the text of its cells.
+  if (unanswered_++ == 0) firstUnansweredLine_ = TheBlock.FirstLine;
+  return true;
 }
 
 Converter::Next Converter::ProcessBlock() {

@@ -45,6 +45,8 @@ class Converter {
   static bool IsTextLine(std::string_view line, bool& converted);
   static bool BlockEnds(std::string_view previous, std::string_view current);
 
+  // The document's name as typed, for the warnings.
+  std::string DocumentName;
   TextFileReader Input;
   TexWriter Writer;
   Configuration Config;
@@ -59,6 +61,11 @@ class Converter {
   // The screen of a drawn block as a picture in SnapDir, when one is set.
   void SnapBlock();
   void BindFont(std::string_view line);
+  void WarnAtEnd() const;
+
+  int lineNumber_ = 0;  // of the line read last
+  int unanswered_ = 0;  // table questions that no key could answer
+  int firstUnansweredLine_ = 0;
 };
 
 }  // namespace glymora

@@ -35,7 +35,8 @@ class Answers : public KeySource {
   std::deque<int> keys_;
 };
 
-std::string Convert(const std::vector<std::string>& lines, Answers& answers) {
+std::string Convert(const std::vector<std::string>& lines, Answers& answers,
+                    const std::string& moreIni = "") {
   std::string document = Bindings() + "\\U7GRID\n";
   for (const std::string& line : lines) document += line + "\n";
   Keys().ResetKeys();
@@ -43,7 +44,7 @@ std::string Convert(const std::vector<std::string>& lines, Answers& answers) {
   MemoryOutput out;
   {
     Converter converter(TextFileReader::FromMemory(document), out.File());
-    converter.ReadConfiguration(TextFileReader::FromMemory(TestFonts() + kGridFont));
+    converter.ReadConfiguration(TextFileReader::FromMemory(TestFonts() + kGridFont + moreIni));
     converter.Run();
   }
   Keys().SetSource(nullptr);
@@ -78,11 +79,31 @@ TEST(Tables, OtherKeysAreIgnoredAndNoIsTheOrdinaryConversion) {
   Answers answers({'q', 27, 0, 59, 'N'});
   std::vector<std::string> bound = {"\\U7GRID"};
   bound.insert(bound.end(), kGrid.begin(), kGrid.end());
-  EXPECT_EQ(Convert(kGrid, answers), ConvertLines(bound, "", kGridFont));
+  EXPECT_EQ(Convert(kGrid, answers), ConvertLines(bound, "", kGridFont + "Tables = no\n"));
   EXPECT_EQ(answers.Read, 5);
   EXPECT_EQ(Convert(kGrid, {'Y'}), Convert(kGrid, {'y'}));
-  // When no answer can come, the block is no table.
-  EXPECT_EQ(Convert(kGrid, {}), Convert(kGrid, {'n'}));
+  // When no answer can come (no window, no more keys), the block is a table:
+  // read as a formula its rules would swallow the text of the cells.
+  EXPECT_EQ(Convert(kGrid, {}), Convert(kGrid, {'y'}));
+  EXPECT_EQ(Convert(kGrid, {'q', 27}), Convert(kGrid, {'y'}));
+}
+
+TEST(Tables, TheTablesSettingAnswersWithoutAsking) {
+  const struct {
+    const char* setting;
+    char sameAs;  // the typed answer that gives the same output
+    int read;     // keys taken from the two typed
+  } cases[] = {
+      {"Tables = yes\n", 'y', 0},
+      {"Tables = no\n", 'n', 0},
+      {"Tables = ask\n", 'n', 1},
+      {"Tables = maybe\n", 'n', 1},  // not a value: the question is asked
+  };
+  for (const auto& c : cases) {
+    Answers answers({'n', 'y'});
+    EXPECT_EQ(Convert(kGrid, answers, c.setting), Convert(kGrid, {c.sameAs})) << c.setting;
+    EXPECT_EQ(answers.Read, c.read) << c.setting;
+  }
 }
 
 TEST(Tables, OneBandOfContentIsNeverOffered) {

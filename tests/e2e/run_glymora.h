@@ -27,12 +27,17 @@ struct RunResult {
   std::string err;
 };
 
-// Runs glymora with args in dir; stdin comes from the given bytes.
+// Standard input from the null device instead of a file of keys.
+inline const std::string kNullInput = "/dev/null";
+
+// Runs glymora with args in dir; stdin comes from the given bytes, or from
+// the null device for kNullInput.
 inline RunResult RunGlymora(const ScratchDir& dir, const std::vector<std::string>& args,
                             const std::string& input = "", const std::string& lang = "C.UTF-8",
                             const RunLimits& limits = {}) {
-  dir.Write(".stdin", input);
-  const std::string in = (dir / ".stdin").string();
+  const bool nullInput = input == kNullInput;
+  dir.Write(".stdin", nullInput ? "" : input);
+  const std::string in = nullInput ? kNullInput : (dir / ".stdin").string();
   const std::string out = (dir / ".stdout").string();
   const std::string err = (dir / ".stderr").string();
   const pid_t pid = fork();
