@@ -134,6 +134,20 @@ TEST(Tables, CellsConvertOnTheirOwnWithoutTheCarriedState) {
             "\\end{tabular}$\r\n\r\n<end>");
 }
 
+TEST(Tables, EveryLineOfACellIsWritten) {
+  // Row 2: a cell of two lines of text, and a single line over a blank one.
+  // A formula with a script still converts as one.
+  EXPECT_EQ(
+      Convert({"\\+\\7+----+------+", "\\+\\7|\\1one \\7|\\1bee   \\7|", "\\+\\7+----+------+",
+               "\\+\\7|\\1thr \\7|\\1  four\\7|", "\\+\\7|\\1five\\7|\\1      \\7|",
+               "\\+\\7+----+------+", "\\+\\7|\\1    \\7|\\4 2    \\7|",
+               "\\+\\7|\\1six \\7|\\4x     \\7|", "\\7+----+------+"},
+              {'y'}),
+      "\r\n\r\n\\begin{tabular}{ll}\r\none & bee \\\\\r\n"
+      "\\shortstack[l]{thr \\\\ five} & four\\\\\r\nsix & $x^2$ \\\\\r\n"
+      "\\end{tabular}\r\n\r\n<end>");
+}
+
 TEST(Tables, RuleRowsAndColumns) {
   BlockFixture fixture({"\\+\\5-=\\1 ", "\\+\\5-\\1a", "\\+", "\\1\\F"});
   Region region = fixture.MakeRegion(1);
