@@ -17,6 +17,15 @@ constexpr size_t kStackPerLevel = 4096;
 // What the steps around the Region loop take.
 constexpr size_t kStackBase = 256 * 1024;
 
+// Mathematics left open by the blocks before closes as it would before a
+// text character.
+void CloseMathematics(const Block& block, TexWriter& writer) {
+  if (!block.InMath) return;
+  if (block.DelimiterCount % 2 == 1) writer.AddString(kRightNull);
+  writer.AddChar('$');
+  writer.AddChar(kMoveBack);
+}
+
 void ConvertRegion(ConversionContext& context, TexWriter& writer) {
   Block& block = context.TheBlock;
   Region region(Rect{1, block.Count(), 1, block.LongestLine()}, block.FirstFullLine(), context);
@@ -43,6 +52,10 @@ void ConvertBlock(ConversionContext& context, TexWriter& writer, bool asTable) {
   // Thousands of nested fractions or scripts would overflow the caller's stack.
   RunWithStack(kStackBase + levels * kStackPerLevel, [&] {
     if (asTable) {
+      // A table stands in paragraphs of its own, where no formula goes on.
+      CloseMathematics(context.TheBlock, writer);
+      context.TheBlock.InMath = false;
+      context.TheBlock.DelimiterCount = 0;
       WriteTable(context, writer);
     } else {
       ConvertRegion(context, writer);
@@ -53,11 +66,7 @@ void ConvertBlock(ConversionContext& context, TexWriter& writer, bool asTable) {
 void FinishDocument(const Block& block, std::string_view endText, bool stopped, TexWriter& writer) {
   // Mathematics still open after the last line would leave a file that does
   // not compile: it closes as it would before a text character.
-  if (!stopped && block.InMath) {
-    if (block.DelimiterCount % 2 == 1) writer.AddString(kRightNull);
-    writer.AddChar('$');
-    writer.AddChar(kMoveBack);
-  }
+  if (!stopped) CloseMathematics(block, writer);
   // The font group closes first: inside the list it would close the list's own group.
   if (!stopped && block.FontCommand != nullptr && *block.FontCommand != kRomanCommand) {
     writer.AddString("}");

@@ -53,6 +53,7 @@ class Region : public CharBuffer {
   void SwitchFont(const std::string* command);
   void AdjustPunctuation(std::string& text);
   static void FilterText(std::string& text);
+  bool EndsWithControlWord() const;
 
   // The recognisers, in the order the loop tries them. Each that takes the
   // column leaves col on the last column it consumed.
@@ -100,6 +101,12 @@ class Region : public CharBuffer {
 
  private:
   void ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool& mathKnown);
+
+  // Writes "^" or "_" and the script's text after the text so far.
+  void AppendScript(char mark, const Region& part);
+
+  int scriptEnd_ = -1;       // the length of the text when the last script ended
+  std::string scriptMarks_;  // the marks of the scripts that end there
 };
 
 }  // namespace glymora

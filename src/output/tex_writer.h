@@ -45,6 +45,7 @@ class TexWriter : public CharBuffer, public PreambleSink {
 
  private:
   int HardBreakPosition() const;
+  bool LineEndWouldBeBlank(int pos) const;
 };
 
 }  // namespace glymora

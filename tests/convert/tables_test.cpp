@@ -126,12 +126,13 @@ TEST(Tables, BandsMayReachTheFirstAndTheLastRow) {
 }
 
 TEST(Tables, CellsConvertOnTheirOwnWithoutTheCarriedState) {
-  // Mathematics left open by the block before stays open around the table,
-  // while the cells begin in running text; a font change in a cell opens no
-  // group. The blank column 3 parts the columns, the drawn row 2 the rows.
+  // Mathematics left open by the block before closes before the table (its
+  // paragraph break would end the formula), and the cells begin in running
+  // text; a font change in a cell opens no group. The blank column 3 parts
+  // the columns, the drawn row 2 the rows.
   EXPECT_EQ(Convert({"\\4z", "\\+\\2it\\1 x", "\\+\\7====", "\\1u"}, {'y'}),
-            "$z \r\n\r\n\\begin{tabular}{ll}\r\n\\it it & x\\\\\r\nu & \\\\\r\n"
-            "\\end{tabular}$\r\n\r\n<end>");
+            "$z$ \r\n\r\n\\begin{tabular}{ll}\r\n\\it it & x\\\\\r\nu & \\\\\r\n"
+            "\\end{tabular}\r\n\r\n<end>");
 }
 
 TEST(Tables, EveryLineOfACellIsWritten) {

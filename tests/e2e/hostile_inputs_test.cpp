@@ -19,7 +19,12 @@ std::string Repeated(const std::string& text, int times) {
   return all;
 }
 
+// The text as LaTeX reads it: a comment sign before a line end joins the lines.
 std::string WithoutLineEnds(std::string text) {
+  for (size_t p = text.find("%\r\n"); p != std::string::npos; p = text.find("%\r\n", p)) {
+    if (p == 0 || text[p - 1] != '\\') text.erase(p, 1);
+    ++p;
+  }
   std::erase(text, '\r');
   std::erase(text, '\n');
   return text;
@@ -68,11 +73,13 @@ TEST(HostileInputs, EmptyAndEndedFilesGiveTheClosingTextOnly) {
 
 TEST(HostileInputs, LinesOfBackslashesOnly) {
   // Pairs are escaped backslashes; an odd one at a line's end is dropped.
+  // A typed backslash prints as one.
   ScratchDir dir;
-  const std::string expected = "\\\\\\ \\\\\\ <end>";
+  const std::string backslash = "\\mbox{\\textbackslash}";
+  const std::string expected = Repeated(backslash, 3) + " " + Repeated(backslash, 3) + " <end>";
   EXPECT_EQ(ConvertDocument(dir, Lines({"\\1\\\\\\\\\\\\", "\\\\\\\\\\\\\\"})), expected);
   const std::string text = ConvertDocument(dir, Lines({std::string(100000, '\\')}));
-  EXPECT_EQ(text, std::string(127, '\\') + " <end>");
+  EXPECT_EQ(WithoutLineEnds(text), Repeated(backslash, 127) + " <end>");
 }
 
 TEST(HostileInputs, HugeLinesConvertAsTheirFirst255Characters) {
