@@ -1,6 +1,8 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 #include "convert/block_conversion.h"
 
+#include <cctype>
+
 #include "convert/region.h"
 #include "convert/tables.h"
 #include "core/large_stack.h"
@@ -26,8 +28,74 @@ void CloseMathematics(const Block& block, TexWriter& writer) {
   writer.AddChar(kMoveBack);
 }
 
+// A character of a text font; box-drawing characters draw rules and bars
+// whatever font they are in.
+bool IsTextCell(const ConversionContext& context, const Cell& cell) {
+  if (IsBlankCell(cell) || cell.Font == 0 || (cell.Char >= 0xB0 && cell.Char <= 0xDF)) return false;
+  const FontMap* map = context.Config.Fonts.Slot(cell.Font);
+  return map != nullptr && !map->Math && !map->Draw;
+}
+
+bool IsAccentKey(const ConversionContext& context, const Cell& cell) {
+  const SymbolList& accents = context.Config.AccentList;
+  const FontMap* map = context.Config.Fonts.Slot(cell.Font);
+  for (int k = 1; k <= accents.Count(); ++k) {
+    const SymbolItem& item = *accents.At(k);
+    if (item.Font == map && !item.Keys.Empty() &&
+        static_cast<unsigned char>(item.Keys[0]) == cell.Char) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A half-line that is a line of text of its own: only text characters, and
+// some of them stand over or under text characters of the base row, where
+// no script or other construct stands.
+bool IsTextHalfLine(const ConversionContext& context, int row, int baseRow) {
+  const Block& block = context.TheBlock;
+  const Line* line = block.LineAt(row);
+  if (line == nullptr || row == baseRow) return false;
+  bool over = false;
+  bool word = false;  // rules, underlines and accents hold no letter or digit
+  for (int col = 1; col <= line->Count(); ++col) {
+    const Cell cell = block.CellAt(row, col);
+    if (IsBlankCell(cell)) continue;
+    if (!IsTextCell(context, cell) || IsAccentKey(context, cell)) return false;
+    over = over || IsTextCell(context, block.CellAt(baseRow, col));
+    word = word || std::isalnum(cell.Char) != 0 || cell.Char >= 0x80;
+  }
+  return over && word;
+}
+
+// Converts the half-lines of text on their own, in running text, and takes
+// them out of the block: the rules of scripts would drop them.
+std::string TakeTextHalfLines(ConversionContext& context, int baseRow) {
+  Block& block = context.TheBlock;
+  std::string texts;
+  for (int row = 1; row <= block.Count(); ++row) {
+    if (!IsTextHalfLine(context, row, baseRow)) continue;
+    const int right = block.LineAt(row)->Count();
+    Region line(Rect{row, row, 1, right}, row, context);
+    line.InTableCell = true;  // no line start, no font groups
+    line.Convert();
+    line.SetMathMode(false);
+    line.TrimBlanks();
+    // Braces keep a font change of the line to the line.
+    const std::string text(line.View());
+    if (text.find('\\') != std::string::npos) {
+      texts += "{" + text + "} ";
+    } else if (!text.empty()) {
+      texts += text + " ";
+    }
+    line.EraseCells(row, row, 1, right);
+  }
+  return texts;
+}
+
 void ConvertRegion(ConversionContext& context, TexWriter& writer) {
   Block& block = context.TheBlock;
+  const std::string halfLines = TakeTextHalfLines(context, block.FirstFullLine());
   Region region(Rect{1, block.Count(), 1, block.LongestLine()}, block.FirstFullLine(), context);
   region.ItemCount = block.ItemCount;
   region.DelimiterCount = block.DelimiterCount;
@@ -36,6 +104,11 @@ void ConvertRegion(ConversionContext& context, TexWriter& writer) {
   region.FontCommand = block.FontCommand;
   region.Convert();
   region.FinishBlock();
+  if (!halfLines.empty()) {
+    // They follow their line, in running text.
+    region.SetMathMode(false);
+    region.AddString(halfLines);
+  }
   writer.AppendBuffer(region);
   block.ItemCount = region.ItemCount;
   block.DelimiterCount = region.DelimiterCount;

@@ -32,6 +32,17 @@ TEST(Scripts, AScriptWithNothingToAttachToGetsAnEmptyBase) {
   EXPECT_EQ(ConvertLines({"\\4x", "\\-\\4 i", "", "\\-\\4j"}), "$x_i {}_j$ <end>");
 }
 
+TEST(Scripts, HalfLinesOfTextUnderTheTextFollowTheirLine) {
+  const std::pair<Lines, std::string> cases[] = {
+      {{"\\1one six", "\\-\\1thr  four"}, "one six thr four <end>"},
+      {{"\\+\\2it is", "\\1one six"}, "one six {\\it it is} <end>"},
+      // Under blanks only, or in a mathematical font, they stay scripts.
+      {{"\\1one  six", "\\-\\1   i"}, "one $_i$ six <end>"},
+      {{"\\4x", "\\-\\4i"}, "$x$ <end>"},
+  };
+  for (const auto& [lines, tex] : cases) EXPECT_EQ(ConvertLines(lines), tex) << lines.back();
+}
+
 TEST(Scripts, PrimesFollowTheirBase) {
   EXPECT_EQ(ConvertLines({"\\+\\4 '", "\\4f"}), "$f'$ <end>");
   EXPECT_EQ(ConvertLines({"\\+\\4 ''", "\\4f\\1   = g"}), "$f''$ = g <end>");

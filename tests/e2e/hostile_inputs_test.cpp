@@ -115,8 +115,12 @@ TEST(HostileInputs, ABlockOfTenThousandTiedLines) {
   std::vector<std::string> lines;
   for (int i = 0; i < 9999; ++i) lines.push_back("\\+\\1" + std::to_string(i));
   lines.push_back("\\1last line");
+  // The numbers stand over the text, where no script does: lines of text,
+  // written after their line.
+  std::string numbers;
+  for (int i = 0; i < 9999; ++i) numbers += std::to_string(i) + " ";
   ScratchDir dir;
-  EXPECT_EQ(ConvertDocument(dir, Lines(lines)), "last line <end>");
+  EXPECT_EQ(WithoutLineEnds(ConvertDocument(dir, Lines(lines))), "last line " + numbers + "<end>");
 }
 
 // Thousands of fractions nested in numerators, each a rule with a letter
