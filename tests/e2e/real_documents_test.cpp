@@ -64,6 +64,34 @@ void ConvertAndCompile(const fs::path& document) {
   EXPECT_TRUE(dir.Exists(fs::path(name).replace_extension(".pdf").string())) << name;
 }
 
+// Converts a small document with the shipped configuration, compiles it and
+// gives the text of the PDF as pdftotext reads it.
+std::string PrintedText(const std::string& document) {
+  ScratchDir dir;
+  dir.Write("small.chi", document + "\x1A");
+  fs::copy_file(kSamples / "Glymora.ini", dir / "Glymora.ini");
+  const RunResult run = RunGlymora(dir, {"small.chi"}, kNullInput);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  std::string error;
+  EXPECT_EQ(CompileTwice(dir, "small.TeX", error), 0) << error;
+  const std::string command =
+      "cd '" + dir.Path().string() + "' && pdftotext -enc UTF-8 small.pdf small.txt 2>/dev/null";
+  EXPECT_EQ(std::system(command.c_str()), 0) << "pdftotext (poppler-utils) is needed";
+  return dir.Exists("small.txt") ? dir.Read("small.txt") : "";
+}
+
+TEST(RealDocuments, NumbersThatNameNoEquationPrintAsTyped) {
+  if (!HavePdfLatex()) GTEST_SKIP() << "pdflatex is not installed";
+  const std::string text = PrintedText(
+      "\\U1STANDARD\r\n\\U4MATHI\r\n\\U5MATHII\r\n"
+      "\\1Born (1967), see (2).\r\n"
+      "                 \\4x  =  y                                           \\1(2)\r\n"
+      "\\1and (2) again.\r\n");
+  EXPECT_NE(text.find("Born (1967), see (1)."), std::string::npos) << text;
+  EXPECT_NE(text.find("and (1) again"), std::string::npos) << text;
+  EXPECT_EQ(text.find("?"), std::string::npos) << text;
+}
+
 TEST(RealDocuments, TheSamplePaperCompiles) { ConvertAndCompile(kSamples / "paper.chi"); }
 
 TEST(RealDocuments, DocumentsWrittenByOthersCompile) {
