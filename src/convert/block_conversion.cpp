@@ -68,13 +68,33 @@ bool IsTextHalfLine(const ConversionContext& context, int row, int baseRow) {
   return over && word;
 }
 
+// Characters over or under text characters of the base row that are no
+// accent: no rule writes them.
+void NoteDroppedCells(ConversionContext& context, int row, int baseRow) {
+  const Block& block = context.TheBlock;
+  const Line* line = block.LineAt(row);
+  if (context.Notes == nullptr || line == nullptr || row == baseRow) return;
+  for (int col = 1; col <= line->Count(); ++col) {
+    const Cell cell = block.CellAt(row, col);
+    if (IsBlankCell(cell) || cell.Font == 0 || (cell.Char >= 0xB0 && cell.Char <= 0xDF)) continue;
+    const FontMap* map = context.Config.Fonts.Slot(cell.Font);
+    if ((map != nullptr && map->Draw) || IsAccentKey(context, cell)) continue;
+    if (!IsTextCell(context, block.CellAt(baseRow, col))) continue;
+    if (context.Notes->DroppedCells++ == 0)
+      context.Notes->FirstDroppedLine = block.FirstLine + row - 1;
+  }
+}
+
 // Converts the half-lines of text on their own, in running text, and takes
 // them out of the block: the rules of scripts would drop them.
 std::string TakeTextHalfLines(ConversionContext& context, int baseRow) {
   Block& block = context.TheBlock;
   std::string texts;
   for (int row = 1; row <= block.Count(); ++row) {
-    if (!IsTextHalfLine(context, row, baseRow)) continue;
+    if (!IsTextHalfLine(context, row, baseRow)) {
+      NoteDroppedCells(context, row, baseRow);
+      continue;
+    }
     const int right = block.LineAt(row)->Count();
     Region line(Rect{row, row, 1, right}, row, context);
     line.InTableCell = true;  // no line start, no font groups

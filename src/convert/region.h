@@ -3,7 +3,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "config/configuration.h"
 #include "convert/latex.h"
@@ -12,11 +15,21 @@
 
 namespace glymora {
 
+// What the conversion of a whole document noticed, for the warnings at its
+// end: numbers of equations, references to numbers, cells no rule wrote.
+struct ConversionNotes {
+  std::set<std::string> Labels;
+  std::vector<std::pair<std::string, int>> References;  // the number, its line
+  int DroppedCells = 0;
+  int FirstDroppedLine = 0;
+};
+
 // What every Region of one block's conversion reads: the block's cells and
 // the configuration with its fonts and symbol lists.
 struct ConversionContext {
   Block& TheBlock;
   const Configuration& Config;
+  ConversionNotes* Notes = nullptr;  // none: nothing is noted
 };
 
 // A rectangle of rows Top..Bottom and columns Left..Right (inclusive).

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include "config/font_table.h"
 #include "config/ini_reader.h"
 #include "config/key_mapping.h"
 #include "convert/block_conversion.h"
@@ -61,10 +62,21 @@ Converter::Converter(DocumentFiles files)
     : Converter(std::move(files.Input), std::move(files.Output)) {}
 
 Converter::Converter(TextFileReader input, OutputFile output)
-    : Input(std::move(input)), Writer(std::move(output), 25, 70) {}
+    : Input(std::move(input)),
+      Writer(std::move(output), 25, 70),
+      notes_(std::make_unique<ConversionNotes>()) {}
 
 void Converter::ReadConfiguration(const std::string& fileName) {
-  ReadConfiguration(TextFileReader::OpenOrEmpty(ResolveDosPath(fileName)));
+  const std::string found = ResolveDosPath(fileName);
+  struct stat info {};
+  if (::stat(found.c_str(), &info) != 0) {
+    Warn(fileName + ": warning: no such configuration file; the defaults are used");
+  }
+  ReadConfiguration(TextFileReader::OpenOrEmpty(found));
+}
+
+std::string Converter::Where(int line) const {
+  return DocumentName + ":" + std::to_string(line) + ": warning: ";
 }
 
 void Converter::ReadConfiguration(TextFileReader file) {
@@ -101,8 +113,30 @@ bool Converter::BlockEnds(std::string_view previous, std::string_view current) {
 void Converter::BindFont(std::string_view line) {
   const int slot = line.size() >= 3 ? FontOfKey(line[2]) : 0;
   const std::string name(line.size() > 3 ? line.substr(3) : std::string_view());
-  if (FontMap* map = Config.Fonts.FindMap(name))
+  if (FontMap* map = Config.Fonts.FindMap(name)) {
     Config.Fonts.Slots[static_cast<size_t>(slot)] = map;
+  } else if (undescribedFonts_.insert(name).second) {
+    Warn(Where(lineNumber_) + "font " + name +
+         " is not described in the configuration; its keys are written as typed");
+  }
+}
+
+// Keys of a described font that stand at no position of its keyboard, or at
+// one without a character, print nothing: each is counted for a warning.
+void Converter::NoteUnmappedKeys() {
+  for (int row = 1; row <= TheBlock.Count(); ++row) {
+    const Line& line = *TheBlock.LineAt(row);
+    for (int col = 1; col <= line.Count(); ++col) {
+      const Cell& cell = *line.At(col);
+      const FontMap* map = cell.Font == 0 ? nullptr : Config.Fonts.Slot(cell.Font);
+      if (map == nullptr || map->Draw || cell.Char == ' ') continue;
+      if (map->ScreenChar(cell.Char) != kNoCharacter || map->Replacement(cell.Char) != nullptr) {
+        continue;
+      }
+      KeyCount& count = unmappedKeys_[{map->Name, cell.Char}];
+      if (count.Count++ == 0) count.FirstLine = TheBlock.FirstLine + row - 1;
+    }
+  }
 }
 
 void Converter::Run() {
@@ -134,14 +168,46 @@ void Converter::Run() {
   }
   if (inBlock && !stop && converted) ProcessBlock();
   FinishDocument(TheBlock, Config.Settings.EndText, stop, Writer);
-  WarnAtEnd();
+  WarnAtEnd(stop);
 }
 
-void Converter::WarnAtEnd() const {
+namespace {
+
+std::string Times(int count) { return count == 1 ? "once" : std::to_string(count) + " times"; }
+
+std::string KeyName(unsigned char key) {
+  if (key > ' ' && key < 0x7F) return std::string("'") + static_cast<char>(key) + "'";
+  constexpr char kHex[] = "0123456789ABCDEF";
+  return std::string("0x") + kHex[key >> 4] + kHex[key & 15];
+}
+
+}  // namespace
+
+void Converter::WarnAtEnd(bool stopped) const {
+  for (const auto& [key, count] : unmappedKeys_) {
+    Warn(Where(count.FirstLine) + "key " + KeyName(key.second) + " of font " + key.first +
+         " maps to no text; dropped " + Times(count.Count));
+  }
+  if (notes_->DroppedCells > 0) {
+    Warn(Where(notes_->FirstDroppedLine) + std::to_string(notes_->DroppedCells) +
+         (notes_->DroppedCells == 1 ? " character" : " characters") +
+         " over or under the text that no rule converts; dropped");
+  }
   if (unanswered_ > 0) {
-    Warn(DocumentName + ":" + std::to_string(firstUnansweredLine_) + ": warning: " +
-         std::to_string(unanswered_) + (unanswered_ == 1 ? " table question" : " table questions") +
+    Warn(Where(firstUnansweredLine_) + std::to_string(unanswered_) +
+         (unanswered_ == 1 ? " table question" : " table questions") +
          " answered without asking (no more keys): converted as tables");
+  }
+  for (const auto& [label, line] : notes_->References) {
+    if (notes_->Labels.count(label) == 0) {
+      Warn(Where(line) + "(" + label + ") names no equation of the document; printed as typed");
+    }
+  }
+  if (stopped) {
+    Warn(Where(lineNumber_) +
+         (Keys().Exhausted() ? "the keys ended" : std::string("stopped by Escape")) +
+         " before the end of the document: the output holds the blocks before line " +
+         std::to_string(lineNumber_));
   }
 }
 
@@ -176,7 +242,8 @@ bool Converter::AskTable(const ConversionContext& context) {
 Converter::Next Converter::ProcessBlock() {
   TheBlock.PreviewY = 20;
   Graphics& graphics = TheGraphics();
-  ConversionContext context{TheBlock, Config};
+  ConversionContext context{TheBlock, Config, notes_.get()};
+  NoteUnmappedKeys();
   switch (Config.JobMode) {
     case 0:
       MapKeys(Config.Fonts, TheBlock);

@@ -1,8 +1,12 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 #pragma once
 
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "config/configuration.h"
 #include "core/text_file.h"
@@ -12,6 +16,7 @@
 namespace glymora {
 
 struct ConversionContext;
+struct ConversionNotes;
 
 // The output name: the file name as typed up to its first ".", then "TeX"
 // (".TeX" when it has none); the directory part is kept.
@@ -61,11 +66,20 @@ class Converter {
   // The screen of a drawn block as a picture in SnapDir, when one is set.
   void SnapBlock();
   void BindFont(std::string_view line);
-  void WarnAtEnd() const;
+  void NoteUnmappedKeys();
+  void WarnAtEnd(bool stopped) const;
+  std::string Where(int line) const;
 
   int lineNumber_ = 0;  // of the line read last
   int unanswered_ = 0;  // table questions that no key could answer
   int firstUnansweredLine_ = 0;
+  std::set<std::string> undescribedFonts_;
+  struct KeyCount {
+    int Count = 0;
+    int FirstLine = 0;
+  };
+  std::map<std::pair<std::string, unsigned char>, KeyCount> unmappedKeys_;
+  std::unique_ptr<ConversionNotes> notes_;
 };
 
 }  // namespace glymora

@@ -43,7 +43,7 @@ void WriteScreenFonts(const ScratchDir& dir) {
 }
 
 // Runs the document with the test fonts and gives the LaTeX file, expecting
-// a clean run.
+// a run without faults (warnings about what the document holds may come).
 std::string ConvertDocument(const ScratchDir& dir, const std::string& document,
                             const std::string& configuration = TestFonts(),
                             const RunLimits& limits = {}, const std::string& keys = "") {
@@ -52,7 +52,7 @@ std::string ConvertDocument(const ScratchDir& dir, const std::string& document,
   dir.Write("doc.ini", "FontDir = fonts\n" + configuration);
   const RunResult run = RunGlymora(dir, {"doc.chi", "doc.ini"}, keys, "C.UTF-8", limits);
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(WithoutWarnings(run.err), "");
   EXPECT_EQ(run.out, kMemoryReport);
   return dir.Read("doc.TeX");
 }
@@ -207,7 +207,7 @@ TEST(HostileInputs, DamagedScreenFontsAreReportedOnceAndTheConversionIsWhole) {
     reports += std::string("glymora: cannot read screen font 'fonts/") + font.name +
                ".sft': " + font.reason + "; its characters are drawn in the built-in font\n";
   }
-  EXPECT_EQ(run.err, reports);
+  EXPECT_EQ(WithoutWarnings(run.err), reports);
   EXPECT_EQ(run.out, kMemoryReport);
   EXPECT_EQ(dir.Read("doc.TeX"), expected);
 }
@@ -221,7 +221,7 @@ TEST(HostileInputs, ABlockTooLargeForTheMemoryEndsWithTheOutOfMemoryReport) {
   const RunResult run =
       RunGlymora(dir, {"doc.chi"}, "", "C.UTF-8", RunLimits{.AddressBytes = 128 * 1024 * 1024});
   EXPECT_EQ(run.exitCode, ENOMEM);
-  EXPECT_EQ(run.err, "glymora: out of memory\n");
+  EXPECT_EQ(WithoutWarnings(run.err), "glymora: out of memory\n");
   EXPECT_EQ(run.out, "");
 #endif
 }

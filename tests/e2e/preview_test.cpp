@@ -79,7 +79,17 @@ TEST(Preview, EachBlockWaitsForAKeyAndEscapeStops) {
     dir.Write("fonts/BOLD.sft", kSquares);
     const RunResult run = RunGlymora(dir, {"paper.chi"}, keys);
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    // A run stopped before the last block says where.
+    const std::string reason = shown == 3     ? ""
+                               : keys.empty() ? "the keys ended"
+                                              : "stopped by Escape";
+    EXPECT_EQ(run.err, reason.empty() ? ""
+                                      : "glymora: paper.chi:" + std::to_string(shown + 3) +
+                                            ": warning: " + reason +
+                                            " before the end of the document: the output "
+                                            "holds the blocks before line " +
+                                            std::to_string(shown + 3) + "\n")
+        << keys;
     EXPECT_EQ(run.out, kMemoryReport);
     EXPECT_EQ(Pictures(dir), shown) << keys;
     EXPECT_EQ(dir.Read("paper.TeX"), "\\begin{document}\r\n\r\n\\end{document}");

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -71,6 +72,34 @@ inline RunResult RunGlymora(const ScratchDir& dir, const std::vector<std::string
 }
 
 inline const std::string kMemoryReport = "Not remouved memory: 0\n";
+
+// Standard error without the reports of screen fonts that are missing.
+inline std::string WithoutScreenFonts(const std::string& err) {
+  std::string kept;
+  size_t start = 0;
+  while (start < err.size()) {
+    const size_t end = err.find('\n', start);
+    const size_t next = end == std::string::npos ? err.size() : end + 1;
+    const std::string_view line(err.data() + start, next - start);
+    if (!line.starts_with("glymora: cannot read screen font")) kept += line;
+    start = next;
+  }
+  return kept;
+}
+
+// Standard error without the warnings about the document's content.
+inline std::string WithoutWarnings(const std::string& err) {
+  std::string kept;
+  size_t start = 0;
+  while (start < err.size()) {
+    const size_t end = err.find('\n', start);
+    const size_t next = end == std::string::npos ? err.size() : end + 1;
+    const std::string_view line(err.data() + start, next - start);
+    if (line.find(": warning: ") == std::string_view::npos) kept += line;
+    start = next;
+  }
+  return kept;
+}
 
 // Writes the text as a document with CR LF line ends and a closing Ctrl-Z, as
 // ChiWriter writes them, converts it with the real program beside the
