@@ -92,6 +92,21 @@ TEST(RealDocuments, NumbersThatNameNoEquationPrintAsTyped) {
   EXPECT_EQ(text.find("?"), std::string::npos) << text;
 }
 
+TEST(RealDocuments, AccentedLettersOfTheLatinFontsPrintAsTheLetters) {
+  if (!HavePdfLatex()) GTEST_SKIP() << "pdflatex is not installed";
+  // Code page 437 bytes as ChiWriter's Latin fonts hold them.
+  const std::string text = PrintedText(
+      "\\U1STANDARD\r\n\\U2ITALIC\r\n\\U33D\r\n"
+      "\\1Rodr\xA1guez Garc\xA1"
+      "a, M\x81ller, \x80"
+      "a, \xA8"
+      "a\xA4o?, \xE1, \x86\x91\x93\xA4\r\n"
+      "\\2Espa\xA4ol \\3Heading\r\n");
+  EXPECT_NE(text.find("Rodríguez García, Müller, Ça, ¿año?"), std::string::npos) << text;
+  EXPECT_NE(text.find("ß, åæôñ"), std::string::npos) << text;
+  EXPECT_NE(text.find("Español Heading"), std::string::npos) << text;
+}
+
 TEST(RealDocuments, TheSamplePaperCompiles) { ConvertAndCompile(kSamples / "paper.chi"); }
 
 TEST(RealDocuments, DocumentsWrittenByOthersCompile) {
