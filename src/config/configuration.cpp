@@ -50,6 +50,11 @@ bool ApplyGlobal(const std::string& name, const std::string& value, Configuratio
     s.SnapDir = CutTo(value, kMaxText);
   } else if (name == "EndText") {
     s.EndText = CutTo(value, kMaxText);
+  } else if (name == "Tables") {
+    // Any other value keeps the question.
+    s.Tables = value == "yes"  ? TableAnswer::kYes
+               : value == "no" ? TableAnswer::kNo
+                               : TableAnswer::kAsk;
   } else if (name == "JobMode") {
     config.JobMode = SettingNumber(value);
   } else {

@@ -29,9 +29,17 @@ void FontMap::SetKeyRow(std::string_view row, std::string_view chars) {
 }
 
 void FontMap::SetKey(char ch, std::string_view text) {
+  bool onKeyboard = false;
   for (size_t p = 0; p < KeyChars.size(); ++p) {
-    if (KeyChars[p] == ch) Texts[p] = std::make_unique<const std::string>(text);
+    if (KeyChars[p] == ch) {
+      Texts[p] = std::make_unique<const std::string>(text);
+      onKeyboard = true;
+    }
   }
+  // A character above 0x7F that no key position holds is a key of its own.
+  const auto byte = static_cast<unsigned char>(ch);
+  if (!onKeyboard && byte >= 0x80)
+    HighTexts[byte - 0x80] = std::make_unique<const std::string>(text);
 }
 
 void FontMap::CopyFrom(const FontMap* base) {
@@ -40,15 +48,24 @@ void FontMap::CopyFrom(const FontMap* base) {
     // A copy: a font that is its own base replaces the very text it reads.
     if (const std::string* text = base->Text(p)) SetKey(base->KeyChar(p), std::string(*text));
   }
+  // The keys above 0x7F stay those keys: a font whose keyboard holds such
+  // characters (a Cyrillic one) keeps their texts of its own.
+  for (size_t k = 0; k < HighTexts.size(); ++k) {
+    if (const std::string* text = base->HighTexts[k].get()) {
+      HighTexts[k] = std::make_unique<const std::string>(*text);
+    }
+  }
 }
 
 unsigned char FontMap::ScreenChar(unsigned char key) const {
+  if (key >= 0x80 && HighTexts[key - 0x80]) return key;
   const int p = Table.KeyPosition(key);
   if (p == 0 || KeyChar(p) == '\0') return kNoCharacter;
   return static_cast<unsigned char>(KeyChar(p));
 }
 
 const std::string* FontMap::Replacement(unsigned char key) const {
+  if (key >= 0x80 && HighTexts[key - 0x80]) return HighTexts[key - 0x80].get();
   const int p = Table.KeyPosition(key);
   return p == 0 ? nullptr : Text(p);
 }

@@ -47,6 +47,9 @@ class FontMap {
   std::string Comment;
   std::string KeyChars = std::string(kKeyPositions, '\0');
   std::array<std::unique_ptr<const std::string>, kKeyPositions> Texts;
+  // Keys above 0x7F, which stand on no keyboard position: the texts of those
+  // that the font holds (the accented letters of a Latin font, say).
+  std::array<std::unique_ptr<const std::string>, 128> HighTexts;
   const FontTable& Table;
 };
 

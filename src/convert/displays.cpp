@@ -93,6 +93,7 @@ bool Region::StartDisplay() {
   if (Numbered) {
     AddChar(kLineBreak);
     AddString("\\begin{equation} \\label{eqn" + label + "}");
+    if (Context.Notes != nullptr) Context.Notes->Labels.insert(label);
     AddChar(kLineBreak);
   } else if (ContinueDisplay) {
     // Takes back the line break, "\]" and line break that ended the previous

@@ -18,6 +18,9 @@ void Region::ConvertEquationReference(std::string& text) {
   std::string label(written.substr(k));
   TrimSpaces(label);
   text = " (\\ref{eqn" + label + "})";
+  if (Context.Notes != nullptr) {
+    Context.Notes->References.emplace_back(label, Context.TheBlock.FirstLine + BaseRow - 1);
+  }
   DropLast(static_cast<int>(written.size() - k) + 1);
 }
 

@@ -111,14 +111,10 @@ const SymbolItem* Region::FindColumnSymbol(int top, int bottom, int col, int& fi
 
 void Region::AttachLimits(int symTop, int symBottom, int left, int right) {
   if (auto sub = ConvertSubRegion(0, symBottom + 1, Bottom, left, right); sub && sub->Count() > 0) {
-    TrimTrailing();
-    AddChar('_');
-    AppendBuffer(*sub);
+    AppendScript('_', *sub);
   }
   if (auto sup = ConvertSubRegion(0, Top, symTop - 1, left, right); sup && sup->Count() > 0) {
-    TrimTrailing();
-    AddChar('^');
-    AppendBuffer(*sup);
+    AppendScript('^', *sup);
   }
 }
 

@@ -3,7 +3,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "config/configuration.h"
 #include "convert/latex.h"
@@ -12,11 +15,21 @@
 
 namespace glymora {
 
+// What the conversion of a whole document noticed, for the warnings at its
+// end: numbers of equations, references to numbers, cells no rule wrote.
+struct ConversionNotes {
+  std::set<std::string> Labels;
+  std::vector<std::pair<std::string, int>> References;  // the number, its line
+  int DroppedCells = 0;
+  int FirstDroppedLine = 0;
+};
+
 // What every Region of one block's conversion reads: the block's cells and
 // the configuration with its fonts and symbol lists.
 struct ConversionContext {
   Block& TheBlock;
   const Configuration& Config;
+  ConversionNotes* Notes = nullptr;  // none: nothing is noted
 };
 
 // A rectangle of rows Top..Bottom and columns Left..Right (inclusive).
@@ -53,6 +66,7 @@ class Region : public CharBuffer, public RunningState {
   void SwitchFont(const std::string* command);
   void AdjustPunctuation(std::string& text);
   static void FilterText(std::string& text);
+  bool EndsWithControlWord() const;
 
   // The recognisers, in the order the loop tries them. Each that takes the
   // column leaves col on the last column it consumed.
@@ -95,6 +109,12 @@ class Region : public CharBuffer, public RunningState {
 
  private:
   void ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool& mathKnown);
+
+  // Writes "^" or "_" and the script's text after the text so far.
+  void AppendScript(char mark, const Region& part);
+
+  int scriptEnd_ = -1;       // the length of the text when the last script ended
+  std::string scriptMarks_;  // the marks of the scripts that end there
 };
 
 }  // namespace glymora

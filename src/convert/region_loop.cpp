@@ -72,6 +72,42 @@ void Region::Convert() {
   }
 }
 
+namespace {
+
+// A key without a LaTeX text prints as the character it is: LaTeX's special
+// characters are escaped, in forms that hold in text and in mathematics.
+std::string PrintedAsTyped(char c) {
+  switch (c) {
+    case '#':
+    case '$':
+    case '%':
+    case '&':
+    case '_':
+    case '{':
+    case '}': return std::string("\\") + c;
+    case '\\': return "\\mbox{\\textbackslash}";
+    case '^': return "\\mbox{\\textasciicircum}";
+    case '~': return "\\mbox{\\textasciitilde}";
+    default: return std::string(1, c);
+  }
+}
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+}  // namespace
+
+// Whether the text ends with a control word, which a letter after it would
+// lengthen into another.
+bool Region::EndsWithControlWord() const {
+  const std::string_view text = View();
+  size_t p = text.size();
+  while (p > 0 && IsAsciiLetter(text[p - 1])) --p;
+  if (p == text.size()) return false;
+  size_t run = 0;
+  while (p > run && text[p - run - 1] == '\\') ++run;
+  return run % 2 == 1;
+}
+
 // Mathematics is opened or closed before anything of the character is
 // written, the font command follows a closing dollar, and a reference or
 // "\dots" replaces text already written before the new text is appended.
@@ -84,6 +120,7 @@ void Region::ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool
   SwitchFont(map != nullptr ? &map->Comment : &kNoCommand);
   AdjustPunctuation(text);
   FilterText(text);
+  if (!text.empty() && IsAsciiLetter(text[0]) && EndsWithControlWord()) AddChar(' ');
   AddString(text);
 }
 
@@ -94,7 +131,7 @@ std::string Region::CellText(const Cell& cell, bool& isMath, bool& mathKnown) co
   if (cell.TextRef == nullptr) {
     isMath = fontMath;
     // The characters of a drawing font draw rules and bars; they write nothing.
-    if (map == nullptr || !map->Draw) text.assign(1, static_cast<char>(cell.Char));
+    if (map == nullptr || !map->Draw) text = PrintedAsTyped(static_cast<char>(cell.Char));
   } else {
     text = *cell.TextRef;
     if (Wrapped(text, '$')) {

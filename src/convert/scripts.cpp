@@ -19,6 +19,27 @@ bool Region::HandleBlankBaseCell(const Cell& cell) {
   return true;
 }
 
+void Region::AppendScript(char mark, const Region& part) {
+  TrimTrailing();  // the mark follows its base directly
+  // With nothing to attach to here, or after a script of the same kind, the
+  // script would be a second one of the same base: an empty base keeps it
+  // on its own.
+  if (Count() != scriptEnd_) scriptMarks_.clear();
+  if (Count() == 0 || scriptMarks_.find(mark) != std::string::npos) {
+    AddString("{}");
+    scriptMarks_.clear();
+  }
+  AddChar(mark);
+  // A prime alone is itself an exponent, not a script's argument.
+  if (part.View() == "'") {
+    AddString("{'}");
+  } else {
+    AppendBuffer(part);
+  }
+  scriptEnd_ = Count();
+  scriptMarks_ += mark;
+}
+
 int Region::ConvertScript(int top, int bottom, int col, char mark) {
   int stop = col;
   SkipOffBaseColumns(stop);
@@ -26,15 +47,15 @@ int Region::ConvertScript(int top, int bottom, int col, char mark) {
   if (!part) return col;
   if (part->Count() > 0) {
     SetMathMode(true);
-    TrimTrailing();  // the mark follows its base directly
     const std::string_view text = part->View();
     const std::string_view inner = text.size() == 1 ? text : text.substr(1, text.size() - 2);
     // Primes follow their base instead of forming an exponent.
     if (mark == '^' && std::all_of(inner.begin(), inner.end(), [](char c) { return c == '\''; })) {
+      TrimTrailing();
+      if (Count() == scriptEnd_ && scriptMarks_.find('^') != std::string::npos) AddString("{}");
       AddString(inner);
     } else {
-      AddChar(mark);
-      AppendBuffer(*part);
+      AppendScript(mark, *part);
     }
   }
   return stop - 1;

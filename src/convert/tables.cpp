@@ -35,6 +35,72 @@ std::vector<int> RowBands(const ConversionContext& context) {
   return Bands(context.TheBlock.Count(), [&](int row) { return IsRuleRow(context, row); });
 }
 
+// The rows of the cell that hold anything but blanks.
+std::vector<int> ContentRows(const ConversionContext& context, const Rect& cell) {
+  std::vector<int> rows;
+  for (int row = cell.Top; row <= cell.Bottom; ++row) {
+    for (int col = cell.Left; col <= cell.Right; ++col) {
+      if (!IsBlankCell(context.TheBlock.CellAt(row, col))) {
+        rows.push_back(row);
+        break;
+      }
+    }
+  }
+  return rows;
+}
+
+// Whether the rows are lines of text, one under the other, rather than a
+// formula with scripts: text fonts only, and some column holds characters on
+// two of them, which no script does.
+bool AreTextLines(const ConversionContext& context, const Rect& cell,
+                  const std::vector<int>& rows) {
+  if (rows.size() < 2) return false;
+  bool stacked = false;
+  for (int col = cell.Left; col <= cell.Right; ++col) {
+    int filled = 0;
+    for (int row : rows) {
+      const Cell c = context.TheBlock.CellAt(row, col);
+      if (IsBlankCell(c)) continue;
+      const FontMap* map = context.Config.Fonts.Slot(c.Font);
+      if (c.Font == 0 || (map != nullptr && (map->Math || map->Draw))) return false;
+      ++filled;
+    }
+    stacked = stacked || filled > 1;
+  }
+  return stacked;
+}
+
+// Converts one rectangle of a cell on its own, in running text.
+void WriteCellPart(ConversionContext& context, TexWriter& writer, const Rect& part) {
+  // Each cell starts afresh; as in a centred line, no line start is looked
+  // for and font changes open no groups.
+  Region region(part, part.Top, context);
+  region.BaseRow = region.FindBaseRow(part.Top, part.Bottom, part.Left, part.Right);
+  region.InTableCell = true;
+  region.Convert();
+  region.SetMathMode(false);
+  writer.AppendBuffer(region);
+}
+
+void WriteCell(ConversionContext& context, TexWriter& writer, const Rect& cell) {
+  const std::vector<int> rows = ContentRows(context, cell);
+  if (rows.size() == 1) {
+    // The only line of text is the base, not a script over blanks.
+    WriteCellPart(context, writer, Rect{rows[0], rows[0], cell.Left, cell.Right});
+  } else if (AreTextLines(context, cell, rows)) {
+    // Every line of the cell, in order, stacked as typed so that the
+    // column grows no wider than its longest line.
+    writer.AddString("\\shortstack[l]{");
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (i > 0) writer.AddString("\\\\ ");
+      WriteCellPart(context, writer, Rect{rows[i], rows[i], cell.Left, cell.Right});
+    }
+    writer.AddChar('}');
+  } else {
+    WriteCellPart(context, writer, cell);
+  }
+}
+
 }  // namespace
 
 bool IsRuleRow(const ConversionContext& context, int row) {
@@ -74,14 +140,7 @@ void WriteTable(ConversionContext& context, TexWriter& writer) {
     for (size_t j = 0; j < cols; ++j) {
       const Rect cell{rowMarks[2 * i], rowMarks[2 * i + 1] - 1, colMarks[2 * j],
                       colMarks[2 * j + 1] - 1};
-      // Each cell starts afresh, in running text; as in a centred line, no
-      // line start is looked for and font changes open no groups.
-      Region region(cell, cell.Top, context);
-      region.BaseRow = region.FindBaseRow(cell.Top, cell.Bottom, cell.Left, cell.Right);
-      region.InTableCell = true;
-      region.Convert();
-      region.SetMathMode(false);
-      writer.AppendBuffer(region);
+      WriteCell(context, writer, cell);
       if (j + 1 < cols) writer.AddString(" & ");
     }
     writer.AddString("\\\\");

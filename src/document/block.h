@@ -84,6 +84,7 @@ class Block : public ItemArray<Line*>, public RunningState {
   int FirstFullLine() const;
   int LongestLine() const;
 
+  int FirstLine = 0;  // the document's line of row 1, counted from 1
   uint8_t CurrentFont = 1;
   int16_t PreviewY = 0;
 };

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include "config/font_table.h"
 #include "config/ini_reader.h"
 #include "config/key_mapping.h"
 #include "convert/block_conversion.h"
@@ -12,6 +13,7 @@
 #include "core/dos_path.h"
 #include "core/io_error.h"
 #include "core/refusal.h"
+#include "core/warning.h"
 #include "output/listing.h"
 #include "preview/block_display.h"
 #include "preview/graphics.h"
@@ -57,17 +59,23 @@ DocumentFiles DocumentFiles::Open(std::string_view documentName, const std::stri
 
 Converter::Converter(std::string_view documentName, const std::string& outputName)
     : Converter(DocumentFiles::Open(documentName, outputName)) {
-  documentName_ = documentName;
+  DocumentName = documentName;
 }
 
 Converter::Converter(DocumentFiles files)
     : Converter(std::move(files.Input), std::move(files.Output)) {}
 
 Converter::Converter(TextFileReader input, OutputFile output)
-    : Input(std::move(input)), Writer(std::move(output), 25, 70) {}
+    : Input(std::move(input)),
+      Writer(std::move(output), 25, 70),
+      notes_(std::make_unique<ConversionNotes>()) {}
 
 void Converter::ReadConfiguration(const std::string& fileName) {
   ReadConfiguration(TextFileReader::OpenOrEmpty(ResolveDosPath(fileName)));
+}
+
+std::string Converter::Where(int line) const {
+  return DocumentName + ":" + std::to_string(line) + ": warning: ";
 }
 
 void Converter::ReadConfiguration(TextFileReader file) {
@@ -104,8 +112,30 @@ bool Converter::BlockEnds(std::string_view previous, std::string_view current) {
 void Converter::BindFont(std::string_view line) {
   const int slot = line.size() >= 3 ? FontOfKey(line[2]) : 0;
   const std::string name(line.size() > 3 ? line.substr(3) : std::string_view());
-  if (FontMap* map = Config.Fonts.FindMap(name))
+  if (FontMap* map = Config.Fonts.FindMap(name)) {
     Config.Fonts.Slots[static_cast<size_t>(slot)] = map;
+  } else if (undescribedFonts_.insert(name).second) {
+    Warn(Where(lineNumber_) + "font " + name +
+         " is not described in the configuration; its keys are written as typed");
+  }
+}
+
+// Keys of a described font that stand at no position of its keyboard, or at
+// one without a character, print nothing: each is counted for a warning.
+void Converter::NoteUnmappedKeys() {
+  for (int row = 1; row <= TheBlock.Count(); ++row) {
+    const Line& line = *TheBlock.LineAt(row);
+    for (int col = 1; col <= line.Count(); ++col) {
+      const Cell& cell = *line.At(col);
+      const FontMap* map = cell.Font == 0 ? nullptr : Config.Fonts.Slot(cell.Font);
+      if (map == nullptr || map->Draw || cell.Char == ' ') continue;
+      if (map->ScreenChar(cell.Char) != kNoCharacter || map->Replacement(cell.Char) != nullptr) {
+        continue;
+      }
+      KeyCount& count = unmappedKeys_[{map->Name, cell.Char}];
+      if (count.Count++ == 0) count.FirstLine = TheBlock.FirstLine + row - 1;
+    }
+  }
 }
 
 void Converter::Run() {
@@ -125,8 +155,8 @@ void Converter::Run() {
     if (!inBlock) {
       if (IsTextLine(current, converted)) {
         inBlock = true;
-        blockStart_ = lineNumber_;
         TheBlock.Clear();
+        TheBlock.FirstLine = lineNumber_;
         TheBlock.AddTextLine(current);
       } else if (current.substr(0, 2) == "\\U") {
         BindFont(current);
@@ -137,6 +167,47 @@ void Converter::Run() {
   }
   if (inBlock && !stop && converted) ProcessBlock();
   FinishDocument(TheBlock, Config.Settings.EndText, stop, Writer);
+  WarnAtEnd(stop);
+}
+
+namespace {
+
+std::string Times(int count) { return count == 1 ? "once" : std::to_string(count) + " times"; }
+
+std::string KeyName(unsigned char key) {
+  if (key > ' ' && key < 0x7F) return std::string("'") + static_cast<char>(key) + "'";
+  constexpr char kHex[] = "0123456789ABCDEF";
+  return std::string("0x") + kHex[key >> 4] + kHex[key & 15];
+}
+
+}  // namespace
+
+void Converter::WarnAtEnd(bool stopped) const {
+  for (const auto& [key, count] : unmappedKeys_) {
+    Warn(Where(count.FirstLine) + "key " + KeyName(key.second) + " of font " + key.first +
+         " maps to no text; dropped " + Times(count.Count));
+  }
+  if (notes_->DroppedCells > 0) {
+    Warn(Where(notes_->FirstDroppedLine) + std::to_string(notes_->DroppedCells) +
+         (notes_->DroppedCells == 1 ? " character" : " characters") +
+         " over or under the text that no rule converts; dropped");
+  }
+  if (unanswered_ > 0) {
+    Warn(Where(firstUnansweredLine_) + std::to_string(unanswered_) +
+         (unanswered_ == 1 ? " table question" : " table questions") +
+         " answered without asking (no more keys): converted as tables");
+  }
+  for (const auto& [label, line] : notes_->References) {
+    if (notes_->Labels.count(label) == 0) {
+      Warn(Where(line) + "(" + label + ") names no equation of the document; printed as typed");
+    }
+  }
+  if (stopped) {
+    Warn(Where(lineNumber_) +
+         (Keys().Exhausted() ? "the keys ended" : std::string("stopped by Escape")) +
+         " before the end of the document: the output holds the blocks before line " +
+         std::to_string(lineNumber_));
+  }
 }
 
 namespace {
@@ -157,8 +228,18 @@ Converter::~Converter() {
 // this thread; the conversion may run on a thread with a deeper stack.
 bool Converter::AskTable(const ConversionContext& context) {
   if (!LooksLikeTable(context)) return false;
+  switch (Config.Settings.Tables) {
+    case TableAnswer::kYes: return true;
+    case TableAnswer::kNo: return false;
+    case TableAnswer::kAsk: break;
+  }
   ShowOnTerminal({});
-  return AskYesNo(kTableQuestion.View()) == 'y';
+  const char answer = AskYesNo(kTableQuestion.View());
+  if (answer != kNoAnswer) return answer == 'y';
+  // Nobody can answer: a table kept as one loses nothing, while its rules
+  // read as a formula would lose the text of its cells.
+  if (unanswered_++ == 0) firstUnansweredLine_ = TheBlock.FirstLine;
+  return true;
 }
 
 void Converter::ShowOnTerminal(std::string_view hint) {
@@ -167,12 +248,13 @@ void Converter::ShowOnTerminal(std::string_view hint) {
 
 Converter::Next Converter::ProcessBlock() {
   TheBlock.PreviewY = 20;
-  place_ = BlockPlace{documentName_, place_.Number + 1, blockStart_, TheBlock.Count()};
+  place_ = BlockPlace{DocumentName, place_.Number + 1, TheBlock.FirstLine, TheBlock.Count()};
   Graphics& graphics = TheGraphics();
   // Without a window nobody reads the title.
   if (Config.JobMode != 0 && (graphics.HasWindow() || !graphics.GraphicsActive))
     graphics.ShowPlace(place_);
-  ConversionContext context{TheBlock, Config};
+  ConversionContext context{TheBlock, Config, notes_.get()};
+  NoteUnmappedKeys();
   const bool draw = Draws || !Config.Settings.SnapDir.empty();
   switch (Config.JobMode) {
     case 0:

@@ -1,8 +1,12 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 #pragma once
 
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "config/configuration.h"
 #include "core/text_file.h"
@@ -14,6 +18,7 @@
 namespace glymora {
 
 struct ConversionContext;
+struct ConversionNotes;
 
 // The output name: the file name as typed up to its first ".", then "TeX"
 // (".TeX" when it has none); the directory part is kept.
@@ -48,6 +53,8 @@ class Converter {
   static bool IsTextLine(std::string_view line, bool& converted);
   static bool BlockEnds(std::string_view previous, std::string_view current);
 
+  // The document's name as typed, for the warnings.
+  std::string DocumentName;
   TextFileReader Input;
   TexWriter Writer;
   Configuration Config;
@@ -70,12 +77,22 @@ class Converter {
   // The block on the terminal when nobody sees the screen; the hint says
   // what the wait is for.
   void ShowOnTerminal(std::string_view hint);
+  void NoteUnmappedKeys();
+  void WarnAtEnd(bool stopped) const;
+  std::string Where(int line) const;
 
-  std::string documentName_;
-  BlockPlace place_;  // of the block being processed
-  int lineNumber_ = 0;
-  int blockStart_ = 0;
+  BlockPlace place_;    // of the block being processed
+  int lineNumber_ = 0;  // of the line read last
   TerminalBlock terminal_;
+  int unanswered_ = 0;  // table questions that no key could answer
+  int firstUnansweredLine_ = 0;
+  std::set<std::string> undescribedFonts_;
+  struct KeyCount {
+    int Count = 0;
+    int FirstLine = 0;
+  };
+  std::map<std::pair<std::string, unsigned char>, KeyCount> unmappedKeys_;
+  std::unique_ptr<ConversionNotes> notes_;
 };
 
 }  // namespace glymora

@@ -16,21 +16,43 @@ void TexWriter::AddChar(char c) {
   if (c == kRemoveLast) {
     // A removed marker is a line that will never be written: counting it
     // would write later lines out early, out of reach of the control bytes.
-    if (Last() == kLineBreak && pendingBreaks_ > 0) --pendingBreaks_;
+    const bool lineBreak = Last() == kLineBreak;
+    if (lineBreak && pendingBreaks_ > 0) --pendingBreaks_;
     DropLast(1);
+    // The comment sign of a hard break would now hide what follows.
+    if (lineBreak && Last() == '%' && Count() >= 2 && Chars()[Count() - 2] != '\\') DropLast(1);
     return;
   }
   if (c == kMoveBack) {
     char* text = Chars();
-    for (int n = Count(); n > 1 && (text[n - 2] == ' ' || text[n - 2] == kLineBreak); --n) {
-      std::swap(text[n - 2], text[n - 1]);
-    }
+    // A comment sign that ended the line (the moving character now stands
+    // between them) is passed too: text behind it would be lost.
+    const int count = Count();
+    auto passable = [text, count](int i) {
+      return text[i] == ' ' || text[i] == kLineBreak ||
+             (text[i] == '%' && i + 2 < count && text[i + 2] == kLineBreak &&
+              (i == 0 || text[i - 1] != '\\'));
+    };
+    for (int n = Count(); n > 1 && passable(n - 2); --n) std::swap(text[n - 2], text[n - 1]);
     return;
   }
   if (c == ' ' && (Count() == 0 || Last() == ' ' || Last() == kLineBreak)) return;
   CharBuffer::AddChar(c);
   if (Count() - lineStart_ > lineLimit_) {
-    InsertBreak(lastBlank_ > lineStart_ ? lastBlank_ + 1 : HardBreakPosition());
+    if (lastBlank_ > lineStart_) {
+      InsertBreak(lastBlank_ + 1);
+    } else {
+      // A line end inside a word or a brace argument would read as a blank
+      // there; a comment sign before it keeps the two parts one.
+      const int pos = HardBreakPosition();
+      if (LineEndWouldBeBlank(pos)) {
+        InsertGap(pos, 1);
+        Chars()[pos - 1] = '%';
+        InsertBreak(pos + 1);
+      } else {
+        InsertBreak(pos);
+      }
+    }
   }
   if (c == ' ') lastBlank_ = Count();
 }
@@ -40,6 +62,20 @@ namespace {
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 }  // namespace
+
+// Whether a line end before pos would be read as a blank between the text
+// before it and the text after it: not after a blank, nor after a control
+// word (which swallows it), nor after a backslash that escapes it.
+bool TexWriter::LineEndWouldBeBlank(int pos) const {
+  auto at = [this](int p) { return p >= 1 && p <= Count() ? Chars()[p - 1] : '\0'; };
+  const char before = at(pos - 1);
+  if (before == '\0' || before == ' ' || before == kLineBreak) return false;
+  int p = pos - 1;
+  while (IsLetter(at(p))) --p;
+  int run = 0;
+  while (at(p - run) == '\\') ++run;
+  return run % 2 == 0;  // an odd run escapes what follows it
+}
 
 // A line without blanks is cut at the limit, but never inside a control
 // sequence: a line end there would split the command into two. The break

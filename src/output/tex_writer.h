@@ -48,6 +48,7 @@ class TexWriter : public CharBuffer, public PreambleSink {
 
  private:
   int HardBreakPosition() const;
+  bool LineEndWouldBeBlank(int pos) const;
 
   int lineStart_ = 0;
   int lastBlank_ = 0;

@@ -137,19 +137,20 @@ int16_t Keyboard::ReadCode() {
   return static_cast<int16_t>(-scan);
 }
 
+bool Keyboard::RingFull() const { return (writeIndex_ + 1) % kRingSize == readIndex_; }
+
 void Keyboard::Store(int16_t code) {
-  // A full ring drops the keystroke rather than wrap onto itself.
-  const int next = (writeIndex_ + 1) % kRingSize;
-  if (next == readIndex_) return;
-  writeIndex_ = next;
+  writeIndex_ = (writeIndex_ + 1) % kRingSize;
   ring_[static_cast<size_t>(writeIndex_)] = code;
 }
 
 int16_t Keyboard::GetKey() {
   if (readIndex_ == writeIndex_) {
+    // Keys are taken from the source only while the ring has room: the rest
+    // wait there, so none is lost and an endless pipe is never read to its end.
     do {
       Store(ReadCode());
-    } while (source_->KeyWaiting());
+    } while (!RingFull() && !ended_ && source_->KeyWaiting());
   }
   readIndex_ = (readIndex_ + 1) % kRingSize;
   LastKey = ring_[static_cast<size_t>(readIndex_)];
@@ -164,7 +165,7 @@ Keyboard& Keys() {
 
 namespace {
 
-char WaitForYesOrNo(Keyboard& keys) {
+char WaitForYesOrNo(Keyboard& keys, char atEnd) {
   for (;;) {
     keys.GetKey();
     switch (keys.LastChar) {
@@ -173,7 +174,7 @@ char WaitForYesOrNo(Keyboard& keys) {
       case 'N':
       case 'n': return 'n';
       default:
-        if (keys.Exhausted()) return 'n';
+        if (keys.Exhausted()) return atEnd;
     }
   }
 }
@@ -188,8 +189,8 @@ char AskYesNo(Graphics& graphics, Keyboard& keys, std::string_view prompt) {
   // user at a terminal gets it there.
   const bool onTerminal = !graphics.HasWindow() && ::isatty(STDIN_FILENO) == 1;
   if (onTerminal) ConsolePrompt(prompt);
-  const char answer = WaitForYesOrNo(keys);
-  if (onTerminal) ConsolePrompt(std::string(1, answer) + "\r\n");
+  const char answer = WaitForYesOrNo(keys, graphics.HasWindow() ? 'n' : kNoAnswer);
+  if (onTerminal) ConsolePrompt((answer == kNoAnswer ? "" : std::string(1, answer)) + "\r\n");
   return answer;
 }
 

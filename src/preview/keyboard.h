@@ -70,6 +70,7 @@ class Keyboard {
 
  private:
   int16_t ReadCode();
+  bool RingFull() const;
   void Store(int16_t code);
 
   std::array<int16_t, kRingSize> ring_{};
@@ -83,9 +84,14 @@ class Keyboard {
 // The one keyboard of the process.
 Keyboard& Keys();
 
+// What AskYesNo gives when no answer can come: no window is shown and the
+// keys have ended before a y or an n.
+inline constexpr char kNoAnswer = '\0';
+
 // Writes the question at the top left corner of the screen and waits for y,
-// Y, n or N, ignoring every other key; gives 'y' or 'n'. When no more keys
-// can come the answer is 'n'.
+// Y, n or N, ignoring every other key; gives 'y' or 'n'. When the keys end
+// first it gives kNoAnswer, or 'n' while a window is shown (closing it is
+// Escape, which stops the run).
 char AskYesNo(Graphics& graphics, Keyboard& keys, std::string_view prompt);
 char AskYesNo(std::string_view prompt);
 

@@ -74,6 +74,35 @@ TEST(FontMap, ReplacementWithoutACharacterStillCounts) {
   EXPECT_EQ(*m.Replacement('`'), "\\one");
 }
 
+TEST(FontMap, KeysAboveTheKeyboardHaveTextsOfTheirOwn) {
+  // A Latin font gives a text to the byte 0xA1; a font whose keyboard holds
+  // that character (a Cyrillic "б" on the , key) keeps its own text there.
+  FontTable t;
+  FontMap latin(t, "LATIN");
+  latin.SetKeyRow("AK", "abc");
+  latin.SetKey('\xA1', "\\'\\i");
+  FontMap cyrillic(t, "CYR");
+  cyrillic.SetKeyRow("AK", "\xA1");
+  cyrillic.SetKey('\xA1', "b");
+  cyrillic.CopyFrom(&latin);
+  const struct {
+    const FontMap& map;
+    unsigned char key;
+    unsigned char screen;
+    const char* text;
+  } cases[] = {
+      {latin, 0xA1, 0xA1, "\\'\\i"},
+      {latin, 0xA2, kNoCharacter, nullptr},
+      {cyrillic, '`', 0xA1, "b"},
+      {cyrillic, 0xA1, 0xA1, "\\'\\i"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.map.ScreenChar(c.key), c.screen) << c.map.Name << int(c.key);
+    const std::string* text = c.map.Replacement(c.key);
+    EXPECT_EQ(text == nullptr ? "" : *text, c.text == nullptr ? "" : c.text) << int(c.key);
+  }
+}
+
 TEST(FontMap, AFontThatIsItsOwnBaseKeepsTheTextOfItsFirstPosition) {
   // A section may name itself in "base": it is already in the list. A
   // character at three positions, only the first with a text, gives all three

@@ -32,8 +32,9 @@ TEST(Footnotes, MarkerOnARaisedHalfLine) {
 }
 
 TEST(Footnotes, TheUpperOfTwoMarkersInOneColumn) {
-  // The lower marker's number cell stays and is converted as text.
-  EXPECT_EQ(ConvertLines({"\\+\\1 \\F#", "\\1a\\F$b"}), "a\r\n\\footnote{3}\r\n$b <end>");
+  // The lower marker's number cell stays and is converted as text; a dollar
+  // without a LaTeX text of its font prints as one.
+  EXPECT_EQ(ConvertLines({"\\+\\1 \\F#", "\\1a\\F$b"}), "a\r\n\\footnote{3}\r\n\\$b <end>");
 }
 
 }  // namespace

@@ -37,6 +37,18 @@ TEST(PlainText, InlineMathematicsRunsOnIntoTheNextBlock) {
   EXPECT_EQ(ConvertLines({"\\4x", "\\4y\\1 z"}), "$x y$ z <end>");
 }
 
+TEST(PlainText, WhatCouldBreakTheLaTeXIsKeptApart) {
+  const std::pair<std::string, std::string> cases[] = {
+      // Keys without a LaTeX text print as the characters they are.
+      {"\\1a#b%c_d{e}", "a\\#b\\%c\\_d\\{e\\} <end>"},
+      {"\\1x^y~z", "x\\mbox{\\textasciicircum}y\\mbox{\\textasciitilde}z <end>"},
+      // A letter after a control word does not lengthen it.
+      {"\\4ab", "$\\alpha b$ <end>"},
+      {"\\4a1", "$\\alpha1$ <end>"},
+  };
+  for (const auto& [line, tex] : cases) EXPECT_EQ(ConvertLines({line}), tex) << line;
+}
+
 TEST(PlainText, PunctuationAndDots) {
   const std::pair<std::string, std::string> cases[] = {
       {"\\1hold... and.. so....", "hold\\dots and.. so\\dots. <end>"},

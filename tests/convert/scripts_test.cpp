@@ -17,12 +17,30 @@ TEST(Scripts, RaisedAndLoweredHalfLines) {
       {{"\\+\\1 2", "\\1x"}, "x $^2$ <end>"},
       {{"\\+\\4 2", "\\4x", "\\-\\4 i"}, "$x^2_i$ <end>"},
       {{"\\+\\4 2n", "\\4x\\1  is", "\\-\\4 ij"}, "$x^{2n}_{ij}$ is <end>"},
-      {{"\\4f", "\\-\\4 '"}, "$f_'$ <end>"},
+      // A prime alone is an exponent of its own: as an index it is braced.
+      {{"\\4f", "\\-\\4 '"}, "$f_{'}$ <end>"},
       // Punctuation as a script stays inside the mathematics with its mark.
       {{"\\+\\4 ,", "\\4x \\1y"}, "$x^,$y <end>"},
       {{"\\4x \\1y", "\\-\\4 ."}, "$x_.$y <end>"},
   };
   for (const auto& [lines, tex] : cases) EXPECT_EQ(ConvertLines(lines), tex) << lines.front();
+}
+
+TEST(Scripts, AScriptWithNothingToAttachToGetsAnEmptyBase) {
+  // The second block begins with an index under a blank while mathematics is
+  // open: on its own it would be a second index of the first block's base.
+  EXPECT_EQ(ConvertLines({"\\4x", "\\-\\4 i", "", "\\-\\4j"}), "$x_i {}_j$ <end>");
+}
+
+TEST(Scripts, HalfLinesOfTextUnderTheTextFollowTheirLine) {
+  const std::pair<Lines, std::string> cases[] = {
+      {{"\\1one six", "\\-\\1thr  four"}, "one six thr four <end>"},
+      {{"\\+\\2it is", "\\1one six"}, "one six {\\it it is} <end>"},
+      // Under blanks only, or in a mathematical font, they stay scripts.
+      {{"\\1one  six", "\\-\\1   i"}, "one $_i$ six <end>"},
+      {{"\\4x", "\\-\\4i"}, "$x$ <end>"},
+  };
+  for (const auto& [lines, tex] : cases) EXPECT_EQ(ConvertLines(lines), tex) << lines.back();
 }
 
 TEST(Scripts, PrimesFollowTheirBase) {

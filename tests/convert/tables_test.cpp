@@ -18,10 +18,11 @@ namespace {
 // The answers typed to the question; they count how many keys were read.
 using Answers = QueuedKeys;
 
-std::string Convert(const std::vector<std::string>& lines, Answers& answers) {
+std::string Convert(const std::vector<std::string>& lines, Answers& answers,
+                    const std::string& moreIni = "") {
   std::string document = Bindings() + "\\U7GRID\n";
   for (const std::string& line : lines) document += line + "\n";
-  return ConvertInMemory(document, TestFonts() + kGridFont, answers);
+  return ConvertInMemory(document, TestFonts() + kGridFont + moreIni, answers);
 }
 
 std::string Convert(const std::vector<std::string>& lines, std::deque<int> keys) {
@@ -52,11 +53,31 @@ TEST(Tables, OtherKeysAreIgnoredAndNoIsTheOrdinaryConversion) {
   Answers answers({'q', 27, 0, 59, 'N'});
   std::vector<std::string> bound = {"\\U7GRID"};
   bound.insert(bound.end(), kGrid.begin(), kGrid.end());
-  EXPECT_EQ(Convert(kGrid, answers), ConvertLines(bound, "", kGridFont));
+  EXPECT_EQ(Convert(kGrid, answers), ConvertLines(bound, "", kGridFont + "Tables = no\n"));
   EXPECT_EQ(answers.Reads, 5);
   EXPECT_EQ(Convert(kGrid, {'Y'}), Convert(kGrid, {'y'}));
-  // When no answer can come, the block is no table.
-  EXPECT_EQ(Convert(kGrid, {}), Convert(kGrid, {'n'}));
+  // When no answer can come (no window, no more keys), the block is a table:
+  // read as a formula its rules would swallow the text of the cells.
+  EXPECT_EQ(Convert(kGrid, {}), Convert(kGrid, {'y'}));
+  EXPECT_EQ(Convert(kGrid, {'q', 27}), Convert(kGrid, {'y'}));
+}
+
+TEST(Tables, TheTablesSettingAnswersWithoutAsking) {
+  const struct {
+    const char* setting;
+    char sameAs;  // the typed answer that gives the same output
+    int read;     // keys taken from the two typed
+  } cases[] = {
+      {"Tables = yes\n", 'y', 0},
+      {"Tables = no\n", 'n', 0},
+      {"Tables = ask\n", 'n', 1},
+      {"Tables = maybe\n", 'n', 1},  // not a value: the question is asked
+  };
+  for (const auto& c : cases) {
+    Answers answers({'n', 'y'});
+    EXPECT_EQ(Convert(kGrid, answers, c.setting), Convert(kGrid, {c.sameAs})) << c.setting;
+    EXPECT_EQ(answers.Reads, c.read) << c.setting;
+  }
 }
 
 TEST(Tables, OneBandOfContentIsNeverOffered) {
@@ -79,12 +100,27 @@ TEST(Tables, BandsMayReachTheFirstAndTheLastRow) {
 }
 
 TEST(Tables, CellsConvertOnTheirOwnWithoutTheCarriedState) {
-  // Mathematics left open by the block before stays open around the table,
-  // while the cells begin in running text; a font change in a cell opens no
-  // group. The blank column 3 parts the columns, the drawn row 2 the rows.
+  // Mathematics left open by the block before closes before the table (its
+  // paragraph break would end the formula), and the cells begin in running
+  // text; a font change in a cell opens no group. The blank column 3 parts
+  // the columns, the drawn row 2 the rows.
   EXPECT_EQ(Convert({"\\4z", "\\+\\2it\\1 x", "\\+\\7====", "\\1u"}, {'y'}),
-            "$z \r\n\r\n\\begin{tabular}{ll}\r\n\\it it & x\\\\\r\nu & \\\\\r\n"
-            "\\end{tabular}$\r\n\r\n<end>");
+            "$z$ \r\n\r\n\\begin{tabular}{ll}\r\n\\it it & x\\\\\r\nu & \\\\\r\n"
+            "\\end{tabular}\r\n\r\n<end>");
+}
+
+TEST(Tables, EveryLineOfACellIsWritten) {
+  // Row 2: a cell of two lines of text, and a single line over a blank one.
+  // A formula with a script still converts as one.
+  EXPECT_EQ(
+      Convert({"\\+\\7+----+------+", "\\+\\7|\\1one \\7|\\1bee   \\7|", "\\+\\7+----+------+",
+               "\\+\\7|\\1thr \\7|\\1  four\\7|", "\\+\\7|\\1five\\7|\\1      \\7|",
+               "\\+\\7+----+------+", "\\+\\7|\\1    \\7|\\4 2    \\7|",
+               "\\+\\7|\\1six \\7|\\4x     \\7|", "\\7+----+------+"},
+              {'y'}),
+      "\r\n\r\n\\begin{tabular}{ll}\r\none & bee \\\\\r\n"
+      "\\shortstack[l]{thr \\\\ five} & four\\\\\r\nsix & $x^2$ \\\\\r\n"
+      "\\end{tabular}\r\n\r\n<end>");
 }
 
 TEST(Tables, RuleRowsAndColumns) {

@@ -19,7 +19,12 @@ std::string Repeated(const std::string& text, int times) {
   return all;
 }
 
+// The text as LaTeX reads it: a comment sign before a line end joins the lines.
 std::string WithoutLineEnds(std::string text) {
+  for (size_t p = text.find("%\r\n"); p != std::string::npos; p = text.find("%\r\n", p)) {
+    if (p == 0 || text[p - 1] != '\\') text.erase(p, 1);
+    ++p;
+  }
   std::erase(text, '\r');
   std::erase(text, '\n');
   return text;
@@ -38,7 +43,7 @@ void WriteScreenFonts(const ScratchDir& dir) {
 }
 
 // Runs the document with the test fonts and gives the LaTeX file, expecting
-// a clean run.
+// a run without faults (warnings about what the document holds may come).
 std::string ConvertDocument(const ScratchDir& dir, const std::string& document,
                             const std::string& configuration = TestFonts(),
                             const RunLimits& limits = {}, const std::string& keys = "") {
@@ -47,7 +52,7 @@ std::string ConvertDocument(const ScratchDir& dir, const std::string& document,
   dir.Write("doc.ini", "FontDir = fonts\n" + configuration);
   const RunResult run = RunGlymora(dir, {"doc.chi", "doc.ini"}, keys, "C.UTF-8", limits);
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(WithoutWarnings(run.err), "");
   EXPECT_EQ(run.out, kMemoryReport);
   return dir.Read("doc.TeX");
 }
@@ -68,11 +73,13 @@ TEST(HostileInputs, EmptyAndEndedFilesGiveTheClosingTextOnly) {
 
 TEST(HostileInputs, LinesOfBackslashesOnly) {
   // Pairs are escaped backslashes; an odd one at a line's end is dropped.
+  // A typed backslash prints as one.
   ScratchDir dir;
-  const std::string expected = "\\\\\\ \\\\\\ <end>";
+  const std::string backslash = "\\mbox{\\textbackslash}";
+  const std::string expected = Repeated(backslash, 3) + " " + Repeated(backslash, 3) + " <end>";
   EXPECT_EQ(ConvertDocument(dir, Lines({"\\1\\\\\\\\\\\\", "\\\\\\\\\\\\\\"})), expected);
   const std::string text = ConvertDocument(dir, Lines({std::string(100000, '\\')}));
-  EXPECT_EQ(text, std::string(127, '\\') + " <end>");
+  EXPECT_EQ(WithoutLineEnds(text), Repeated(backslash, 127) + " <end>");
 }
 
 TEST(HostileInputs, HugeLinesConvertAsTheirFirst255Characters) {
@@ -108,8 +115,12 @@ TEST(HostileInputs, ABlockOfTenThousandTiedLines) {
   std::vector<std::string> lines;
   for (int i = 0; i < 9999; ++i) lines.push_back("\\+\\1" + std::to_string(i));
   lines.push_back("\\1last line");
+  // The numbers stand over the text, where no script does: lines of text,
+  // written after their line.
+  std::string numbers;
+  for (int i = 0; i < 9999; ++i) numbers += std::to_string(i) + " ";
   ScratchDir dir;
-  EXPECT_EQ(ConvertDocument(dir, Lines(lines)), "last line <end>");
+  EXPECT_EQ(WithoutLineEnds(ConvertDocument(dir, Lines(lines))), "last line " + numbers + "<end>");
 }
 
 // Thousands of fractions nested in numerators, each a rule with a letter
@@ -196,7 +207,7 @@ TEST(HostileInputs, DamagedScreenFontsAreReportedOnceAndTheConversionIsWhole) {
     reports += std::string("glymora: cannot read screen font 'fonts/") + font.name +
                ".sft': " + font.reason + "; its characters are drawn in the built-in font\n";
   }
-  EXPECT_EQ(run.err, reports);
+  EXPECT_EQ(WithoutWarnings(run.err), reports);
   EXPECT_EQ(run.out, kMemoryReport);
   EXPECT_EQ(dir.Read("doc.TeX"), expected);
 }
@@ -210,7 +221,7 @@ TEST(HostileInputs, ABlockTooLargeForTheMemoryEndsWithTheOutOfMemoryReport) {
   const RunResult run =
       RunGlymora(dir, {"doc.chi"}, "", "C.UTF-8", RunLimits{.AddressBytes = 128 * 1024 * 1024});
   EXPECT_EQ(run.exitCode, ENOMEM);
-  EXPECT_EQ(run.err, "glymora: out of memory\n");
+  EXPECT_EQ(WithoutWarnings(run.err), "glymora: out of memory\n");
   EXPECT_EQ(run.out, "");
 #endif
 }

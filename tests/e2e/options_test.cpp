@@ -272,11 +272,12 @@ TEST(Installation, TheInstalledProgramFindsItsConfigurationAndFonts) {
     EXPECT_TRUE(prefix.Exists(file)) << file;
   }
   // In an empty folder, without a display, the preview draws every block
-  // off-screen in the installed screen fonts: no warning.
+  // off-screen in the installed screen fonts: no warning (the tables are
+  // answered, so that no question goes unanswered).
   ScratchDir dir;
   fs::copy_file(fs::path(GLYMORA_SOURCE_DIR) / "samples" / "paper.chi", dir / "paper.chi");
   const std::string program = (prefix / "bin/glymora").string();
-  const RunResult run = RunProgram(program, dir, {"paper.chi"}, {});
+  const RunResult run = RunProgram(program, dir, {"--tables=no", "paper.chi"}, {});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, kMemoryReport);

@@ -2,6 +2,8 @@
 // Whole runs in the JobModes that draw: keys piped in, screens as pictures.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "convert/conversion_fixture.h"
 #include "e2e/run_glymora.h"
 #include "fakes.h"
@@ -78,11 +80,45 @@ TEST(Preview, EachBlockWaitsForAKeyAndEscapeStops) {
     dir.Write("fonts/BOLD.sft", kSquares);
     const RunResult run = RunGlymora(dir, {"paper.chi"}, keys);
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    // A run stopped before the last block says where.
+    const std::string reason = shown == 3     ? ""
+                               : keys.empty() ? "the keys ended"
+                                              : "stopped by Escape";
+    EXPECT_EQ(run.err, reason.empty() ? ""
+                                      : "glymora: paper.chi:" + std::to_string(shown + 3) +
+                                            ": warning: " + reason +
+                                            " before the end of the document: the output "
+                                            "holds the blocks before line " +
+                                            std::to_string(shown + 3) + "\n")
+        << keys;
     EXPECT_EQ(run.out, kMemoryReport);
     EXPECT_EQ(Pictures(dir), shown) << keys;
     EXPECT_EQ(dir.Read("paper.TeX"), "\\begin{document}\r\n\r\n\\end{document}");
   }
+}
+
+TEST(Preview, PipedKeysAreNeitherLostNorWaitedForForever) {
+  ScratchDir dir;
+  std::string document = "\\U1STANDARD\r\n";
+  for (int i = 0; i < 1002; ++i) document += "x\r\n";
+  dir.Write("paper.chi", document);
+  std::string configuration = Configuration(1);
+  configuration.replace(configuration.find("SnapDir = snaps"), 15, "");
+  dir.Write("paper.ini", configuration);
+  // A thousand spaces page through a thousand blocks; the keys end at the
+  // block of line 1002, which ends at line 1003.
+  const RunResult run = RunGlymora(dir, {"paper.chi", "paper.ini"}, std::string(1000, ' '));
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.err.find("paper.chi:1003: warning: the keys ended before the end of the "
+                         "document: the output holds the blocks before line 1003\n"),
+            std::string::npos)
+      << run.err;
+  // An endless pipe of answers: the conversion reads only what it needs.
+  dir.Write("paper.ini", "JobMode = 2\r\n" + configuration.substr(configuration.find("\r\n") + 2));
+  const std::string command = "cd '" + dir.Path().string() +
+                              "' && yes | '" GLYMORA_BINARY "' paper.chi paper.ini >/dev/null 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  EXPECT_TRUE(dir.Read("paper.TeX").ends_with("\\end{document}"));
 }
 
 TEST(Preview, TheScreenOfABlockInJobModeOne) {

@@ -74,6 +74,49 @@ void ConvertAndCompile(const fs::path& document, const fs::path& configuration) 
   EXPECT_TRUE(dir.Exists(fs::path(name).replace_extension(".pdf").string())) << name;
 }
 
+// Converts a small document with the shipped configuration, compiles it and
+// gives the text of the PDF as pdftotext reads it.
+std::string PrintedText(const std::string& document) {
+  ScratchDir dir;
+  dir.Write("small.chi", document + "\x1A");
+  fs::copy_file(kSamples / "Glymora.ini", dir / "Glymora.ini");
+  const RunResult run = RunGlymora(dir, {"small.chi"}, kNullInput);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  std::string error;
+  EXPECT_EQ(CompileTwice(dir, "small.TeX", error), 0) << error;
+  const std::string command =
+      "cd '" + dir.Path().string() + "' && pdftotext -enc UTF-8 small.pdf small.txt 2>/dev/null";
+  EXPECT_EQ(std::system(command.c_str()), 0) << "pdftotext (poppler-utils) is needed";
+  return dir.Exists("small.txt") ? dir.Read("small.txt") : "";
+}
+
+TEST(RealDocuments, NumbersThatNameNoEquationPrintAsTyped) {
+  ASSERT_TRUE(HavePdfLatex()) << "pdflatex is not installed (scripts/setup installs it)";
+  const std::string text = PrintedText(
+      "\\U1STANDARD\r\n\\U4MATHI\r\n\\U5MATHII\r\n"
+      "\\1Born (1967), see (2).\r\n"
+      "                 \\4x  =  y                                           \\1(2)\r\n"
+      "\\1and (2) again.\r\n");
+  EXPECT_NE(text.find("Born (1967), see (1)."), std::string::npos) << text;
+  EXPECT_NE(text.find("and (1) again"), std::string::npos) << text;
+  EXPECT_EQ(text.find("?"), std::string::npos) << text;
+}
+
+TEST(RealDocuments, AccentedLettersOfTheLatinFontsPrintAsTheLetters) {
+  ASSERT_TRUE(HavePdfLatex()) << "pdflatex is not installed (scripts/setup installs it)";
+  // Code page 437 bytes as ChiWriter's Latin fonts hold them.
+  const std::string text = PrintedText(
+      "\\U1STANDARD\r\n\\U2ITALIC\r\n\\U33D\r\n"
+      "\\1Rodr\xA1guez Garc\xA1"
+      "a, M\x81ller, \x80"
+      "a, \xA8"
+      "a\xA4o?, \xE1, \x86\x91\x93\xA4\r\n"
+      "\\2Espa\xA4ol \\3Heading\r\n");
+  EXPECT_NE(text.find("Rodríguez García, Müller, Ça, ¿año?"), std::string::npos) << text;
+  EXPECT_NE(text.find("ß, åæôñ"), std::string::npos) << text;
+  EXPECT_NE(text.find("Español Heading"), std::string::npos) << text;
+}
+
 TEST(RealDocuments, TheSamplePaperCompiles) {
   ConvertAndCompile(kSamples / "paper.chi", kCp866Config);
   ConvertAndCompile(kSamples / "paper.chi", kUtf8Config);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,12 +28,17 @@ struct RunResult {
   std::string err;
 };
 
-// Runs glymora with args in dir; stdin comes from the given bytes.
+// Standard input from the null device instead of a file of keys.
+inline const std::string kNullInput = "/dev/null";
+
+// Runs glymora with args in dir; stdin comes from the given bytes, or from
+// the null device for kNullInput.
 inline RunResult RunGlymora(const ScratchDir& dir, const std::vector<std::string>& args,
                             const std::string& input = "", const std::string& lang = "C.UTF-8",
                             const RunLimits& limits = {}) {
-  dir.Write(".stdin", input);
-  const std::string in = (dir / ".stdin").string();
+  const bool nullInput = input == kNullInput;
+  dir.Write(".stdin", nullInput ? "" : input);
+  const std::string in = nullInput ? kNullInput : (dir / ".stdin").string();
   const std::string out = (dir / ".stdout").string();
   const std::string err = (dir / ".stderr").string();
   const pid_t pid = fork();
@@ -66,6 +72,34 @@ inline RunResult RunGlymora(const ScratchDir& dir, const std::vector<std::string
 }
 
 inline const std::string kMemoryReport = "Not remouved memory: 0\n";
+
+// Standard error without the reports of screen fonts that are missing.
+inline std::string WithoutScreenFonts(const std::string& err) {
+  std::string kept;
+  size_t start = 0;
+  while (start < err.size()) {
+    const size_t end = err.find('\n', start);
+    const size_t next = end == std::string::npos ? err.size() : end + 1;
+    const std::string_view line(err.data() + start, next - start);
+    if (!line.starts_with("glymora: cannot read screen font")) kept += line;
+    start = next;
+  }
+  return kept;
+}
+
+// Standard error without the warnings about the document's content.
+inline std::string WithoutWarnings(const std::string& err) {
+  std::string kept;
+  size_t start = 0;
+  while (start < err.size()) {
+    const size_t end = err.find('\n', start);
+    const size_t next = end == std::string::npos ? err.size() : end + 1;
+    const std::string_view line(err.data() + start, next - start);
+    if (line.find(": warning: ") == std::string_view::npos) kept += line;
+    start = next;
+  }
+  return kept;
+}
 
 // Writes the text as a document with CR LF line ends and a closing Ctrl-Z, as
 // ChiWriter writes them, converts it with the real program beside the

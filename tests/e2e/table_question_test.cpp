@@ -62,11 +62,23 @@ TEST(TableQuestion, YesWritesATabularAndNoTheOrdinaryText) {
             "after <end>");
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out, kMemoryReport);
-  const std::string no = RunTable(2, "N", run);
+  const std::string no = RunTable(2, "aN", run);
   EXPECT_EQ(no.find("tabular"), std::string::npos) << no;
   EXPECT_NE(no.find("before"), std::string::npos) << no;
   EXPECT_NE(no.find("after"), std::string::npos) << no;
-  EXPECT_EQ(RunTable(2, "", run), no);  // no more keys: no table
+}
+
+TEST(TableQuestion, WithoutKeysOrWindowTheBlockIsATableAndTheRunSaysSo) {
+  RunResult run;
+  const std::string yes = RunTable(2, "ay", run);
+  EXPECT_EQ(run.err.find("warning"), std::string::npos) << run.err;
+  EXPECT_EQ(RunTable(2, kNullInput, run), yes);
+  EXPECT_EQ(run.exitCode, 0);
+  // The screen fonts of the test configuration are missing: that is reported first.
+  EXPECT_TRUE(run.err.ends_with(
+      "\nglymora: paper.chi:9: warning: 1 table question answered without asking (no more "
+      "keys): converted as tables\n"))
+      << run.err;
 }
 
 TEST(TableQuestion, JobModeThreeAsksAndWaitsAfterEachBlock) {

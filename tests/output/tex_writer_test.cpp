@@ -46,8 +46,9 @@ TEST(TexWriter, RemoveTakesLastCharactersLineBreaksIncluded) {
 TEST(TexWriter, WrapsAtTheLastBlankOrHardInAWord) {
   Written w;
   w.writer.AddString(std::string(200, 'w'));
+  // A comment sign keeps the parts of the word one.
   EXPECT_EQ(w.Flushed(),
-            std::string(69, 'w') + "\r\n" + std::string(70, 'w') + "\r\n" + std::string(61, 'w'));
+            std::string(69, 'w') + "%\r\n" + std::string(70, 'w') + "%\r\n" + std::string(61, 'w'));
 
   Written words;
   std::string text;
@@ -65,16 +66,24 @@ TEST(TexWriter, WrapsAtTheLastBlankOrHardInAWord) {
 TEST(TexWriter, AHardBreakNeverSplitsAControlSequence) {
   const std::pair<std::string, std::string> cases[] = {
       // The limit falls inside \textbackslash: the break moves before it.
+      // A comment sign ends a line that a blank would not end.
       {std::string(20, 'x') + "_{\\textbackslash{}}",
-       std::string(20, 'x') + "_{\r\n\\textbackslash{}}"},
+       std::string(20, 'x') + "_{%\r\n\\textbackslash{}}"},
       // ... or between a backslash and the character it escapes.
-      {std::string(29, 'x') + "\\{y", std::string(29, 'x') + "\r\n\\{y"},
+      {std::string(29, 'x') + "\\{y", std::string(29, 'x') + "%\r\n\\{y"},
       // An escaped backslash at the limit escapes nothing after it.
-      {std::string(27, 'x') + "\\\\ab", std::string(27, 'x') + "\\\\\r\nab"},
-      // A complete control word may end the line.
+      {std::string(27, 'x') + "\\\\ab", std::string(27, 'x') + "\\\\%\r\nab"},
+      // A complete control word may end the line; it swallows the line end.
       {std::string(26, 'x') + "\\it{y}", std::string(26, 'x') + "\\it\r\n{y}"},
-      // Plain words are still cut at the limit.
-      {std::string(40, 'w'), std::string(29, 'w') + "\r\n" + std::string(11, 'w')},
+      // Plain words are still cut at the limit, and stay one word.
+      {std::string(40, 'w'), std::string(29, 'w') + "%\r\n" + std::string(11, 'w')},
+      // A brace argument stays whole.
+      {std::string(22, 'x') + "\\begin{enumerate}",
+       std::string(22, 'x') + "\\begin{%\r\nenumerate}"},
+      // A character moved back passes the comment sign, which then goes
+      // with a line end that is removed.
+      {std::string(29, 'w') + "vx\xFB\xFB,\xF3", std::string(29, 'w') + ",%\r\n"},
+      {std::string(29, 'w') + "vx\xFB\xFB\xFBu", std::string(29, 'w') + "u"},
   };
   for (const auto& [in, out] : cases) {
     Written w(25, 30);

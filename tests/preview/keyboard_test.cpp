@@ -49,12 +49,15 @@ TEST_F(KeyboardTest, TheEndOfInputReadsAsEscape) {
   EXPECT_EQ(keyboard.GetKey(), kEscape);
 }
 
-TEST_F(KeyboardTest, AFullRingDropsWhatDoesNotFit) {
+TEST_F(KeyboardTest, KeysAreTakenOnlyAsTheRingHasRoomAndNoneIsLost) {
   std::deque<int> many;
-  for (int i = 1; i <= 60; ++i) many.push_back(i);
+  for (int i = 1; i <= 1000; ++i) many.push_back(i % 120 + 1);
   keys.Type(many, true);
-  for (int i = 1; i <= 49; ++i) EXPECT_EQ(keyboard.GetKey(), i);
-  EXPECT_EQ(keyboard.GetKey(), kEscape);  // 50 to 60 did not fit; input ended
+  EXPECT_EQ(keyboard.GetKey(), 2);
+  EXPECT_EQ(keys.Reads, Keyboard::kRingSize - 1);  // an endless pipe is not read to its end
+  for (int i = 2; i <= 1000; ++i) ASSERT_EQ(keyboard.GetKey(), i % 120 + 1) << i;
+  EXPECT_EQ(keyboard.GetKey(), kEscape);
+  EXPECT_TRUE(keyboard.Exhausted());
 }
 
 TEST_F(KeyboardTest, IndexesWrapAroundTheRing) {
@@ -84,9 +87,9 @@ TEST_F(KeyboardTest, AskYesNoWaitsForYesOrNoOnly) {
       {{'x', 27, 0, 59, 'N', 'y'}, 'n', 1},
       {{'Y'}, 'y', 0},
       {{'n'}, 'n', 0},
-      {{0, 121}, 'y', 0},   // an extended key whose scan code is the letter y
-      {{'q', 27}, 'n', 0},  // the input ends before an answer
-      {{}, 'n', 0},
+      {{0, 121}, 'y', 0},         // an extended key whose scan code is the letter y
+      {{'q', 27}, kNoAnswer, 0},  // the input ends before an answer
+      {{}, kNoAnswer, 0},
   };
   for (const auto& c : cases) {
     keyboard.ResetKeys();
