@@ -44,7 +44,8 @@ TextFileReader TextFileReader::Open(const std::string& path) {
 TextFileReader TextFileReader::OpenOrEmpty(const std::string& path) {
   try {
     return Open(path);
-  } catch (const IoError&) {
+  } catch (const IoError& error) {
+    if (error.ErrorNumber() != ENOENT && error.ErrorNumber() != ENOTDIR) throw;
     return FromMemory({});
   }
 }

@@ -16,7 +16,8 @@ class TextFileReader {
 
   // Opens a file; throws IoError when it cannot be opened or is a directory.
   static TextFileReader Open(const std::string& path);
-  // Opens a file, or gives a reader that is already at its end.
+  // Opens a file, or gives a reader that is already at its end when there is
+  // no such file; any other failure throws IoError.
   static TextFileReader OpenOrEmpty(const std::string& path);
   // Reads from text held in memory.
   static TextFileReader FromMemory(std::string text);

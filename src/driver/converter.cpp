@@ -62,7 +62,13 @@ Converter::Converter(TextFileReader input, OutputFile output)
     : Input(std::move(input)), Writer(std::move(output), 25, 70) {}
 
 void Converter::ReadConfiguration(const std::string& fileName) {
-  ReadConfiguration(TextFileReader::OpenOrEmpty(ResolveDosPath(fileName)));
+  const std::string found = ResolveDosPath(fileName);
+  const std::string& output = Writer.OutFile.Path();
+  if (found == output || SameFile(found, output)) {
+    throw Refusal("'" + found + "' would be replaced by the output '" + output +
+                  "'; rename the configuration or the document");
+  }
+  ReadConfiguration(TextFileReader::OpenOrEmpty(found));
 }
 
 void Converter::ReadConfiguration(TextFileReader file) {
@@ -130,6 +136,11 @@ void Converter::Run() {
   }
   if (inBlock && !stop && converted) ProcessBlock();
   FinishDocument(TheBlock, Config.Settings.EndText, stop, Writer);
+  if (Config.JobMode == 1) {
+    Writer.OutFile.Discard();
+  } else {
+    Writer.OutFile.Commit();
+  }
 }
 
 namespace {

@@ -35,9 +35,12 @@ class Converter {
   Converter& operator=(const Converter&) = delete;
   ~Converter();
 
-  // A missing or unreadable configuration file leaves every default.
+  // A missing configuration file leaves every default; one that cannot be
+  // read throws IoError, and one that is the output is refused.
   void ReadConfiguration(const std::string& fileName);
   void ReadConfiguration(TextFileReader file);
+  // Converts the whole document; the output takes its name only when the
+  // run has ended well (JobMode 1, a preview, writes none).
   void Run();
 
   // Whether the line is text; converted is false for the lines of headers,

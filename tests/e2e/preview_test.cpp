@@ -77,12 +77,15 @@ TEST(Preview, EachBlockWaitsForAKeyAndEscapeStops) {
     dir.Write("Glymora.ini", Configuration(1));
     dir.Write("fonts/STANDARD.sft", kSquares);
     dir.Write("fonts/BOLD.sft", kSquares);
+    dir.Write("paper.TeX", "an earlier conversion");
     const RunResult run = RunGlymora(dir, {"paper.chi"}, keys);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, kMemoryReport);
     EXPECT_EQ(Pictures(dir), shown) << keys;
-    EXPECT_EQ(dir.Read("paper.TeX"), "\\begin{document}\r\n\r\n\\end{document}");
+    // A preview writes no output: the earlier one stays, and nothing else is left.
+    EXPECT_EQ(dir.Read("paper.TeX"), "an earlier conversion");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 5);
   }
 }
 
@@ -133,10 +136,13 @@ TEST(Preview, AScreenFontThatCannotBeReadIsReportedOnceAndTheRunGoesOn) {
               "characters are drawn in the built-in font\n")
         << jobMode;
     EXPECT_EQ(Pictures(dir), 3u);
-    // The conversion is complete in the modes that convert.
-    const std::string tex = dir.Read("paper.TeX");
-    EXPECT_EQ(tex.find("three") != std::string::npos, jobMode != 1) << tex;
-    EXPECT_TRUE(tex.ends_with("\\end{document}")) << tex;
+    // The conversion is complete in the modes that convert; a preview writes none.
+    EXPECT_EQ(dir.Exists("paper.TeX"), jobMode != 1);
+    if (jobMode != 1) {
+      const std::string tex = dir.Read("paper.TeX");
+      EXPECT_NE(tex.find("three"), std::string::npos) << tex;
+      EXPECT_TRUE(tex.ends_with("\\end{document}")) << tex;
+    }
     const std::vector<int> screen = ReadPicture(dir / "snaps/block0001.png");
     ASSERT_FALSE(screen.empty());
     EXPECT_TRUE(ShowsText(screen, 27, 25, "one", 15)) << jobMode;

@@ -117,7 +117,7 @@ TEST_F(RawTerminalRun, EscapeEndsTheRunAndTheTerminalIsAsBefore) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_FALSE(Raw(slave));
   EXPECT_FALSE(Shown(2));
-  EXPECT_EQ(dir.Read("paper.TeX"), "\r\n\\end{document}");
+  EXPECT_FALSE(dir.Exists("paper.TeX"));  // a preview writes no output
 }
 
 TEST_F(RawTerminalRun, WithoutAWindowTheTableQuestionIsAskedOnTheTerminal) {
