@@ -62,7 +62,6 @@ int main(int argc, char** argv) {
   }
   glymora::TheGraphics().LeaveGraphics();
   if (exitCode != 0) return exitCode;
-  glymora::ConsoleWriteLine("Not remouved memory: " +
-                            std::to_string(glymora::AllocatedBytes() - startAllocated));
-  return 0;
+  return glymora::ConsoleWriteLine("Not remouved memory: " +
+                                   std::to_string(glymora::AllocatedBytes() - startAllocated));
 }

@@ -7,7 +7,9 @@ namespace glymora {
 
 // Console texts are held in code page 866; a terminal whose locale is UTF-8
 // gets them in UTF-8, any other the bytes unchanged.
-void ConsoleWriteLine(std::string_view cp866);
+// A line on standard output; a failed write (a closed pipe: EPIPE) is
+// reported on standard error and its error number given, 0 when it worked.
+int ConsoleWriteLine(std::string_view cp866);
 // Whether the terminal's locale is UTF-8 (keys typed arrive in it too).
 bool ConsoleIsUtf8();
 // A question on standard error, the answer to follow on the same line.

@@ -207,11 +207,13 @@ TEST(HostileInputs, ABlockTooLargeForTheMemoryEndsWithTheOutOfMemoryReport) {
 #else
   ScratchDir dir;
   dir.Write("doc.chi", Lines({}) + Repeated("\\+x\r\n", 200000) + "x\r\n");
+  dir.Write("doc.TeX", "an earlier conversion");
   const RunResult run =
       RunGlymora(dir, {"doc.chi"}, "", "C.UTF-8", RunLimits{.AddressBytes = 128 * 1024 * 1024});
   EXPECT_EQ(run.exitCode, ENOMEM);
   EXPECT_EQ(run.err, "glymora: out of memory\n");
   EXPECT_EQ(run.out, "");
+  EXPECT_EQ(dir.Read("doc.TeX"), "an earlier conversion");
 #endif
 }
 
