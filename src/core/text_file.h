@@ -26,6 +26,9 @@ class TextFileReader {
   TextFileReader& operator=(TextFileReader&&) = delete;
   ~TextFileReader();
 
+  // The file's name; empty for text in memory.
+  const std::string& Path() const { return path_; }
+
   bool AtEnd();
   // Reads the next line; at the end gives false and leaves line unchanged.
   bool ReadLine(std::string& line);
