@@ -195,8 +195,13 @@ Converter::Next Converter::ProcessBlock() {
   }
 }
 
+// The pictures are named after the output, so that documents sharing a
+// SnapDir keep their own.
 void Converter::SnapBlock() {
-  if (!Config.Settings.SnapDir.empty()) TheGraphics().Snapshot(Config.Settings.SnapDir);
+  if (Config.Settings.SnapDir.empty()) return;
+  const std::string_view output = FilePart(Writer.OutFile.Path());
+  TheGraphics().Snapshot(Config.Settings.SnapDir,
+                         std::string(output.substr(0, output.rfind(".TeX"))));
 }
 
 }  // namespace glymora

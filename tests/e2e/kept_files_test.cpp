@@ -182,7 +182,7 @@ TEST(KeptFiles, ASignalInTheMiddleOfARunLeavesTheEarlierOutput) {
     ScratchDir dir;
     WriteFiles(dir, "JobMode = 3\r\nSnapDir = snaps\r\n");
     WaitingRun run(dir, {"paper.chi", "paper.ini"});
-    ASSERT_TRUE(WaitFor([&] { return dir.Exists("snaps/block0001.png"); }));
+    ASSERT_TRUE(WaitFor([&] { return dir.Exists("snaps/paper-block0001.png"); }));
     kill(run.pid, signal);
     const int status = run.Finish();
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal << " " << status;
@@ -202,8 +202,8 @@ TEST(KeptFiles, TwoRunsAtOnceLeaveTheWholeOutputOfTheLastToFinish) {
   }
   WaitingRun first(dir, {"paper.chi", "a.ini"});
   WaitingRun second(dir, {"paper.chi", "b.ini"});
-  ASSERT_TRUE(WaitFor([&] { return dir.Exists("a/block0001.png"); }));
-  ASSERT_TRUE(WaitFor([&] { return dir.Exists("b/block0001.png"); }));
+  ASSERT_TRUE(WaitFor([&] { return dir.Exists("a/paper-block0001.png"); }));
+  ASSERT_TRUE(WaitFor([&] { return dir.Exists("b/paper-block0001.png"); }));
   EXPECT_EQ(second.Finish(), 0);
   EXPECT_EQ(dir.Read("paper.TeX"), "% run b\r\n{ one block }\r\n\\end{document}");
   EXPECT_EQ(first.Finish(), 0);

@@ -96,7 +96,7 @@ TEST(Preview, TheScreenOfABlockInJobModeOne) {
   dir.Write("fonts/STANDARD.sft", kSquares);
   dir.Write("fonts/BOLD.sft", kSquares);
   ASSERT_EQ(RunGlymora(dir, {"paper.chi"}, "\x1B").exitCode, 0);
-  const std::vector<int> screen = ReadPicture(dir / "snaps/block0001.png");
+  const std::vector<int> screen = ReadPicture(dir / "snaps/paper-block0001.png");
   ASSERT_EQ(screen.size(), 640u * 480u);
   // The band, y 20 to 20 + (2 + 2) * 6; the keys in their screen fonts.
   EXPECT_EQ(At(screen, 639, 20), 4);
@@ -143,7 +143,7 @@ TEST(Preview, AScreenFontThatCannotBeReadIsReportedOnceAndTheRunGoesOn) {
       EXPECT_NE(tex.find("three"), std::string::npos) << tex;
       EXPECT_TRUE(tex.ends_with("\\end{document}")) << tex;
     }
-    const std::vector<int> screen = ReadPicture(dir / "snaps/block0001.png");
+    const std::vector<int> screen = ReadPicture(dir / "snaps/paper-block0001.png");
     ASSERT_FALSE(screen.empty());
     EXPECT_TRUE(ShowsText(screen, 27, 25, "one", 15)) << jobMode;
   }

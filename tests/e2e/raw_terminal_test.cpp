@@ -97,7 +97,7 @@ class RawTerminalRun : public ::testing::Test {
     close(slave);
   }
   bool Shown(int block) const {
-    return dir.Exists("snaps/block000" + std::to_string(block) + ".png");
+    return dir.Exists("snaps/paper-block000" + std::to_string(block) + ".png");
   }
   bool Ended() { return waitpid(child, &status, WNOHANG) == child; }
   // Ends the run started by SetUp, for a test that starts its own.

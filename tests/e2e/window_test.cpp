@@ -30,7 +30,7 @@ const std::string kScript = R"(set -u
 cd "$1"
 ASAN_OPTIONS=detect_leaks=0 LANG=C.UTF-8 timeout 30 "$2" paper.chi < /dev/null > .out 2> .err &
 pid=$!
-shown() { for i in $(seq 200); do [ -e "snaps/block000$1.png" ] && return 0; sleep 0.05; done; return 1; }
+shown() { for i in $(seq 200); do [ -e "snaps/paper-block000$1.png" ] && return 0; sleep 0.05; done; return 1; }
 id=$(timeout 20 xdotool search --sync --name '^Glymora$' | head -n 1)
 if [ -z "$id" ] || ! shown 1; then kill "$pid"; echo "no window" > .rc; exit 0; fi
 sleep 0.5
@@ -64,14 +64,14 @@ TEST(Window, ShowsTheCanvasAndTakesItsKeys) {
   EXPECT_EQ(dir.Read(".out"), "Not remouved memory: 0\n");
   // F1 moved on to the second block, typed text answered its question,
   // Escape ended the run there.
-  EXPECT_TRUE(dir.Exists("snaps/block0002.png"));
-  EXPECT_FALSE(dir.Exists("snaps/block0003.png"));
+  EXPECT_TRUE(dir.Exists("snaps/paper-block0002.png"));
+  EXPECT_FALSE(dir.Exists("snaps/paper-block0003.png"));
   EXPECT_EQ(dir.Read("paper.TeX"),
             "one \r\n\r\n\\begin{tabular}{ll}\r\na & b\\\\\r\nc & d\\\\\r\n\\end{tabular}\r\n\r\n"
             "\\end{document}");
   // The window showed the canvas pixel for pixel.
   const std::vector<uint8_t> shot = ReadRgb((dir / "shot.png").string());
-  const std::vector<uint8_t> canvas = ReadRgb((dir / "snaps/block0001.png").string());
+  const std::vector<uint8_t> canvas = ReadRgb((dir / "snaps/paper-block0001.png").string());
   ASSERT_EQ(shot.size(), 640u * 480u * 3u);
   EXPECT_TRUE(shot == canvas);
   EXPECT_EQ(shot[(25 * 640 + 1) * 3 + 1], 0xAA);  // the band in green
