@@ -231,7 +231,14 @@ bool Graphics::Window::KeyWaiting() {
 
 Graphics::Graphics() = default;
 
-Graphics::~Graphics() { LeaveGraphics(); }
+// The program closes its window itself when it ends well. A window still
+// open here belongs to a run that exit() ended (the X library does so when
+// the display goes away): calls into a lost display could spin for ever, so
+// the window is left to the end of the process, still reachable.
+Graphics::~Graphics() {
+  [[maybe_unused]] static Window* abandoned = nullptr;
+  if (window_ != nullptr) abandoned = window_.release();
+}
 
 void Graphics::EnterGraphics() {
   if (GraphicsActive) return;

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "preview/pixels.h"
@@ -75,6 +78,51 @@ TEST(Window, ShowsTheCanvasAndTakesItsKeys) {
   ASSERT_EQ(shot.size(), 640u * 480u * 3u);
   EXPECT_TRUE(shot == canvas);
   EXPECT_EQ(shot[(25 * 640 + 1) * 3 + 1], 0xAA);  // the band in green
+}
+
+// Starts a display of its own, the program in JobMode 3 on it with a pipe
+// that gives no key, waits for the first block's picture, then ends the
+// display. Every wait is bounded.
+const std::string kDisplayGoesAway = R"(set -u
+cd "$1"
+Xvfb -displayfd 3 -screen 0 800x600x24 3> .display 2> /dev/null &
+x=$!
+for i in $(seq 200); do [ -s .display ] && break; sleep 0.05; done
+mkfifo keys
+sleep 60 > keys &
+holder=$!
+DISPLAY=:$(cat .display) ASAN_OPTIONS=detect_leaks=0 LANG=C.UTF-8 timeout 30 "$2" paper.chi \
+  < keys > .out 2> .err &
+pid=$!
+for i in $(seq 200); do [ -e snaps/paper-block0001.png ] && break; sleep 0.05; done
+kill $x
+wait $x
+wait $pid
+echo $? > .rc
+kill $holder
+rm keys .display
+)";
+
+TEST(Window, ADisplayThatGoesAwayEndsTheRunAndKeepsTheEarlierOutput) {
+  if (!Installed("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
+  ScratchDir dir;
+  dir.Write("paper.chi", "\\U1STANDARD\r\none\r\ntwo\r\n");
+  dir.Write("Glymora.ini", "JobMode = 3\r\nSnapDir = snaps\r\n[STANDARD]\r\n" + kKeys);
+  dir.Write("paper.TeX", "earlier");
+  dir.Write("gone.sh", kDisplayGoesAway);
+  const std::string command = "timeout 60 sh '" + (dir / "gone.sh").string() + "' '" +
+                              dir.Path().string() + "' '" GLYMORA_BINARY "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  // The X library ends the program: a failed run, no hang (timeout gives 124).
+  EXPECT_EQ(dir.Read(".rc"), "1\n") << dir.Read(".err");
+  EXPECT_EQ(dir.Read("paper.TeX"), "earlier");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".err", ".out", ".rc", "Glymora.ini", "gone.sh",
+                                             "paper.TeX", "paper.chi", "snaps"}));
 }
 
 }  // namespace
