@@ -32,61 +32,78 @@ std::string FinalPath(const std::string& path) {
 
 }  // namespace
 
-OutputFile::OutputFile(std::FILE* stream, std::string path, std::string temporary, int guard)
-    : stream_(stream), path_(std::move(path)), temporary_(std::move(temporary)), guard_(guard) {}
+OutputFile::OutputFile(std::FILE* stream, std::string path, bool pending)
+    : stream_(stream), path_(std::move(path)), pending_(pending) {}
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
     : stream_(other.stream_),
       path_(std::move(other.path_)),
       temporary_(std::move(other.temporary_)),
-      guard_(other.guard_) {
+      guard_(other.guard_),
+      pending_(other.pending_) {
   other.stream_ = nullptr;
   other.temporary_.clear();
   other.guard_ = -1;
+  other.pending_ = false;
 }
 
-OutputFile::~OutputFile() {
-  if (!temporary_.empty()) Discard();
-}
+OutputFile::~OutputFile() { Discard(); }
 
 OutputFile OutputFile::Create(const std::string& path) {
   const std::string final = FinalPath(path);
   struct stat old {};
   const bool exists = ::stat(final.c_str(), &old) == 0;
-  // What could not be written in place is not replaced either.
+  // What could not be written in place is not replaced either; a folder
+  // where no file can be made is reported now rather than after the run.
   if (exists && S_ISDIR(old.st_mode)) throw IoError(EISDIR, path, "create");
   if (exists && ::access(final.c_str(), W_OK) != 0) throw IoError(errno, path, "create");
-  // A hidden name beside the file, on the same file system, so the rename is one step.
   const size_t slash = final.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : final.substr(0, slash + 1);
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) throw IoError(errno, path, "create");
+  return OutputFile(nullptr, final, true);
+}
+
+// The temporary is made with the first byte, so that a run that fails
+// before it writes anything (a configuration that cannot be read) makes
+// no file at all.
+void OutputFile::Open() {
+  pending_ = false;
+  struct stat old {};
+  const bool exists = ::stat(path_.c_str(), &old) == 0;
+  // A hidden name beside the file, on the same file system, so the rename is one step.
+  const size_t slash = path_.rfind('/');
   const size_t name = slash == std::string::npos ? 0 : slash + 1;
   const std::string stem =
-      final.substr(0, name) + "." + final.substr(name) + "." + std::to_string(::getpid()) + ".";
+      path_.substr(0, name) + "." + path_.substr(name) + "." + std::to_string(::getpid()) + ".";
   const SignalsHeld held;
   for (int attempt = 0;; ++attempt) {
     const std::string temporary = stem + std::to_string(attempt);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
       if (errno == EEXIST && attempt < 100) continue;
-      throw IoError(errno, path, "create");
+      throw IoError(errno, path_, "create");
     }
     if (exists) ::fchmod(fd, old.st_mode & 07777);
-    std::FILE* stream = ::fdopen(fd, "wb");
-    if (stream == nullptr) {
+    stream_ = ::fdopen(fd, "wb");
+    if (stream_ == nullptr) {
       const int error = ErrorOr(ENOMEM);
       ::close(fd);
       ::unlink(temporary.c_str());
-      throw IoError(error, path, "create");
+      throw IoError(error, path_, "create");
     }
-    return OutputFile(stream, final, temporary, GuardFile(temporary));
+    temporary_ = temporary;
+    guard_ = GuardFile(temporary_);
+    return;
   }
 }
 
 OutputFile OutputFile::Adopt(std::FILE* stream, std::string name) {
-  return OutputFile(stream, std::move(name), {}, -1);
+  return OutputFile(stream, std::move(name), false);
 }
 
 void OutputFile::Write(std::string_view bytes) {
   if (bytes.empty()) return;
+  if (pending_) Open();
   errno = 0;
   if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size()) {
     throw IoError(ErrorOr(EIO), path_, "write");
@@ -94,11 +111,13 @@ void OutputFile::Write(std::string_view bytes) {
 }
 
 void OutputFile::Flush() {
+  if (pending_) Open();
   errno = 0;
   if (std::fflush(stream_) != 0) throw IoError(ErrorOr(EIO), path_, "write");
 }
 
 void OutputFile::Commit() {
+  if (pending_) Open();
   if (temporary_.empty()) {
     if (stream_ != nullptr) Flush();
     return;
@@ -123,6 +142,7 @@ void OutputFile::Commit() {
 }
 
 void OutputFile::Discard() {
+  pending_ = false;
   if (temporary_.empty()) return;
   if (stream_ != nullptr) std::fclose(stream_);
   stream_ = nullptr;

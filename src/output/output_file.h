@@ -18,6 +18,7 @@ class OutputFile {
  public:
   // Starts the file that will replace (or become) path; a new file gets the
   // permissions any new file gets, a replacement those of the file it replaces.
+  // Nothing is made on the disk before the first byte is written.
   static OutputFile Create(const std::string& path);
   // Writes into a stream the caller owns and closes (an in-memory stream).
   static OutputFile Adopt(std::FILE* stream, std::string name);
@@ -42,12 +43,14 @@ class OutputFile {
   const std::string& Path() const { return path_; }
 
  private:
-  OutputFile(std::FILE* stream, std::string path, std::string temporary, int guard);
+  OutputFile(std::FILE* stream, std::string path, bool pending);
+  void Open();
 
   std::FILE* stream_;
   std::string path_;
-  std::string temporary_;  // empty for an adopted stream
-  int guard_;              // the slot that removes the temporary if the program ends
+  std::string temporary_;  // empty for an adopted stream and before the first byte
+  int guard_ = -1;         // the slot that removes the temporary if the program ends
+  bool pending_;           // created, but no byte written yet
 };
 
 }  // namespace glymora

@@ -185,12 +185,32 @@ TEST(KeptFiles, ASignalInTheMiddleOfARunLeavesTheEarlierOutput) {
     ASSERT_TRUE(WaitFor([&] { return dir.Exists("snaps/paper-block0001.png"); }));
     kill(run.pid, signal);
     const int status = run.Finish();
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal << " " << status;
+    EXPECT_TRUE(EndedBySignal(status, signal)) << signal << " " << status;
     EXPECT_EQ(dir.Read("paper.TeX"), kEarlier) << signal;
     EXPECT_EQ(Names(dir),
               (std::vector<std::string>{"fonts", "paper.TeX", "paper.chi", "paper.ini", "snaps"}))
         << signal;
   }
+}
+
+TEST(KeptFiles, WhileTheConfigurationIsAwaitedTheEarlierOutputStaysWhole) {
+  ScratchDir dir;
+  WriteFiles(dir, "");
+  std::filesystem::remove(dir / "paper.ini");
+  ASSERT_EQ(mkfifo((dir / "paper.ini").c_str(), 0644), 0);
+  WaitingRun run(dir, {"paper.chi", "paper.ini"});
+  // The open returns once the run has opened the configuration to read it.
+  const int fifo = open((dir / "paper.ini").c_str(), O_WRONLY);
+  ASSERT_GE(fifo, 0);
+  EXPECT_EQ(dir.Read("paper.TeX"), kEarlier);
+  EXPECT_EQ(Names(dir), (std::vector<std::string>{"fonts", "paper.TeX", "paper.chi", "paper.ini"}));
+  const std::string configuration = kConfiguration;
+  ASSERT_EQ(write(fifo, configuration.data(), configuration.size()),
+            static_cast<ssize_t>(configuration.size()));
+  close(fifo);
+  EXPECT_EQ(run.Finish(), 0);
+  const std::string tex = dir.Read("paper.TeX");
+  EXPECT_TRUE(tex.starts_with("\\begin{document}\r\n") && tex.ends_with("\\end{document}"));
 }
 
 TEST(KeptFiles, TwoRunsAtOnceLeaveTheWholeOutputOfTheLastToFinish) {

@@ -159,7 +159,7 @@ TEST_F(RawTerminalRun, EverySignalThatEndsTheRunGivesTheTerminalBackAndKeepsTheO
     ASSERT_TRUE(WaitFor([&] { return Shown(1) && Raw(slave); })) << signal;
     kill(child, signal);
     ASSERT_TRUE(WaitFor([&] { return Ended(); })) << signal;
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal << " " << status;
+    EXPECT_TRUE(EndedBySignal(status, signal)) << signal << " " << status;
     EXPECT_FALSE(Raw(slave)) << signal;
     EXPECT_EQ(dir.Read("paper.TeX"), "earlier") << signal;
     std::filesystem::remove_all(dir / "snaps");
