@@ -2,6 +2,9 @@
 // Helpers shared by the tests: in-memory output files and scratch folders.
 #pragma once
 
+#include <sys/wait.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -50,6 +53,15 @@ class ScratchDir {
 // then the glyph bitmaps as given.
 inline std::string ScreenFontBytes(int width, int height, const std::string& glyphs) {
   return ScreenFontHeader("SHAPE", width, height) + glyphs;
+}
+
+// Whether a run ended through the signal, as a wait status. Under
+// AddressSanitizer a SIGSEGV is the sanitizer's to report, and it exits 1.
+inline bool EndedBySignal(int status, int signal) {
+#if defined(__SANITIZE_ADDRESS__)
+  if (signal == SIGSEGV) return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+#endif
+  return WIFSIGNALED(status) && WTERMSIG(status) == signal;
 }
 
 }  // namespace glymora::testing

@@ -4,15 +4,14 @@
 #include <cmath>
 
 #include "core/text.h"
+#include "core/warning.h"
 
 namespace glymora {
 
-int16_t SettingNumber(std::string_view value) {
+std::optional<int16_t> SettingNumber(std::string_view value) {
   const double rounded = std::round(TextToNumber(value));
-  const double wrapped = std::fmod(rounded, 65536.0);  // exact for any double
-  auto bits = static_cast<int32_t>(wrapped);
-  if (bits < 0) bits += 65536;
-  return static_cast<int16_t>(static_cast<uint16_t>(bits));
+  if (!(rounded >= INT16_MIN && rounded <= INT16_MAX)) return std::nullopt;
+  return static_cast<int16_t>(rounded);
 }
 
 SymbolItem MakeSymbolItem(const FontMap* font, std::string value, int16_t bracket) {
@@ -36,8 +35,45 @@ SymbolItem MakeSymbolItem(const FontMap* font, std::string value, int16_t bracke
 
 namespace {
 
+// A numeric setting and the values that make sense for it.
+struct NumberKey {
+  const char* Name;
+  int16_t Settings::*Field;
+  int Least;
+  int Most;
+};
+
+constexpr NumberKey kNumberKeys[] = {
+    {"RowDist", &Settings::RowDist, 0, INT16_MAX},
+    {"LineLim", &Settings::LineLim, 1, INT16_MAX},
+    {"SeeLins", &Settings::SeeLins, 0, INT16_MAX},
+    {"ForeCol", &Settings::ForeCol, 0, 15},
+    {"BackCol", &Settings::BackCol, 0, 15},
+    {"MathCol", &Settings::MathCol, INT16_MIN, INT16_MAX},
+    {"TabuPos", &Settings::TabuPos, INT16_MIN, INT16_MAX},
+    {"BegRefr", &Settings::BegRefr, INT16_MIN, INT16_MAX},
+    {"EndRefr", &Settings::EndRefr, INT16_MIN, INT16_MAX},
+};
+
+// A value out of the setting's range is reported and leaves the setting as
+// it was: wrapped or clamped, it would change the output without a word.
+void SetNumber(const IniReader& reader, const std::string& name, const std::string& value,
+               int least, int most, int16_t& setting) {
+  const std::optional<int16_t> number = SettingNumber(value);
+  if (number && *number >= least && *number <= most) {
+    setting = *number;
+    return;
+  }
+  const std::string& file = reader.FileName();
+  Warn((file.empty() ? std::string("configuration") : file) + ":" +
+       std::to_string(reader.LineNumber()) + ": " + name + " = " + value + " is out of its range " +
+       std::to_string(least) + " to " + std::to_string(most) + "; it stays " +
+       std::to_string(setting));
+}
+
 // The keys that hold one value for the whole run; false for any other name.
-bool ApplyGlobal(const std::string& name, const std::string& value, Configuration& config) {
+bool ApplyGlobal(const IniReader& reader, const std::string& name, const std::string& value,
+                 Configuration& config) {
   Settings& s = config.Settings;
   if (name == "OutputCode") {
     // Any other value keeps code page 866, the documents' own.
@@ -56,20 +92,15 @@ bool ApplyGlobal(const std::string& name, const std::string& value, Configuratio
                : value == "no" ? TableAnswer::kNo
                                : TableAnswer::kAsk;
   } else if (name == "JobMode") {
-    config.JobMode = SettingNumber(value);
+    SetNumber(reader, name, value, 0, 3, config.JobMode);
   } else {
-    int16_t* number = name == "RowDist"   ? &s.RowDist
-                      : name == "LineLim" ? &s.LineLim
-                      : name == "SeeLins" ? &s.SeeLins
-                      : name == "ForeCol" ? &s.ForeCol
-                      : name == "BackCol" ? &s.BackCol
-                      : name == "MathCol" ? &s.MathCol
-                      : name == "TabuPos" ? &s.TabuPos
-                      : name == "BegRefr" ? &s.BegRefr
-                      : name == "EndRefr" ? &s.EndRefr
-                                          : nullptr;
-    if (number == nullptr) return false;
-    *number = SettingNumber(value);
+    for (const NumberKey& key : kNumberKeys) {
+      if (name == key.Name) {
+        SetNumber(reader, name, value, key.Least, key.Most, s.*key.Field);
+        return true;
+      }
+    }
+    return false;
   }
   return true;
 }
@@ -116,7 +147,7 @@ void ReadConfiguration(IniReader& reader, Configuration& config, PreambleSink& p
     } else if (k == IniReader::kSetting) {
       const std::string name = reader.Key();
       const std::string value = reader.Value();
-      if (!ApplyGlobal(name, value, config) && currentMap != nullptr) {
+      if (!ApplyGlobal(reader, name, value, config) && currentMap != nullptr) {
         ApplyFontKey(name, value, *currentMap, config);
       }
     }

@@ -3,6 +3,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -85,8 +86,8 @@ struct Configuration {
 };
 
 // A setting's number: the first number in the text, rounded half away from
-// zero, kept as a 16-bit value that wraps as the 16-bit store did.
-int16_t SettingNumber(std::string_view value);
+// zero; none when it lies outside the 16 bits that a setting holds.
+std::optional<int16_t> SettingNumber(std::string_view value);
 
 SymbolItem MakeSymbolItem(const FontMap* font, std::string value, int16_t bracket);
 

@@ -7,6 +7,7 @@ namespace glymora {
 
 IniReader::LineClass IniReader::ReadLine() {
   if (!file_.ReadLine(lineText_)) return kEnd;
+  ++lineNumber_;
   TrimSpaces(lineText_);
   if (!lineText_.empty() && lineText_.front() == ';') return kComment;
   if (!lineText_.empty() && lineText_.front() == '[' && lineText_.back() == ']') return kSection;

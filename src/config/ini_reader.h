@@ -21,12 +21,17 @@ class IniReader {
   std::string Key() const;
   std::string Value() const;
   std::string Section() const;
+  // Where the line read last stands: the file's name (empty for text in
+  // memory) and its line number from 1.
+  const std::string& FileName() const { return file_.Path(); }
+  int LineNumber() const { return lineNumber_; }
 
  private:
   size_t EqualsPos() const;  // the first "=" from the second character on
 
   TextFileReader file_;
   std::string lineText_;
+  int lineNumber_ = 0;
 };
 
 }  // namespace glymora

@@ -44,13 +44,14 @@ TextFileReader TextFileReader::Open(const std::string& path) {
 TextFileReader TextFileReader::OpenOrEmpty(const std::string& path) {
   try {
     return Open(path);
-  } catch (const IoError&) {
+  } catch (const IoError& error) {
+    if (error.ErrorNumber() != ENOENT && error.ErrorNumber() != ENOTDIR) throw;
     return FromMemory({});
   }
 }
 
-TextFileReader TextFileReader::FromMemory(std::string text) {
-  return TextFileReader(nullptr, {}, std::move(text));
+TextFileReader TextFileReader::FromMemory(std::string text, std::string name) {
+  return TextFileReader(nullptr, std::move(name), std::move(text));
 }
 
 void TextFileReader::Fill() {
@@ -65,6 +66,13 @@ void TextFileReader::Fill() {
     if (std::ferror(file_)) throw IoError(errno != 0 ? errno : EIO, path_, "read");
     ended_ = true;
   }
+}
+
+std::string TextFileReader::ReadRest() {
+  while (!ended_) Fill();
+  std::string rest = buffer_.substr(pos_);
+  pos_ = buffer_.size();
+  return rest;
 }
 
 int TextFileReader::Peek() {

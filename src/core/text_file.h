@@ -16,18 +16,24 @@ class TextFileReader {
 
   // Opens a file; throws IoError when it cannot be opened or is a directory.
   static TextFileReader Open(const std::string& path);
-  // Opens a file, or gives a reader that is already at its end.
+  // Opens a file, or gives a reader that is already at its end when there is
+  // no such file; any other failure throws IoError.
   static TextFileReader OpenOrEmpty(const std::string& path);
-  // Reads from text held in memory.
-  static TextFileReader FromMemory(std::string text);
+  // Reads from text held in memory; name is what messages call it.
+  static TextFileReader FromMemory(std::string text, std::string name = {});
 
   TextFileReader(TextFileReader&& other) noexcept;
   TextFileReader& operator=(TextFileReader&&) = delete;
   ~TextFileReader();
 
+  // The file's name; empty for text in memory.
+  const std::string& Path() const { return path_; }
+
   bool AtEnd();
   // Reads the next line; at the end gives false and leaves line unchanged.
   bool ReadLine(std::string& line);
+  // Every byte not read yet, to the end of the file (a Ctrl-Z included).
+  std::string ReadRest();
 
  private:
   TextFileReader(std::FILE* file, std::string path, std::string memory);

@@ -38,7 +38,10 @@ int RunOne(const DocumentRun& run, bool window, bool report, bool strict, Memory
   TheGraphics().LeaveGraphics();
   if (code != 0) return code;
   if (report) {
-    ConsoleWriteLine("Not remouved memory: " + std::to_string(allocated() - startAllocated));
+    // A closed standard output is a failed write like any other.
+    const int error =
+        ConsoleWriteLine("Not remouved memory: " + std::to_string(allocated() - startAllocated));
+    if (error != 0) return error;
   }
   return strict && WarningCount() > 0 ? kStrictExit : 0;
 }

@@ -70,17 +70,31 @@ Converter::Converter(TextFileReader input, OutputFile output)
       Writer(std::move(output), 25, 70),
       notes_(std::make_unique<ConversionNotes>()) {}
 
+std::string Converter::LoadConfiguration(const std::string& fileName) const {
+  const std::string found = ResolveDosPath(fileName);
+  const std::string& output = Writer.OutFile.Path();
+  if (found == output || SameFile(found, output)) {
+    throw Refusal("'" + found + "' would be replaced by the output '" + output +
+                  "'; rename the configuration or the document");
+  }
+  return TextFileReader::OpenOrEmpty(found).ReadRest();
+}
+
 void Converter::ReadConfiguration(const std::string& fileName) {
-  ReadConfiguration(TextFileReader::OpenOrEmpty(ResolveDosPath(fileName)));
+  ReadConfiguration(
+      TextFileReader::FromMemory(LoadConfiguration(fileName), ResolveDosPath(fileName)));
 }
 
 std::string Converter::Where(int line) const {
   return DocumentName + ":" + std::to_string(line) + ": warning: ";
 }
 
-void Converter::ReadConfiguration(TextFileReader file) {
+void Converter::ReadConfiguration(TextFileReader file, std::optional<bool> utf8) {
   IniReader reader(std::move(file));
-  glymora::ReadConfiguration(reader, Config, Writer);
+  HeldPreamble preamble;
+  glymora::ReadConfiguration(reader, Config, preamble);
+  if (utf8.value_or(Config.Settings.OutputUtf8)) Writer.OutFile.WriteInUtf8();
+  preamble.WriteTo(Writer);
   Writer.SetLimits(Config.Settings.LineLim, Config.Settings.SeeLins);
 }
 
@@ -167,6 +181,12 @@ void Converter::Run() {
   }
   if (inBlock && !stop && converted) ProcessBlock();
   FinishDocument(TheBlock, Config.Settings.EndText, stop, Writer);
+  // A preview writes nothing; a finished run puts its output in place.
+  if (Config.JobMode == 1) {
+    Writer.OutFile.Discard();
+  } else {
+    Writer.OutFile.Commit();
+  }
   WarnAtEnd(stop);
 }
 
@@ -298,8 +318,13 @@ Converter::Next Converter::WaitForKey() {
   return StopOn(Keys().GetKey());
 }
 
+// The pictures are named after the output, so that documents sharing a
+// SnapDir keep their own.
 void Converter::SnapBlock() {
-  if (!Config.Settings.SnapDir.empty()) TheGraphics().Snapshot(Config.Settings.SnapDir);
+  if (Config.Settings.SnapDir.empty()) return;
+  const std::string_view output = FilePart(Writer.OutFile.Path());
+  TheGraphics().Snapshot(Config.Settings.SnapDir,
+                         std::string(output.substr(0, output.rfind(".TeX"))));
 }
 
 }  // namespace glymora

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -43,9 +44,16 @@ class Converter {
   Converter& operator=(const Converter&) = delete;
   ~Converter();
 
-  // A missing or unreadable configuration file leaves every default.
+  // A missing configuration file leaves every default; one that cannot be
+  // read throws IoError, and one that is the output is refused.
   void ReadConfiguration(const std::string& fileName);
-  void ReadConfiguration(TextFileReader file);
+  // The configuration file's bytes, read once (it may be a pipe); none for a
+  // missing file. Refuses a configuration that the output would replace.
+  std::string LoadConfiguration(const std::string& fileName) const;
+  // The output is in UTF-8 when utf8 says so, or else when the configuration does.
+  void ReadConfiguration(TextFileReader file, std::optional<bool> utf8 = std::nullopt);
+  // Converts the whole document; the output takes its name only when the
+  // run has ended well (JobMode 1, a preview, writes none).
   void Run();
 
   // Whether the line is text; converted is false for the lines of headers,

@@ -48,16 +48,6 @@ std::string InstalledDataDir() {
   return bin + "../share/glymora/";
 }
 
-// Whether the configuration asks for UTF-8. The preamble goes out while the
-// file is read, so the encoding has to be known before.
-bool ConfigurationAsksUtf8(const std::string& path) {
-  IniReader reader(TextFileReader::OpenOrEmpty(ResolveDosPath(path)));
-  Configuration config;
-  DiscardedPreamble preamble;
-  ReadConfiguration(reader, config, preamble);
-  return config.Settings.OutputUtf8;
-}
-
 }  // namespace
 
 std::string FindConfiguration(std::string_view document) {
@@ -82,7 +72,10 @@ std::string FindConfiguration(std::string_view document) {
 }
 
 bool LooksLikeDocument(const std::string& path) {
-  std::FILE* file = std::fopen(ResolveDosPath(path).c_str(), "rb");
+  // Only a plain file is looked into: a pipe would lose what it gives.
+  const std::string found = ResolveDosPath(path);
+  if (!IsFile(found)) return false;
+  std::FILE* file = std::fopen(found.c_str(), "rb");
   if (file == nullptr) return false;
   char head[4] = {};
   const size_t got = std::fread(head, 1, sizeof head, file);
@@ -104,12 +97,11 @@ namespace {
 // The configuration file to read, empty for none; then why there is none.
 std::string ChooseConfiguration(const DocumentRun& run, std::string& missing) {
   if (!run.SearchConfig) {
+    // Only looked at: a configuration is opened once, as it may be a pipe,
+    // and one that exists but cannot be read ends the run when it is read.
     const std::string found = ResolveDosPath(run.Config);
-    std::FILE* file = std::fopen(found.c_str(), "rb");
-    if (file != nullptr) {
-      std::fclose(file);
-      return found;
-    }
+    struct stat info {};
+    if (::stat(found.c_str(), &info) == 0) return found;
     missing = run.Config + ": warning: cannot read the configuration (" + std::strerror(errno) +
               "); the defaults gave no preamble";
     return "";
@@ -131,14 +123,8 @@ int ConvertDocument(const DocumentRun& run) {
   try {
     Converter converter(run.Document, run.Output);
     const std::string config = ChooseConfiguration(run, missing);
-    if (run.Utf8.value_or(!config.empty() && ConfigurationAsksUtf8(config))) {
-      converter.Writer.OutFile.WriteInUtf8();
-    }
-    if (config.empty()) {
-      converter.ReadConfiguration(TextFileReader::FromMemory(""));
-    } else {
-      converter.ReadConfiguration(config);
-    }
+    const std::string text = config.empty() ? std::string() : converter.LoadConfiguration(config);
+    converter.ReadConfiguration(TextFileReader::FromMemory(text, config), run.Utf8);
     Settings& settings = converter.Config.Settings;
     if (run.Tables) settings.Tables = *run.Tables;
     if (!config.empty()) PlaceFontDir(settings, config);

@@ -9,15 +9,23 @@ namespace glymora {
 
 // The LaTeX file. Bytes go out unchanged; a line end is CR LF, as the files
 // of the documents' own era have them. Failures throw IoError.
+//
+// A created file is written under a temporary name in the same folder and
+// takes its own name only at Commit, so that a run that fails or is stopped
+// leaves an earlier file of that name exactly as it was, and two runs at once
+// leave the whole output of the one that finished last.
 class OutputFile {
  public:
-  // Creates (or replaces) the file.
+  // Starts the file that will replace (or become) path; a new file gets the
+  // permissions any new file gets, a replacement those of the file it replaces.
+  // Nothing is made on the disk before the first byte is written.
   static OutputFile Create(const std::string& path);
   // Writes into a stream the caller owns and closes (an in-memory stream).
   static OutputFile Adopt(std::FILE* stream, std::string name);
 
   OutputFile(OutputFile&& other) noexcept;
   OutputFile& operator=(OutputFile&&) = delete;
+  // A file neither committed nor discarded is discarded.
   ~OutputFile();
 
   void Write(std::string_view bytes);
@@ -28,13 +36,24 @@ class OutputFile {
   void WriteInUtf8() { utf8_ = true; }
   // Pushes everything written so far to the file, reporting a failure.
   void Flush();
+  // Puts the whole file on the disk and gives it its name; nothing may be
+  // written after it. An adopted stream is only flushed.
+  void Commit();
+  // Removes what was written; an earlier file of the name stays.
+  void Discard();
+
+  // The name the file gets (or the adopted stream's name).
+  const std::string& Path() const { return path_; }
 
  private:
-  OutputFile(std::FILE* stream, std::string path, bool owned);
+  OutputFile(std::FILE* stream, std::string path, bool pending);
+  void Open();
 
   std::FILE* stream_;
   std::string path_;
-  bool owned_;
+  std::string temporary_;  // empty for an adopted stream and before the first byte
+  int guard_ = -1;         // the slot that removes the temporary if the program ends
+  bool pending_;           // created, but no byte written yet
   bool utf8_ = false;
 };
 

@@ -1,7 +1,9 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace glymora {
 
@@ -11,6 +13,26 @@ class PreambleSink {
  public:
   virtual ~PreambleSink() = default;
   virtual void AddPreambleLine(std::string_view line, int lineLimit, int keepLines) = 0;
+};
+
+// The preamble's lines kept, to be handed on once the output's encoding is
+// known (the configuration may choose it after its preamble).
+class HeldPreamble : public PreambleSink {
+ public:
+  void AddPreambleLine(std::string_view line, int lineLimit, int keepLines) override {
+    lines_.push_back({std::string(line), lineLimit, keepLines});
+  }
+  void WriteTo(PreambleSink& sink) const {
+    for (const Line& line : lines_) sink.AddPreambleLine(line.Text, line.LineLimit, line.KeepLines);
+  }
+
+ private:
+  struct Line {
+    std::string Text;
+    int LineLimit;
+    int KeepLines;
+  };
+  std::vector<Line> lines_;
 };
 
 // A sink for readers of a configuration that make no output.

@@ -3,12 +3,14 @@
 
 #include <langinfo.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "core/cp866.h"
+#include "core/io_error.h"
 
 namespace glymora {
 
@@ -24,11 +26,15 @@ bool ConsoleIsUtf8() {
   return utf8;
 }
 
-void ConsoleWriteLine(std::string_view cp866) {
-  const std::string text = ConsoleIsUtf8() ? Cp866ToUtf8(cp866) : std::string(cp866);
+int ConsoleWriteLine(std::string_view cp866) {
+  const std::string text = (ConsoleIsUtf8() ? Cp866ToUtf8(cp866) : std::string(cp866)) + "\n";
+  errno = 0;
   std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  const int error = errno != 0 ? errno : EIO;
+  std::clearerr(stdout);
+  ConsoleError(std::string("glymora: ") + IoError(error, "standard output", "write").what());
+  return error;
 }
 
 void ConsolePrompt(std::string_view cp866) {

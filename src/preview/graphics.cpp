@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "core/cp866.h"
 #include "core/dos_path.h"
 #include "core/foreign_memory.h"
+#include "core/program_end.h"
 #include "core/warning.h"
 #include "preview/keyboard.h"
 #include "preview/snapshot.h"
@@ -239,7 +241,14 @@ bool Graphics::Window::KeyWaiting() {
 
 Graphics::Graphics() = default;
 
-Graphics::~Graphics() { LeaveGraphics(); }
+// The program closes its window itself when it ends well. A window still
+// open here belongs to a run that exit() ended (the X library does so when
+// the display goes away): calls into a lost display could spin for ever, so
+// the window is left to the end of the process, still reachable.
+Graphics::~Graphics() {
+  [[maybe_unused]] static Window* abandoned = nullptr;
+  if (window_ != nullptr) abandoned = window_.release();
+}
 
 void Graphics::EnterGraphics() {
   if (GraphicsActive) return;
@@ -265,18 +274,58 @@ void Graphics::Present() {
 }
 
 void Graphics::ShowPlace(const BlockPlace& place) {
-  title_ = std::string(kName) + ": " + Cp866ToUtf8(PlaceText(place));
+  title_ = std::string(kName) + ": " + PlaceText(place);
 }
 
-void Graphics::Snapshot(const std::string& directory) {
-  char name[32];
-  std::snprintf(name, sizeof name, "block%04d.png", ++snapshots_);
-  const std::string dir = ResolveDosPath(directory);
+namespace {
+
+// The pictures DOCUMENT-blockNNNN.png of one document in a folder.
+bool IsPictureOf(const std::string& name, const std::string& document) {
+  const std::string head = document + "-block";
+  if (!name.starts_with(head) || !name.ends_with(".png")) return false;
+  const std::string number = name.substr(head.size(), name.size() - head.size() - 4);
+  return !number.empty() && number.find_first_not_of("0123456789") == std::string::npos;
+}
+
+void RemovePicturesOf(const std::string& dir, const std::string& document) {
   std::error_code error;
-  std::filesystem::create_directories(dir, error);
-  const std::string path = dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
+  std::filesystem::directory_iterator entries(dir.empty() ? "." : dir, error);
+  for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+    if (IsPictureOf(entries->path().filename().string(), document)) {
+      std::filesystem::remove(entries->path(), error);
+    }
+  }
+}
+
+}  // namespace
+
+void Graphics::Snapshot(const std::string& directory, const std::string& document) {
+  const std::string dir = ResolveDosPath(directory);
+  if (dir != snapshotDir_ || document != snapshotDocument_) {
+    snapshotDir_ = dir;
+    snapshotDocument_ = document;
+    snapshots_ = 0;
+    snapshotFailed_ = false;
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    RemovePicturesOf(dir, document);
+  }
+  char number[16];
+  std::snprintf(number, sizeof number, "%04d", ++snapshots_);
+  const std::string folder = dir.empty() || dir.back() == '/' ? dir : dir + "/";
+  const std::string name = document + "-block" + number + ".png";
+  const std::string path = folder + name;
+  const std::string temporary = folder + "." + name + "." + std::to_string(::getpid());
+  const int guard = GuardFile(temporary);
   std::string reason;
-  if (!WritePng(Screen, path, reason) && !snapshotFailed_) {
+  bool written = WritePng(Screen, temporary, reason);
+  if (written && std::rename(temporary.c_str(), path.c_str()) != 0) {
+    reason = std::strerror(errno);
+    written = false;
+  }
+  if (!written) std::remove(temporary.c_str());
+  ReleaseFile(guard);
+  if (!written && !snapshotFailed_) {
     snapshotFailed_ = true;
     Warn("cannot write the snapshot '" + path + "': " + reason);
   }

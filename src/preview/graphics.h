@@ -35,9 +35,11 @@ class Graphics {
   // run of drawing steps is shown at most every few milliseconds.
   void Present();
 
-  // Writes the canvas as the next numbered picture, blockNNNN.png, into
-  // directory; a picture that cannot be written is reported once.
-  void Snapshot(const std::string& directory);
+  // Writes the canvas as the next numbered picture of the document,
+  // DOCUMENT-blockNNNN.png, into directory. The first picture of a document
+  // removes the pictures an earlier run left of it; each is written whole
+  // under a temporary name first. One that cannot be written is reported once.
+  void Snapshot(const std::string& directory, const std::string& document);
 
   // Names the document, the block and its lines in the window's title.
   void ShowPlace(const BlockPlace& place);
@@ -58,6 +60,8 @@ class Graphics {
   std::unique_ptr<Window> window_;
   Keyboard* keys_ = nullptr;
   std::string title_ = kName;
+  std::string snapshotDir_;
+  std::string snapshotDocument_;
   int snapshots_ = 0;
   bool snapshotFailed_ = false;
 };

@@ -37,6 +37,7 @@ int StdinKeySource::ReadKey() {
 bool StdinKeySource::KeyWaiting() {
   while (count_ == 0) {
     if (ended_) return false;
+    if (IsTerminal()) TakeTerminal();
     pollfd fd{STDIN_FILENO, POLLIN, 0};
     if (::poll(&fd, 1, 0) <= 0) return false;
     // Readable may also mean the end of input, which holds no key.
@@ -74,6 +75,7 @@ int StdinKeySource::ReadByte(int timeoutMs) {
 }
 
 void StdinKeySource::ReadKeystroke() {
+  if (IsTerminal()) TakeTerminal();
   const int first = ReadByte(-1);
   if (first < 0) {
     ended_ = true;

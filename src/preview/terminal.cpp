@@ -5,24 +5,22 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <string>
 #include <utility>
+
+#include "core/program_end.h"
 
 namespace glymora {
 
 namespace {
 
-// The settings to restore and what the signals did before, kept where a
-// signal handler can reach them.
+// The settings to restore and the raw ones, kept where a signal handler can
+// reach them.
 termios savedSettings;
 termios rawSettings;
-volatile sig_atomic_t rawActive = 0;
-
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGTSTP};
-constexpr size_t kSignalCount = sizeof kSignals / sizeof kSignals[0];
-struct sigaction previousActions[kSignalCount];
-bool handled[kSignalCount];
+volatile sig_atomic_t armed = 0;   // a RawTerminal lives on a terminal
+volatile sig_atomic_t wanted = 0;  // keys have been read: the run wants raw mode
+volatile sig_atomic_t rawNow = 0;  // the terminal is in raw mode
 
 bool Foreground() { return ::tcgetpgrp(STDIN_FILENO) == ::getpgrp(); }
 
@@ -38,75 +36,53 @@ void SetTerminal(const termios& settings) {
   ::sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
-void Restore() {
-  if (rawActive) SetTerminal(savedSettings);
+void GiveBack() {
+  if (!rawNow) return;
+  SetTerminal(savedSettings);
+  rawNow = 0;
 }
 
-size_t SignalIndex(int signal) {
-  size_t i = 0;
-  while (i + 1 < kSignalCount && kSignals[i] != signal) ++i;
-  return i;
-}
-
-void Unblock(int signal) {
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, signal);
-  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
-}
-
-void OnSignal(int signal);
-
-void Install(size_t i) {
-  struct sigaction action {};
-  action.sa_handler = OnSignal;
-  sigemptyset(&action.sa_mask);
-  ::sigaction(kSignals[i], &action, nullptr);
-}
-
-// A signal that ends the program gives the terminal back first, then does
-// what it did before. Ctrl-Z gives it back for as long as the program is
-// stopped; when it runs on in the foreground it takes the terminal again.
-void OnSignal(int signal) {
-  const size_t i = SignalIndex(signal);
-  Restore();
-  ::sigaction(signal, &previousActions[i], nullptr);
-  Unblock(signal);
-  std::raise(signal);
-  // Only a stop comes back here.
-  Install(i);
-  if (rawActive && Foreground()) SetTerminal(rawSettings);
+// After a stop, the terminal is taken again only in the foreground; in the
+// background it belongs to the shell.
+void TakeAgain() {
+  if (armed && wanted && Foreground()) {
+    SetTerminal(rawSettings);
+    rawNow = 1;
+  }
 }
 
 }  // namespace
 
 RawTerminal::RawTerminal() {
-  // In the background the terminal belongs to someone else.
-  if (!::isatty(STDIN_FILENO) || !Foreground() || ::tcgetattr(STDIN_FILENO, &savedSettings) != 0) {
-    return;
-  }
+  if (!::isatty(STDIN_FILENO) || ::tcgetattr(STDIN_FILENO, &savedSettings) != 0) return;
   rawSettings = savedSettings;
   rawSettings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
   rawSettings.c_iflag &= ~static_cast<tcflag_t>(ICRNL);  // Enter reads as 13, as on the PC
   rawSettings.c_cc[VMIN] = 1;
   rawSettings.c_cc[VTIME] = 0;
-  for (size_t i = 0; i < kSignalCount; ++i) {
-    // A signal the program was told to ignore (nohup) stays ignored.
-    ::sigaction(kSignals[i], nullptr, &previousActions[i]);
-    handled[i] = previousActions[i].sa_handler != SIG_IGN;
-    if (handled[i]) Install(i);
-  }
-  rawActive = 1;
-  SetTerminal(rawSettings);
+  SetTerminalHooks(GiveBack, TakeAgain);
+  armed = 1;
 }
 
 RawTerminal::~RawTerminal() {
-  if (!rawActive) return;
-  Restore();
-  rawActive = 0;
-  for (size_t i = 0; i < kSignalCount; ++i) {
-    if (handled[i]) ::sigaction(kSignals[i], &previousActions[i], nullptr);
+  if (!armed) return;
+  GiveBack();
+  armed = 0;
+  wanted = 0;
+  SetTerminalHooks(nullptr, nullptr);
+}
+
+void TakeTerminal() {
+  if (!armed) return;
+  wanted = 1;
+  if (rawNow) {
+    // A shell may have changed the settings while the program was stopped.
+    termios current{};
+    if (::tcgetattr(STDIN_FILENO, &current) == 0 && (current.c_lflag & (ICANON | ECHO)) == 0) {
+      return;
+    }
   }
+  TakeAgain();
 }
 
 int TerminalScanCode(std::string_view sequence) {

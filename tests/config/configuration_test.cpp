@@ -56,16 +56,16 @@ TEST(ReadConfiguration, PreambleLinesAreCopiedNotInterpreted) {
 
 TEST(ReadConfiguration, GlobalKeysAnywhereOutsideThePreamble) {
   Configured c(
-      "[FONTA]\nJobMode = 1\nFontExt = chr4\nLineLim=40\nSeeLins = -3\nTabuPos = 2.5\n"
-      "MathCol = -2.5\nBegRefr = 70000\nEndRefr = none\nFontDir = my fonts\n"
+      "[FONTA]\nJobMode = 1\nFontExt = chr4\nLineLim=40\nSeeLins = 3\nTabuPos = 2.5\n"
+      "MathCol = -2.5\nBegRefr = 700\nEndRefr = none\nFontDir = my fonts\n"
       "jobmode = 3\nSnapDir = shots\\Run 1\n");
   EXPECT_EQ(c.config.JobMode, 1);
   EXPECT_EQ(c.config.Settings.FontExt, "chr");
   EXPECT_EQ(c.writer.LineLimit(), 40);
-  EXPECT_EQ(c.writer.KeepLines(), 0);
+  EXPECT_EQ(c.writer.KeepLines(), 3);
   EXPECT_EQ(c.config.Settings.TabuPos, 3);
   EXPECT_EQ(c.config.Settings.MathCol, -3);
-  EXPECT_EQ(c.config.Settings.BegRefr, 4464);
+  EXPECT_EQ(c.config.Settings.BegRefr, 700);
   EXPECT_EQ(c.config.Settings.EndRefr, 0);
   EXPECT_EQ(c.config.Settings.FontDir, "my fonts");
   EXPECT_EQ(c.config.Settings.SnapDir, "shots\\Run 1");
@@ -119,10 +119,18 @@ TEST(ReadConfiguration, SymbolEntriesGoToTheirLists) {
   EXPECT_EQ(c.config.AccentList.At(1)->Text.View(), "");
 }
 
-TEST(SettingNumber, RoundsHalfAwayFromZeroAndWraps) {
-  const std::pair<const char*, int> cases[] = {
-      {"2.5", 3},        {"-2.5", -3},      {"2.4", 2},  {"70000", 4464},
-      {"-70000", -4464}, {"32768", -32768}, {"1e30", 0}, {"x", 0}};
+TEST(SettingNumber, RoundsHalfAwayFromZeroAndHoldsOnly16Bits) {
+  const std::pair<const char*, std::optional<int16_t>> cases[] = {{"2.5", 3},
+                                                                  {"-2.5", -3},
+                                                                  {"2.4", 2},
+                                                                  {"32767", 32767},
+                                                                  {"-32768", -32768},
+                                                                  {"32767.5", std::nullopt},
+                                                                  {"32768", std::nullopt},
+                                                                  {"65536", std::nullopt},
+                                                                  {"-70000", std::nullopt},
+                                                                  {"1e30", std::nullopt},
+                                                                  {"x", 0}};
   for (auto [text, value] : cases) EXPECT_EQ(SettingNumber(text), value) << text;
 }
 

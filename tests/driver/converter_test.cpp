@@ -58,12 +58,9 @@ TEST(Converter, AFontBindingInsideATiedBlockIsText) {
   EXPECT_EQ(Convert(doc, kListing), "2UPPER\r\n\\documentclass{article}\r\n\r\n\\end{document}");
 }
 
-TEST(Converter, UnknownJobModeAndPreviewModesWriteNoBlocks) {
-  for (const char* mode : {"JobMode = 5\n", "JobMode = 1\n", "JobMode = -1\n"}) {
-    EXPECT_EQ(Convert("one\ntwo\n", std::string(mode) + "[Preamble]\n%p\n", {'a', 'b'}),
-              "%p\r\n\r\n\\end{document}")
-        << mode;
-  }
+TEST(Converter, ThePreviewModeWritesNoBlocks) {
+  EXPECT_EQ(Convert("one\ntwo\n", "JobMode = 1\n[Preamble]\n%p\n", {'a', 'b'}),
+            "%p\r\n\r\n\\end{document}");
 }
 
 TEST(Converter, EscapeStopsTheRunButTheClosingTextIsWritten) {

@@ -4,6 +4,7 @@
 // also where the sanitizer builds would report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -212,17 +213,49 @@ TEST(HostileInputs, DamagedScreenFontsAreReportedOnceAndTheConversionIsWhole) {
   EXPECT_EQ(dir.Read("doc.TeX"), expected);
 }
 
+TEST(HostileInputs, ASettingOutOfRangeIsReportedAndKeepsItsDefault) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"LineLim = 0", "1 to 32767; it stays 250"},
+      {"LineLim = -5", "1 to 32767; it stays 250"},
+      {"LineLim = 32768", "1 to 32767; it stays 250"},
+      {"LineLim = 65536", "1 to 32767; it stays 250"},
+      {"LineLim = 1e300", "1 to 32767; it stays 250"},
+      {"SeeLins = -1", "0 to 32767; it stays 25"},
+      {"JobMode = 4", "0 to 3; it stays 2"},
+      {"JobMode = -1", "0 to 3; it stays 2"},
+      {"ForeCol = 16", "0 to 15; it stays 15"},
+  };
+  ScratchDir dir;
+  WriteScreenFonts(dir);
+  const std::string document =
+      Lines({"A line of words, long enough to be broken once at least "
+             "when the limit is the default one of seventy."});
+  const std::string expected = ConvertDocument(dir, document);
+  const std::string fonts = TestFonts();
+  const int line = static_cast<int>(std::count(fonts.begin(), fonts.end(), '\n')) + 2;
+  for (const auto& [setting, range] : cases) {
+    dir.Write("doc.ini", "FontDir = fonts\n" + fonts + std::string(setting) + "\n");
+    const RunResult run = RunGlymora(dir, {"doc.chi", "doc.ini"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "glymora: doc.ini:" + std::to_string(line) + ": " + setting +
+                           " is out of its range " + range + "\n");
+    EXPECT_EQ(dir.Read("doc.TeX"), expected) << setting;
+  }
+}
+
 TEST(HostileInputs, ABlockTooLargeForTheMemoryEndsWithTheOutOfMemoryReport) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
 #else
   ScratchDir dir;
   dir.Write("doc.chi", Lines({}) + Repeated("\\+x\r\n", 200000) + "x\r\n");
+  dir.Write("doc.TeX", "an earlier conversion");
   const RunResult run =
       RunGlymora(dir, {"doc.chi"}, "", "C.UTF-8", RunLimits{.AddressBytes = 128 * 1024 * 1024});
   EXPECT_EQ(run.exitCode, ENOMEM);
   EXPECT_EQ(WithoutWarnings(run.err), "glymora: out of memory\n");
   EXPECT_EQ(run.out, "");
+  EXPECT_EQ(dir.Read("doc.TeX"), "an earlier conversion");
 #endif
 }
 

@@ -78,6 +78,7 @@ TEST(Preview, EachBlockWaitsForAKeyAndEscapeStops) {
     dir.Write("Glymora.ini", Configuration(1));
     dir.Write("fonts/STANDARD.sft", kSquares);
     dir.Write("fonts/BOLD.sft", kSquares);
+    dir.Write("paper.TeX", "an earlier conversion");
     const RunResult run = RunGlymora(dir, {"paper.chi"}, keys);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     // A run stopped before the last block says where.
@@ -93,7 +94,9 @@ TEST(Preview, EachBlockWaitsForAKeyAndEscapeStops) {
         << keys;
     EXPECT_EQ(run.out, kMemoryReport);
     EXPECT_EQ(Pictures(dir), shown) << keys;
-    EXPECT_EQ(dir.Read("paper.TeX"), "\\begin{document}\r\n\r\n\\end{document}");
+    // A preview writes no output: the earlier one stays, and nothing else is left.
+    EXPECT_EQ(dir.Read("paper.TeX"), "an earlier conversion");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 5);
   }
 }
 
@@ -128,7 +131,7 @@ TEST(Preview, TheScreenOfABlockInJobModeOne) {
   dir.Write("fonts/STANDARD.sft", kSquares);
   dir.Write("fonts/BOLD.sft", kSquares);
   ASSERT_EQ(RunGlymora(dir, {"paper.chi"}, "\x1B").exitCode, 0);
-  const std::vector<int> screen = ReadPicture(dir / "snaps/block0001.png");
+  const std::vector<int> screen = ReadPicture(dir / "snaps/paper-block0001.png");
   ASSERT_EQ(screen.size(), 640u * 480u);
   // The band, y 20 to 20 + (2 + 2) * 6; the keys in their screen fonts.
   EXPECT_EQ(At(screen, 639, 20), 4);
@@ -168,11 +171,14 @@ TEST(Preview, AScreenFontThatCannotBeReadIsReportedOnceAndTheRunGoesOn) {
               "characters are drawn in the built-in font\n")
         << jobMode;
     EXPECT_EQ(Pictures(dir), 3u);
-    // The conversion is complete in the modes that convert.
-    const std::string tex = dir.Read("paper.TeX");
-    EXPECT_EQ(tex.find("three") != std::string::npos, jobMode != 1) << tex;
-    EXPECT_TRUE(tex.ends_with("\\end{document}")) << tex;
-    const std::vector<int> screen = ReadPicture(dir / "snaps/block0001.png");
+    // The conversion is complete in the modes that convert; a preview writes none.
+    EXPECT_EQ(dir.Exists("paper.TeX"), jobMode != 1);
+    if (jobMode != 1) {
+      const std::string tex = dir.Read("paper.TeX");
+      EXPECT_NE(tex.find("three"), std::string::npos) << tex;
+      EXPECT_TRUE(tex.ends_with("\\end{document}")) << tex;
+    }
+    const std::vector<int> screen = ReadPicture(dir / "snaps/paper-block0001.png");
     ASSERT_FALSE(screen.empty());
     EXPECT_TRUE(ShowsText(screen, 27, 25, "one", 15)) << jobMode;
   }

@@ -6,6 +6,8 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -37,13 +39,24 @@ bool Raw(int terminal) {
   return (settings.c_lflag & (ICANON | ECHO)) == 0;
 }
 
+// How the run is started: its document from a FIFO that the test writes
+// (so the run waits while it reads), its standard output a pipe nobody reads.
+struct RunSetup {
+  bool documentFromFifo = false;
+  bool outputToClosedPipe = false;
+};
+
 class RawTerminalRun : public ::testing::Test {
  protected:
   // Three one-line blocks, shown one at a time.
   void SetUp() override { Start("\\U1STANDARD\r\none\r\ntwo\r\nthree\r\n", "JobMode = 1\r\n"); }
 
-  void Start(const std::string& document, const std::string& globals) {
-    dir.Write("paper.chi", document);
+  void Start(const std::string& document, const std::string& globals, RunSetup setup = {}) {
+    if (setup.documentFromFifo) {
+      ASSERT_EQ(mkfifo((dir / "paper.chi").c_str(), 0644), 0);
+    } else {
+      dir.Write("paper.chi", document);
+    }
     dir.Write("Glymora.ini", globals + "SnapDir = snaps\r\n[STANDARD]\r\n" + kKeys);
     dir.Write("fonts/STANDARD.sft", ScreenFontBytes(8, 8, std::string(94 * 8, '\x18')));
     ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
@@ -57,10 +70,17 @@ class RawTerminalRun : public ::testing::Test {
       setsid();
       ioctl(slave, TIOCSCTTY, 0);
       if (chdir(dir.Path().c_str()) != 0) _exit(126);
+      const rlimit noCore{0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
       dup2(slave, 0);
       const int out = open(".out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(out, 1);
       dup2(out, 2);
+      int unread[2];
+      if (setup.outputToClosedPipe && pipe(unread) == 0) {
+        close(unread[0]);
+        dup2(unread[1], 1);
+      }
       char* argv[] = {const_cast<char*>(GLYMORA_BINARY), const_cast<char*>("paper.chi"), nullptr};
       char* env[] = {const_cast<char*>("LANG=C.UTF-8"), nullptr};
       execve(GLYMORA_BINARY, argv, env);
@@ -76,16 +96,16 @@ class RawTerminalRun : public ::testing::Test {
     close(slave);
   }
   bool Shown(int block) const {
-    return dir.Exists("snaps/block000" + std::to_string(block) + ".png");
+    return dir.Exists("snaps/paper-block000" + std::to_string(block) + ".png");
   }
   bool Ended() { return waitpid(child, &status, WNOHANG) == child; }
   // Ends the run started by SetUp, for a test that starts its own.
-  void Restart(const std::string& document, const std::string& settings) {
+  void Restart(const std::string& document, const std::string& settings, RunSetup setup = {}) {
     kill(child, SIGKILL);
     waitpid(child, &status, 0);
     close(master);
     close(slave);
-    Start(document, settings);
+    Start(document, settings, setup);
   }
 
   ScratchDir dir;
@@ -97,7 +117,7 @@ class RawTerminalRun : public ::testing::Test {
 
 TEST_F(RawTerminalRun, KeysCountAsTypedAndCtrlCGivesTheTerminalBack) {
   ASSERT_TRUE(WaitFor([&] { return Shown(1); }));
-  EXPECT_TRUE(Raw(slave));
+  EXPECT_TRUE(WaitFor([&] { return Raw(slave); }));
   // An arrow key is an escape sequence on a terminal, but no Escape.
   ASSERT_EQ(write(master, "\x1B[A", 3), 3);
   ASSERT_TRUE(WaitFor([&] { return Shown(2); }));
@@ -116,7 +136,7 @@ TEST_F(RawTerminalRun, EscapeEndsTheRunAndTheTerminalIsAsBefore) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_FALSE(Raw(slave));
   EXPECT_FALSE(Shown(2));
-  EXPECT_EQ(dir.Read("paper.TeX"), "\r\n\\end{document}");
+  EXPECT_FALSE(dir.Exists("paper.TeX"));  // a preview writes no output
 }
 
 TEST_F(RawTerminalRun, WithoutAWindowTheTableQuestionIsAskedOnTheTerminal) {
@@ -149,6 +169,78 @@ TEST_F(RawTerminalRun, WithoutAWindowTheTerminalShowsTheBlockBeforeEachWait) {
   ASSERT_EQ(write(master, "\x1B", 1), 1);
   ASSERT_TRUE(WaitFor([&] { return Ended(); }));
   EXPECT_NE(dir.Read("paper.TeX").find("\\begin{tabular}{ll}"), std::string::npos);
+}
+
+TEST_F(RawTerminalRun, EverySignalThatEndsTheRunGivesTheTerminalBackAndKeepsTheOutput) {
+  for (const int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGSEGV}) {
+    dir.Write("paper.TeX", "earlier");
+    Restart("\\U1STANDARD\r\none\r\ntwo\r\n", "JobMode = 3\r\n");
+    ASSERT_TRUE(WaitFor([&] { return Shown(1) && Raw(slave); })) << signal;
+    kill(child, signal);
+    ASSERT_TRUE(WaitFor([&] { return Ended(); })) << signal;
+    EXPECT_TRUE(EndedBySignal(status, signal)) << signal << " " << status;
+    EXPECT_FALSE(Raw(slave)) << signal;
+    EXPECT_EQ(dir.Read("paper.TeX"), "earlier") << signal;
+    std::filesystem::remove_all(dir / "snaps");
+  }
+}
+
+TEST_F(RawTerminalRun, AStopGivesTheTerminalBackAndTheForegroundTakesItAgain) {
+  ASSERT_TRUE(WaitFor([&] { return Shown(1) && Raw(slave); }));
+  kill(child, SIGTSTP);
+  ASSERT_TRUE(WaitFor([&] { return !Raw(slave); }));
+  kill(child, SIGCONT);
+  ASSERT_TRUE(WaitFor([&] { return Raw(slave); }));
+  // A shell that set the terminal back while the program was stopped.
+  termios lineMode{};
+  tcgetattr(slave, &lineMode);
+  lineMode.c_lflag |= ICANON | ECHO;
+  tcsetattr(slave, TCSANOW, &lineMode);
+  kill(child, SIGCONT);
+  ASSERT_TRUE(WaitFor([&] { return Raw(slave); }));
+  ASSERT_EQ(write(master, "\x1B", 1), 1);
+  ASSERT_TRUE(WaitFor([&] { return Ended(); }));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_FALSE(Raw(slave));
+}
+
+TEST_F(RawTerminalRun, AClosedPipeOnStandardOutputIsAWriteError) {
+  Restart("\\U1STANDARD\r\none\r\n", "JobMode = 2\r\nFontDir = fonts\r\n",
+          {.outputToClosedPipe = true});
+  ASSERT_TRUE(WaitFor([&] { return Ended(); }));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == EPIPE) << status;
+  EXPECT_EQ(dir.Read(".out"), "glymora: cannot write 'standard output': Broken pipe\n");
+  EXPECT_FALSE(Raw(slave));
+  EXPECT_TRUE(dir.Read("paper.TeX").ends_with("\\end{document}"));
+}
+
+// A run that reads no key (JobMode 0) leaves the terminal alone; one that
+// may (JobMode 2 looks for Escape) takes it once it converts.
+TEST_F(RawTerminalRun, OnlyARunThatReadsKeysTakesTheTerminal) {
+  std::string document = "\\U1STANDARD\r\n";
+  while (document.size() < 80 * 1024) document += "A line of text in a long document.\r\n";
+  for (const int jobMode : {0, 2}) {
+    std::filesystem::remove(dir / "paper.chi");
+    Restart("", "JobMode = " + std::to_string(jobMode) + "\r\n", {.documentFromFifo = true});
+    // The run reads a first part and then waits for the rest.
+    const int fifo = open((dir / "paper.chi").c_str(), O_WRONLY);
+    ASSERT_GE(fifo, 0);
+    ASSERT_EQ(write(fifo, document.data(), document.size()), static_cast<ssize_t>(document.size()));
+    const auto converting = [&] {
+      for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        if (entry.path().filename().string().starts_with(".paper.TeX.") && entry.file_size() > 0)
+          return true;
+      }
+      return false;
+    };
+    ASSERT_TRUE(WaitFor(converting)) << jobMode;
+    // Blocks have been written: JobMode 0 would have taken the terminal by now.
+    EXPECT_EQ(jobMode == 0 ? Raw(slave) : WaitFor([&] { return Raw(slave); }), jobMode == 2);
+    close(fifo);
+    ASSERT_TRUE(WaitFor([&] { return Ended(); }));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_FALSE(Raw(slave));
+  }
 }
 
 }  // namespace

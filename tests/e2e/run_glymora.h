@@ -20,6 +20,7 @@ namespace glymora::testing {
 struct RunLimits {
   rlim_t StackBytes = 0;    // the main thread's stack
   rlim_t AddressBytes = 0;  // all the memory it may map
+  rlim_t FileBytes = 0;     // the largest file it may write (EFBIG beyond)
 };
 
 struct RunResult {
@@ -45,7 +46,8 @@ inline RunResult RunGlymora(const ScratchDir& dir, const std::vector<std::string
   if (pid == 0) {
     if (chdir(dir.Path().c_str()) != 0) _exit(126);
     for (auto [resource, bytes] :
-         {std::pair{RLIMIT_STACK, limits.StackBytes}, std::pair{RLIMIT_AS, limits.AddressBytes}}) {
+         {std::pair{RLIMIT_STACK, limits.StackBytes}, std::pair{RLIMIT_AS, limits.AddressBytes},
+          std::pair{RLIMIT_FSIZE, limits.FileBytes}}) {
       const rlimit limit{bytes, bytes};
       if (bytes != 0 && setrlimit(resource, &limit) != 0) _exit(125);
     }

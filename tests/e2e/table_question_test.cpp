@@ -34,7 +34,7 @@ std::string RunTable(int jobMode, const std::string& keys, RunResult& run) {
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   std::vector<uint8_t> rgb;
-  if (png_image_begin_read_from_file(&image, (dir / "snaps/block0002.png").c_str()) != 0) {
+  if (png_image_begin_read_from_file(&image, (dir / "snaps/paper-block0002.png").c_str()) != 0) {
     image.format = PNG_FORMAT_RGB;
     rgb.resize(PNG_IMAGE_SIZE(image));
     png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr);

@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "preview/canvas.h"
@@ -39,21 +40,42 @@ TEST(Snapshot, ThePictureHoldsTheCanvasInEgaColours) {
 TEST(Snapshot, PicturesAreNumberedAndAFailureIsReportedOnce) {
   testing::ScratchDir dir;
   Graphics graphics;
-  graphics.Snapshot((dir / "new\\shots").string());  // made when missing
-  graphics.Snapshot((dir / "new/shots").string());
-  EXPECT_TRUE(dir.Exists("new/shots/block0001.png"));
-  EXPECT_TRUE(dir.Exists("new/shots/block0002.png"));
+  graphics.Snapshot((dir / "new\\shots").string(), "paper");  // made when missing
+  graphics.Snapshot((dir / "new/shots").string(), "paper");
+  EXPECT_TRUE(dir.Exists("new/shots/paper-block0001.png"));
+  EXPECT_TRUE(dir.Exists("new/shots/paper-block0002.png"));
 
   dir.Write("file", "");
   ::testing::internal::CaptureStderr();
-  graphics.Snapshot((dir / "file").string());
-  graphics.Snapshot((dir / "file").string());
+  graphics.Snapshot((dir / "file").string(), "paper");
+  graphics.Snapshot((dir / "file").string(), "paper");
   const std::string warnings = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(warnings.find("glymora: cannot write the snapshot '" + (dir / "file").string() +
-                          "/block0003.png'"),
+                          "/paper-block0001.png'"),
             0u)
       << warnings;
   EXPECT_EQ(warnings.find('\n'), warnings.size() - 1);
+}
+
+TEST(Snapshot, ARunRemovesOnlyTheEarlierPicturesOfItsOwnDocument) {
+  testing::ScratchDir dir;
+  for (const char* name : {"paper-block0001.png", "paper-block0002.png", "paper-block0003.png",
+                           "other-block0001.png", "paper-blockx.png", "paper-notes.png"}) {
+    dir.Write(std::string("shots/") + name, "old");
+  }
+  Graphics graphics;
+  graphics.Snapshot((dir / "shots").string(), "paper");
+  EXPECT_NE(dir.Read("shots/paper-block0001.png"), "old");
+  EXPECT_FALSE(dir.Exists("shots/paper-block0002.png"));
+  EXPECT_FALSE(dir.Exists("shots/paper-block0003.png"));
+  for (const char* kept : {"other-block0001.png", "paper-blockx.png", "paper-notes.png"}) {
+    EXPECT_EQ(dir.Read(std::string("shots/") + kept), "old") << kept;
+  }
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir / "shots")) {
+    ++files;
+  }
+  EXPECT_EQ(files, 4u);  // no temporary is left
 }
 
 }  // namespace
