@@ -153,11 +153,33 @@ Converter::Next Converter::ProcessBlock() {
   TheBlock.PreviewY = 20;
   Graphics& graphics = TheGraphics();
   ConversionContext context{TheBlock, Config};
+  if (Config.JobMode == 0) {
+    MapKeys(Config.Fonts, TheBlock);
+    WriteListing(Writer.OutFile, TheBlock);
+    return Next::kGoOn;
+  }
+  if (Config.JobMode < 1 || Config.JobMode > 3) return Next::kGoOn;
+  // The screen is drawn only for a window or a picture; without either,
+  // drawing it would be most of the run's time.
+  graphics.EnterGraphics();
+  if (graphics.HasWindow() || !Config.Settings.SnapDir.empty()) return ShowBlock(context);
+  ReadBlockFonts(graphics, Config.Fonts, TheBlock, Config.Settings);
+  MapKeys(Config.Fonts, TheBlock);
   switch (Config.JobMode) {
-    case 0:
-      MapKeys(Config.Fonts, TheBlock);
-      WriteListing(Writer.OutFile, TheBlock);
-      return Next::kGoOn;
+    case 1: return StopOn(Keys().GetKey());
+    case 2:
+      ConvertBlock(context, Writer, AskTable(context));
+      return Keys().KeyWaiting() ? StopOn(Keys().GetKey()) : Next::kGoOn;
+    default:
+      ConvertBlock(context, Writer, AskTable(context));
+      CountShownBreaks(Writer);
+      return StopOn(Keys().GetKey());
+  }
+}
+
+Converter::Next Converter::ShowBlock(ConversionContext& context) {
+  Graphics& graphics = TheGraphics();
+  switch (Config.JobMode) {
     case 1:
       DrawBlock(graphics, Config.Fonts, TheBlock, Config.Settings);
       MapKeys(Config.Fonts, TheBlock);
@@ -171,7 +193,7 @@ Converter::Next Converter::ProcessBlock() {
       ConvertBlock(context, Writer, AskTable(context));
       SnapBlock();
       return Keys().KeyWaiting() ? StopOn(Keys().GetKey()) : Next::kGoOn;
-    case 3:
+    default:
       DrawBlock(graphics, Config.Fonts, TheBlock, Config.Settings);
       MapKeys(Config.Fonts, TheBlock);
       ListLines(graphics, TheBlock);
@@ -180,7 +202,6 @@ Converter::Next Converter::ProcessBlock() {
       ShowText(graphics, 0, TheBlock.PreviewY + 50, Writer);
       SnapBlock();
       return StopOn(Keys().GetKey());
-    default: return Next::kGoOn;
   }
 }
 

@@ -55,6 +55,8 @@ class Converter {
  private:
   explicit Converter(DocumentFiles files);
   Next ProcessBlock();
+  // The JobModes' steps when a window or a picture shows the screen.
+  Next ShowBlock(ConversionContext& context);
   bool AskTable(const ConversionContext& context);
   // The screen of a drawn block as a picture in SnapDir, when one is set.
   void SnapBlock();

@@ -109,18 +109,37 @@ void ShowText(Graphics& graphics, int x, int y, TexWriter& writer) {
   Canvas& screen = graphics.Screen;
   screen.SetColor(2);
   int column = x;
-  writer.PendingBreaks = 1;
+  CountShownBreaks(writer);
   for (const char c : writer.View()) {
     if (c == kLineBreak) {
       column = x;
       y += 12;
-      ++writer.PendingBreaks;
     } else {
       screen.OutTextXY(column, y, std::string_view(&c, 1));
       column += 8;
     }
   }
   graphics.Present();
+}
+
+void ReadBlockFonts(Graphics& graphics, const FontTable& fonts, const Block& block,
+                    const Settings& settings) {
+  // Fonts in the order DrawBlock meets them first, so reports come in the same order.
+  std::array<bool, 256> seen{};
+  for (int row = 1; row <= block.Count(); ++row) {
+    const Line& line = *block.LineAt(row);
+    for (int j = 1; j <= line.Count(); ++j) {
+      const uint8_t font = line.At(j)->Font;
+      if (seen[font]) continue;
+      seen[font] = true;
+      if (const FontMap* map = fonts.Slot(font)) graphics.ScreenFonts.FontFor(*map, settings);
+    }
+  }
+}
+
+void CountShownBreaks(TexWriter& writer) {
+  writer.PendingBreaks =
+      1 + static_cast<int>(std::ranges::count(writer.View(), static_cast<char>(kLineBreak)));
 }
 
 }  // namespace glymora

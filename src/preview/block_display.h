@@ -36,4 +36,11 @@ void ListFonts(Graphics& graphics, int x, int y, const FontTable& fonts);
 // finished line fewer before it writes the oldest out.
 void ShowText(Graphics& graphics, int x, int y, TexWriter& writer);
 
+// What the steps above leave behind when nobody can see the screen: the screen
+// fonts the block would be drawn in are read (a damaged one is reported as when
+// drawn), and the writer counts the shown text's breaks as ShowText does.
+void ReadBlockFonts(Graphics& graphics, const FontTable& fonts, const Block& block,
+                    const Settings& settings);
+void CountShownBreaks(TexWriter& writer);
+
 }  // namespace glymora
