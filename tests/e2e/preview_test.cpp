@@ -150,6 +150,20 @@ TEST(Preview, AScreenFontThatCannotBeReadIsReportedOnceAndTheRunGoesOn) {
   }
 }
 
+TEST(Preview, WithoutADisplaySdlIsNeverLoaded) {
+  // The dynamic loader's log of a drawing run with no display named.
+  ScratchDir dir;
+  dir.Write("paper.chi", kDocument);
+  dir.Write("Glymora.ini", Configuration(2));
+  const std::string command = "cd '" + dir.Path().string() + "' && env -i LD_DEBUG=libs '" +
+                              GLYMORA_BINARY + "' paper.chi > /dev/null 2> loader.log";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string log = dir.Read("loader.log");
+  EXPECT_NE(log.find("libpng"), std::string::npos) << log;  // the log lists what is loaded
+  EXPECT_EQ(log.find("libSDL2"), std::string::npos) << log;
+  EXPECT_EQ(Pictures(dir), 3u);
+}
+
 TEST(Preview, ExtremeBlocksAndSettingsStayOnTheScreen) {
   // A block of hundreds of tied lines, each as long as a line can be, with
   // settings far outside the screen and the palette.
