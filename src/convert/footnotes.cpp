@@ -7,6 +7,7 @@
 namespace glymora {
 
 bool Region::ConvertFootnote(int /*row*/, int& col) {
+  if (!Triggers().FootnoteMark) return false;
   int marker = col;
   SkipBlankColumns(marker);
   Cell cell;

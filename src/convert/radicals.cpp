@@ -8,9 +8,6 @@ namespace glymora {
 
 namespace {
 
-// The square-root sign of code page 866.
-constexpr unsigned char kRadicalSign = 0xFB;
-
 struct Bar {
   int Row = 0;
   int Start = 0;
@@ -47,6 +44,7 @@ Bar FindBar(const Region& region, int from, int to, int signCol) {
 }  // namespace
 
 bool Region::ConvertRadical(int /*row*/, int& col) {
+  if (!Triggers().RadicalSign) return false;
   int signCol = col;
   SkipOffBaseColumns(signCol);
   // The lowest sign in the column counts, in whatever font it is.
@@ -64,7 +62,7 @@ bool Region::ConvertRadical(int /*row*/, int& col) {
   if (index && index->Count() > 0) {
     AddString(" \\root");
     if (index->Count() == 1) AddChar(' ');
-    AppendBuffer(*index);
+    AppendText(*index);
     AddString(" \\of");
   } else {
     AddString(" \\sqrt");
@@ -80,7 +78,7 @@ bool Region::ConvertRadical(int /*row*/, int& col) {
       ConvertSubRegion(BaseRow, bar.Row + 1, Bottom, bar.Start, bar.End - 1);
   if (radicand && radicand->Count() == 1) AddChar(' ');
   if (radicand && radicand->Count() > 0) {
-    AppendBuffer(*radicand);
+    AppendText(*radicand);
   } else {
     AddString("{}");
   }

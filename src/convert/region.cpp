@@ -1,9 +1,36 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 #include "convert/region.h"
 
+#include <bitset>
 #include <cstdlib>
+#include <cstring>
 
 namespace glymora {
+
+const BlockTriggers& ConversionContext::Triggers() {
+  if (FoundTriggers) return *FoundTriggers;
+  BlockTriggers& found = FoundTriggers.emplace();
+  std::bitset<256> chars;
+  for (int row = 1; row <= TheBlock.Count(); ++row) {
+    const Line& line = *TheBlock.LineAt(row);
+    for (int col = 1; col <= line.Count(); ++col) {
+      const Cell& cell = *line.At(col);
+      chars.set(cell.Char);
+      if (cell.Font == 0 && cell.Char == kFootnoteMark) found.FootnoteMark = true;
+    }
+  }
+  found.RadicalSign = chars.test(kRadicalSign);
+  found.Rule = chars.test(0xC4) || chars.test(0xCD);
+  found.Underscore = chars.test('_');
+  for (size_t c = 0; c < chars.size(); ++c) {
+    if (!chars.test(c)) continue;
+    const auto key = static_cast<unsigned char>(c);
+    found.SignKey = found.SignKey || Config.SignList.SomeItemStartsWith(key);
+    found.WideKey = found.WideKey || Config.WideList.SomeItemStartsWith(key);
+    found.AccentKey = found.AccentKey || Config.AccentList.SomeItemStartsWith(key);
+  }
+  return found;
+}
 
 Region::Region(const Rect& rect, int baseRow, ConversionContext& context)
     : Top(rect.Top),
@@ -77,6 +104,7 @@ bool Region::SkipOffBaseColumns(int& col) const {
 // from top down, each in a cell of the entry's font; other rows may lie between.
 const SymbolItem* Region::FindColumnSymbol(int top, int bottom, int col, int& firstRow,
                                            int& lastRow) const {
+  if (!Triggers().SignKey) return nullptr;
   const SymbolList& signs = Context.Config.SignList;
   // Most columns hold no piece of any symbol: one pass over the column tells,
   // since every item needs its first key in it.
@@ -109,16 +137,22 @@ const SymbolItem* Region::FindColumnSymbol(int top, int bottom, int col, int& fi
   return nullptr;
 }
 
+void Region::AppendText(const CharBuffer& part) {
+  const int at = Count();
+  SetCount(at + part.Count());
+  if (part.Count() > 0) std::memcpy(Chars() + at, part.Chars(), static_cast<size_t>(part.Count()));
+}
+
 void Region::AttachLimits(int symTop, int symBottom, int left, int right) {
   if (auto sub = ConvertSubRegion(0, symBottom + 1, Bottom, left, right); sub && sub->Count() > 0) {
     TrimTrailing();
     AddChar('_');
-    AppendBuffer(*sub);
+    AppendText(*sub);
   }
   if (auto sup = ConvertSubRegion(0, Top, symTop - 1, left, right); sup && sup->Count() > 0) {
     TrimTrailing();
     AddChar('^');
-    AppendBuffer(*sup);
+    AppendText(*sup);
   }
 }
 

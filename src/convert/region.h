@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "config/configuration.h"
@@ -12,11 +13,28 @@
 
 namespace glymora {
 
+// Which cells that start a construct the block holds at all, found once per
+// block: a recogniser whose cells are missing returns at once instead of
+// reading columns. A conversion only deletes cells or blanks them, so what
+// is missing stays missing.
+struct BlockTriggers {
+  bool FootnoteMark = false;  // the footnote escape's marker cell
+  bool RadicalSign = false;
+  bool Rule = false;        // a cell of a horizontal line
+  bool Underscore = false;  // "_", which can also draw an underline
+  bool SignKey = false;     // the first key of a "brac" or "sign" item
+  bool WideKey = false;     // the first key of a "wide" item
+  bool AccentKey = false;   // the first key of an "acce" item
+};
+
 // What every Region of one block's conversion reads: the block's cells and
 // the configuration with its fonts and symbol lists.
 struct ConversionContext {
   Block& TheBlock;
   const Configuration& Config;
+  // Found when first asked, once the block's keys are mapped.
+  const BlockTriggers& Triggers();
+  std::optional<BlockTriggers> FoundTriggers{};
 };
 
 // A rectangle of rows Top..Bottom and columns Left..Right (inclusive).
@@ -28,6 +46,9 @@ struct Rect {
 // the LaTeX text produced for it. Conversion is recursive: a construct found
 // on the base row has its parts converted as sub-Regions, whose text is
 // spliced into this one's.
+// The square-root sign of code page 866.
+inline constexpr unsigned char kRadicalSign = 0xFB;
+
 class Region : public CharBuffer {
  public:
   Region(const Rect& rect, int baseRow, ConversionContext& context);
@@ -45,6 +66,10 @@ class Region : public CharBuffer {
   const SymbolItem* FindColumnSymbol(int top, int bottom, int col, int& firstRow,
                                      int& lastRow) const;
   void AttachLimits(int symTop, int symBottom, int left, int right);
+  // Appends a sub-Region's text in one copy; a Region gives its characters
+  // no meaning of its own, so none needs to pass AddChar one by one.
+  void AppendText(const CharBuffer& part);
+  const BlockTriggers& Triggers() const { return Context.Triggers(); }
 
   // The plain-character steps.
   std::string CellText(const Cell& cell, bool& isMath, bool& mathKnown) const;

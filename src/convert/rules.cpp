@@ -35,13 +35,14 @@ void AppendBody(Region& region, const Region& body) {
   if (body.Count() == 0) {
     region.AddString("{}");
   } else {
-    region.AppendBuffer(body);
+    region.AppendText(body);
   }
 }
 
 }  // namespace
 
 bool Region::ConvertOverline(int row, int& col) {
+  if (!Triggers().Rule) return false;
   const Rule rule = LongestRule(*this, Top, row - 1, col, IsRuleCell);
   if (col + 1 >= rule.End) return false;
   const std::unique_ptr<Region> body =
@@ -58,6 +59,7 @@ bool Region::ConvertOverline(int row, int& col) {
 // Unlike the overline, "\underline" is written in running text as well as in
 // mathematics, so neither the mode nor the text before it changes.
 bool Region::ConvertUnderline(int row, int& col) {
+  if (!Triggers().Rule && !Triggers().Underscore) return false;
   const Rule rule = LongestRule(*this, row + 1, Bottom, col, IsUnderlineCell);
   if (col + 1 >= rule.End) return false;
   const std::unique_ptr<Region> body =

@@ -34,7 +34,7 @@ int Region::ConvertScript(int top, int bottom, int col, char mark) {
       AddString(inner);
     } else {
       AddChar(mark);
-      AppendBuffer(*part);
+      AppendText(*part);
     }
   }
   return stop - 1;
