@@ -50,8 +50,12 @@ bool Region::ConvertRadical(int /*row*/, int& col) {
   // The lowest sign in the column counts, in whatever font it is.
   int signRow = 0;
   Cell cell;
-  for (int r = Top; r <= Bottom; ++r) {
-    if (GetCell(r, signCol, cell) && cell.Char == kRadicalSign) signRow = r;
+  if (const ColumnFacts* facts = Columns()) {
+    signRow = facts->Radical.Last(signCol, Top, Bottom);
+  } else {
+    for (int r = Top; r <= Bottom; ++r) {
+      if (GetCell(r, signCol, cell) && cell.Char == kRadicalSign) signRow = r;
+    }
   }
   if (signRow == 0) return false;
   while (GetCell(signRow - 2, signCol, cell) && cell.Char == '|') signRow -= 2;

@@ -1,6 +1,8 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 #include "convert/region.h"
 
+#include <algorithm>
+#include <bit>
 #include <bitset>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +13,7 @@ const BlockTriggers& ConversionContext::Triggers() {
   if (FoundTriggers) return *FoundTriggers;
   BlockTriggers& found = FoundTriggers.emplace();
   std::bitset<256> chars;
+  chars.set(' ');  // a cell that is missing reads as a space
   for (int row = 1; row <= TheBlock.Count(); ++row) {
     const Line& line = *TheBlock.LineAt(row);
     for (int col = 1; col <= line.Count(); ++col) {
@@ -30,6 +33,80 @@ const BlockTriggers& ConversionContext::Triggers() {
     found.AccentKey = found.AccentKey || Config.AccentList.SomeItemStartsWith(key);
   }
   return found;
+}
+
+void ColumnBits::Reset(int rows, int cols) {
+  rows_ = rows;
+  cols_ = cols;
+  words_ = rows / 64 + 1;
+  bits_.assign(static_cast<size_t>(cols + 1) * static_cast<size_t>(words_), 0);
+}
+
+int ColumnBits::First(int col, int top, int bottom) const {
+  if (col < 1 || col > cols_) return 0;
+  top = std::max(top, 1);
+  bottom = std::min(bottom, rows_);
+  for (int row = top; row <= bottom;) {
+    const uint64_t word = bits_[Word(col, row)] >> (row % 64);
+    if (word != 0) {
+      const int found = row + std::countr_zero(word);
+      return found <= bottom ? found : 0;
+    }
+    row += 64 - row % 64;
+  }
+  return 0;
+}
+
+int ColumnBits::Last(int col, int top, int bottom) const {
+  if (col < 1 || col > cols_) return 0;
+  top = std::max(top, 1);
+  bottom = std::min(bottom, rows_);
+  for (int row = bottom; row >= top;) {
+    const int shift = 63 - row % 64;
+    const uint64_t word = bits_[Word(col, row)] << shift;
+    if (word != 0) {
+      const int found = row - std::countl_zero(word);
+      return found >= top ? found : 0;
+    }
+    row -= row % 64 + 1;
+  }
+  return 0;
+}
+
+const ColumnFacts* ConversionContext::Columns() {
+  if (!ColumnsValid) return nullptr;
+  if (FoundColumns) return FoundColumns.get();
+  FoundColumns = std::make_unique<ColumnFacts>();
+  ColumnFacts& facts = *FoundColumns;
+  const int rows = TheBlock.Count();
+  const int cols = TheBlock.LongestLine();
+  for (ColumnBits* bits :
+       {&facts.NonBlank, &facts.SignKey, &facts.Radical, &facts.OverRule, &facts.UnderRule}) {
+    bits->Reset(rows, cols);
+  }
+  const auto underline = [](const Cell& cell) { return IsRuleCell(cell) || cell.Char == '_'; };
+  for (int row = 1; row <= rows; ++row) {
+    const Line& line = *TheBlock.LineAt(row);
+    for (int col = 1; col <= line.Count(); ++col) {
+      const Cell& cell = *line.At(col);
+      if (!IsBlankCell(cell)) facts.NonBlank.Set(row, col);
+      if (Config.SignList.SomeItemStartsWith(cell.Char)) facts.SignKey.Set(row, col);
+      if (cell.Char == kRadicalSign) facts.Radical.Set(row, col);
+      if (col < line.Count()) {
+        const Cell& next = *line.At(col + 1);
+        if (IsRuleCell(cell) && IsRuleCell(next)) facts.OverRule.Set(row, col);
+        if (underline(cell) && underline(next)) facts.UnderRule.Set(row, col);
+      }
+    }
+  }
+  return FoundColumns.get();
+}
+
+void ConversionContext::CellBlanked(int row, int col) {
+  if (!FoundColumns) return;
+  // Rule pairs are only ever read again cell by cell: they may stay.
+  for (ColumnBits* bits : {&FoundColumns->NonBlank, &FoundColumns->SignKey, &FoundColumns->Radical})
+    bits->Clear(row, col);
 }
 
 Region::Region(const Rect& rect, int baseRow, ConversionContext& context)
@@ -71,6 +148,7 @@ int Region::FindBaseRow(int top, int bottom, int left, int right) const {
 }
 
 bool Region::IsBlankColumn(int col) const {
+  if (const ColumnFacts* facts = Columns()) return !facts->NonBlank.Any(col, Top, Bottom);
   for (int row = Top; row <= Bottom; ++row) {
     if (!IsBlankCell(CellAt(row, col))) return false;
   }
@@ -108,8 +186,9 @@ const SymbolItem* Region::FindColumnSymbol(int top, int bottom, int col, int& fi
   const SymbolList& signs = Context.Config.SignList;
   // Most columns hold no piece of any symbol: one pass over the column tells,
   // since every item needs its first key in it.
-  bool mayMatch = false;
-  for (int row = top; row <= bottom && !mayMatch; ++row) {
+  const ColumnFacts* facts = signs.SomeItemStartsWith(' ') ? nullptr : Columns();
+  bool mayMatch = facts != nullptr && facts->SignKey.Any(col, top, bottom);
+  for (int row = top; facts == nullptr && row <= bottom && !mayMatch; ++row) {
     mayMatch = signs.SomeItemStartsWith(CellAt(row, col).Char);
   }
   if (!mayMatch) return nullptr;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "config/configuration.h"
 #include "convert/latex.h"
@@ -27,6 +28,42 @@ struct BlockTriggers {
   bool AccentKey = false;   // the first key of an "acce" item
 };
 
+// For every column of a block, a bit for every row: which cells have a
+// property. Tells in a few word reads what a column of a Region holds.
+class ColumnBits {
+ public:
+  void Reset(int rows, int cols);
+  void Set(int row, int col) { bits_[Word(col, row)] |= uint64_t{1} << (row % 64); }
+  void Clear(int row, int col) {
+    if (row >= 1 && row <= rows_ && col >= 1 && col <= cols_)
+      bits_[Word(col, row)] &= ~(uint64_t{1} << (row % 64));
+  }
+  // The first row from top and the last row up to bottom that has the bit,
+  // or 0.
+  int First(int col, int top, int bottom) const;
+  int Last(int col, int top, int bottom) const;
+  bool Any(int col, int top, int bottom) const { return First(col, top, bottom) != 0; }
+
+ private:
+  size_t Word(int col, int row) const {
+    return static_cast<size_t>(col) * static_cast<size_t>(words_) + static_cast<size_t>(row / 64);
+  }
+  std::vector<uint64_t> bits_;
+  int rows_ = 0;
+  int cols_ = 0;
+  int words_ = 0;
+};
+
+// What each column holds, read once per block. Cells that are missing read
+// as blanks, which none of these marks.
+struct ColumnFacts {
+  ColumnBits NonBlank;
+  ColumnBits SignKey;    // the first key of a "brac" or "sign" item
+  ColumnBits Radical;    // the radical sign
+  ColumnBits OverRule;   // a rule cell with another right of it
+  ColumnBits UnderRule;  // the same for the cells of an underline
+};
+
 // What every Region of one block's conversion reads: the block's cells and
 // the configuration with its fonts and symbol lists.
 struct ConversionContext {
@@ -34,7 +71,16 @@ struct ConversionContext {
   const Configuration& Config;
   // Found when first asked, once the block's keys are mapped.
   const BlockTriggers& Triggers();
+  // Nullptr once cells have moved between columns (a footnote's number is
+  // deleted from its line): the recognisers then read the cells themselves.
+  const ColumnFacts* Columns();
+  void CellsMoved() { ColumnsValid = false; }
+  // The cell was made a blank.
+  void CellBlanked(int row, int col);
+
   std::optional<BlockTriggers> FoundTriggers{};
+  std::unique_ptr<ColumnFacts> FoundColumns{};
+  bool ColumnsValid = true;
 };
 
 // A rectangle of rows Top..Bottom and columns Left..Right (inclusive).
@@ -70,6 +116,7 @@ class Region : public CharBuffer {
   // no meaning of its own, so none needs to pass AddChar one by one.
   void AppendText(const CharBuffer& part);
   const BlockTriggers& Triggers() const { return Context.Triggers(); }
+  const ColumnFacts* Columns() const { return Context.Columns(); }
 
   // The plain-character steps.
   std::string CellText(const Cell& cell, bool& isMath, bool& mathKnown) const;
