@@ -16,22 +16,18 @@ const BlockTriggers& ConversionContext::Triggers() {
   chars.set(' ');  // a cell that is missing reads as a space
   for (int row = 1; row <= TheBlock.Count(); ++row) {
     const Line& line = *TheBlock.LineAt(row);
-    for (int col = 1; col <= line.Count(); ++col) {
-      const Cell& cell = *line.At(col);
-      chars.set(cell.Char);
-      if (cell.Font == 0 && cell.Char == kFootnoteMark) found.FootnoteMark = true;
+    const Cell* cells = line.At(1);  // the line's cells lie one after another
+    for (int i = 0; i < line.Count(); ++i) {
+      chars.set(cells[i].Char);
+      found.FootnoteMark |= cells[i].Font == 0 && cells[i].Char == kFootnoteMark;
     }
   }
   found.RadicalSign = chars.test(kRadicalSign);
   found.Rule = chars.test(0xC4) || chars.test(0xCD);
   found.Underscore = chars.test('_');
-  for (size_t c = 0; c < chars.size(); ++c) {
-    if (!chars.test(c)) continue;
-    const auto key = static_cast<unsigned char>(c);
-    found.SignKey = found.SignKey || Config.SignList.SomeItemStartsWith(key);
-    found.WideKey = found.WideKey || Config.WideList.SomeItemStartsWith(key);
-    found.AccentKey = found.AccentKey || Config.AccentList.SomeItemStartsWith(key);
-  }
+  found.SignKey = (chars & Config.SignList.FirstKeys()).any();
+  found.WideKey = (chars & Config.WideList.FirstKeys()).any();
+  found.AccentKey = (chars & Config.AccentList.FirstKeys()).any();
   return found;
 }
 
