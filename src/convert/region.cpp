@@ -76,10 +76,16 @@ const ColumnFacts* ConversionContext::Columns() {
   ColumnFacts& facts = *FoundColumns;
   const int rows = TheBlock.Count();
   const int cols = TheBlock.LongestLine();
-  for (ColumnBits* bits :
-       {&facts.NonBlank, &facts.SignKey, &facts.Radical, &facts.OverRule, &facts.UnderRule}) {
+  for (ColumnBits* bits : {&facts.NonBlank, &facts.SignKey, &facts.SignPiece, &facts.Radical,
+                           &facts.OverRule, &facts.UnderRule}) {
     bits->Reset(rows, cols);
   }
+  std::bitset<256> pieces;
+  const SymbolList& signs = Config.SignList;
+  for (int k = 1; k <= signs.Count(); ++k) {
+    for (const char key : signs.At(k)->Keys.View()) pieces.set(static_cast<unsigned char>(key));
+  }
+  facts.SpaceInSigns = pieces.test(' ');
   const auto underline = [](const Cell& cell) { return IsRuleCell(cell) || cell.Char == '_'; };
   for (int row = 1; row <= rows; ++row) {
     const Line& line = *TheBlock.LineAt(row);
@@ -87,6 +93,7 @@ const ColumnFacts* ConversionContext::Columns() {
       const Cell& cell = *line.At(col);
       if (!IsBlankCell(cell)) facts.NonBlank.Set(row, col);
       if (Config.SignList.SomeItemStartsWith(cell.Char)) facts.SignKey.Set(row, col);
+      if (pieces.test(cell.Char)) facts.SignPiece.Set(row, col);
       if (cell.Char == kRadicalSign) facts.Radical.Set(row, col);
       if (col < line.Count()) {
         const Cell& next = *line.At(col + 1);
@@ -101,7 +108,8 @@ const ColumnFacts* ConversionContext::Columns() {
 void ConversionContext::CellBlanked(int row, int col) {
   if (!FoundColumns) return;
   // Rule pairs are only ever read again cell by cell: they may stay.
-  for (ColumnBits* bits : {&FoundColumns->NonBlank, &FoundColumns->SignKey, &FoundColumns->Radical})
+  for (ColumnBits* bits : {&FoundColumns->NonBlank, &FoundColumns->SignKey,
+                           &FoundColumns->SignPiece, &FoundColumns->Radical})
     bits->Clear(row, col);
 }
 
@@ -182,7 +190,8 @@ const SymbolItem* Region::FindColumnSymbol(int top, int bottom, int col, int& fi
   const SymbolList& signs = Context.Config.SignList;
   // Most columns hold no piece of any symbol: one pass over the column tells,
   // since every item needs its first key in it.
-  const ColumnFacts* facts = signs.SomeItemStartsWith(' ') ? nullptr : Columns();
+  const ColumnFacts* facts = Columns();
+  if (facts != nullptr && facts->SpaceInSigns) facts = nullptr;
   bool mayMatch = facts != nullptr && facts->SignKey.Any(col, top, bottom);
   for (int row = top; facts == nullptr && row <= bottom && !mayMatch; ++row) {
     mayMatch = signs.SomeItemStartsWith(CellAt(row, col).Char);
@@ -195,7 +204,12 @@ const SymbolItem* Region::FindColumnSymbol(int top, int bottom, int col, int& fi
     size_t i = 0;
     int first = 0;
     int last = 0;
-    for (int row = top; row <= bottom && i < length; ++row) {
+    // Only the rows that hold a key of some item can match one.
+    const auto next = [&](int row) {
+      return facts != nullptr ? facts->SignPiece.First(col, row, bottom) : row;
+    };
+    for (int row = next(top); (facts == nullptr || row != 0) && row <= bottom && i < length;
+         row = next(row + 1)) {
       const Cell cell = CellAt(row, col);
       if (static_cast<unsigned char>(item.Keys[i]) == cell.Char && MapOf(cell) == item.Font) {
         if (i == 0) first = row;

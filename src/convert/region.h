@@ -58,10 +58,12 @@ class ColumnBits {
 // as blanks, which none of these marks.
 struct ColumnFacts {
   ColumnBits NonBlank;
-  ColumnBits SignKey;    // the first key of a "brac" or "sign" item
-  ColumnBits Radical;    // the radical sign
-  ColumnBits OverRule;   // a rule cell with another right of it
-  ColumnBits UnderRule;  // the same for the cells of an underline
+  ColumnBits SignKey;         // the first key of a "brac" or "sign" item
+  ColumnBits SignPiece;       // any key of a "brac" or "sign" item
+  bool SpaceInSigns = false;  // a key is a space, which missing cells match too
+  ColumnBits Radical;         // the radical sign
+  ColumnBits OverRule;        // a rule cell with another right of it
+  ColumnBits UnderRule;       // the same for the cells of an underline
 };
 
 // What every Region of one block's conversion reads: the block's cells and

@@ -29,6 +29,7 @@ Rule LongestRule(const Region& region, int from, int to, int col, IsRule isRule,
     int j = col;
     while (region.GetCell(r, j, cell) && j <= region.Right && isRule(cell)) ++j;
     if (j > rule.End) rule = Rule{r, j};
+    if (j > region.Right) break;  // as long as the Region is wide: no lower rule is longer
   }
   return rule;
 }
