@@ -106,6 +106,7 @@ const ColumnFacts* ConversionContext::Columns() {
 }
 
 void ConversionContext::CellBlanked(int row, int col) {
+  ++CellChanges;
   if (!FoundColumns) return;
   // Rule pairs are only ever read again cell by cell: they may stay.
   for (ColumnBits* bits : {&FoundColumns->NonBlank, &FoundColumns->SignKey,
@@ -187,6 +188,27 @@ bool Region::SkipOffBaseColumns(int& col) const {
 const SymbolItem* Region::FindColumnSymbol(int top, int bottom, int col, int& firstRow,
                                            int& lastRow) const {
   if (!Triggers().SignKey) return nullptr;
+  // Small Regions ask rarely; their answers are not kept.
+  constexpr int kRowsWorthKeeping = 32;
+  if (top != Top || bottom != Bottom || col < Left || col > Right ||
+      Bottom - Top + 1 < kRowsWorthKeeping) {
+    return SearchColumnSymbol(top, bottom, col, firstRow, lastRow);
+  }
+  if (symbolAnswers_.empty()) symbolAnswers_.resize(static_cast<size_t>(Right - Left + 1));
+  SymbolAnswer& answer = symbolAnswers_[static_cast<size_t>(col - Left)];
+  if (answer.Changes != Context.CellChanges) {
+    answer.Item = SearchColumnSymbol(top, bottom, col, answer.First, answer.Last);
+    answer.Changes = Context.CellChanges;
+  }
+  if (answer.Item != nullptr) {
+    firstRow = answer.First;
+    lastRow = answer.Last;
+  }
+  return answer.Item;
+}
+
+const SymbolItem* Region::SearchColumnSymbol(int top, int bottom, int col, int& firstRow,
+                                             int& lastRow) const {
   const SymbolList& signs = Context.Config.SignList;
   // Most columns hold no piece of any symbol: one pass over the column tells,
   // since every item needs its first key in it.

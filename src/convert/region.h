@@ -76,13 +76,17 @@ struct ConversionContext {
   // Nullptr once cells have moved between columns (a footnote's number is
   // deleted from its line): the recognisers then read the cells themselves.
   const ColumnFacts* Columns();
-  void CellsMoved() { ColumnsValid = false; }
+  void CellsMoved() {
+    ColumnsValid = false;
+    ++CellChanges;
+  }
   // The cell was made a blank.
   void CellBlanked(int row, int col);
 
   std::optional<BlockTriggers> FoundTriggers{};
   std::unique_ptr<ColumnFacts> FoundColumns{};
   bool ColumnsValid = true;
+  int CellChanges = 0;  // answers found before a change of cells are stale
 };
 
 // A rectangle of rows Top..Bottom and columns Left..Right (inclusive).
@@ -174,6 +178,18 @@ class Region : public CharBuffer {
 
  private:
   void ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool& mathKnown);
+  const SymbolItem* SearchColumnSymbol(int top, int bottom, int col, int& firstRow,
+                                       int& lastRow) const;
+
+  // The recognisers ask for the symbol of the same column of a tall Region
+  // many times: its answers, by column, once known.
+  struct SymbolAnswer {
+    const SymbolItem* Item = nullptr;
+    int First = 0;
+    int Last = 0;
+    int Changes = -1;  // CellChanges when found; -1 not yet
+  };
+  mutable std::vector<SymbolAnswer> symbolAnswers_;
 };
 
 }  // namespace glymora
