@@ -25,7 +25,13 @@ bool IsBarCell(const Region& region, const Cell& cell) {
 Bar FindBar(const Region& region, int from, int to, int signCol) {
   Bar bar;
   Cell cell;
+  const ColumnFacts* facts = region.Columns();
   for (int r = from; r <= to; ++r) {
+    // A row with no drawing-font cell from the sign on has no bar.
+    if (facts != nullptr && r >= 1 && r < static_cast<int>(facts->LastDrawn.size()) &&
+        facts->LastDrawn[static_cast<size_t>(r)] < signCol) {
+      continue;
+    }
     int start = 0;
     int j = signCol;
     for (; j <= region.Right && region.GetCell(r, j, cell); ++j) {

@@ -86,6 +86,7 @@ const ColumnFacts* ConversionContext::Columns() {
     for (const char key : signs.At(k)->Keys.View()) pieces.set(static_cast<unsigned char>(key));
   }
   facts.SpaceInSigns = pieces.test(' ');
+  facts.LastDrawn.assign(static_cast<size_t>(rows + 1), 0);
   const auto underline = [](const Cell& cell) { return IsRuleCell(cell) || cell.Char == '_'; };
   for (int row = 1; row <= rows; ++row) {
     const Line& line = *TheBlock.LineAt(row);
@@ -95,6 +96,10 @@ const ColumnFacts* ConversionContext::Columns() {
       if (Config.SignList.SomeItemStartsWith(cell.Char)) facts.SignKey.Set(row, col);
       if (pieces.test(cell.Char)) facts.SignPiece.Set(row, col);
       if (cell.Char == kRadicalSign) facts.Radical.Set(row, col);
+      if (const FontMap* map = Config.Fonts.Slot(cell.Font);
+          map != nullptr && map->Draw && !IsBlankCell(cell)) {
+        facts.LastDrawn[static_cast<size_t>(row)] = col;
+      }
       if (col < line.Count()) {
         const Cell& next = *line.At(col + 1);
         if (IsRuleCell(cell) && IsRuleCell(next)) facts.OverRule.Set(row, col);
@@ -143,6 +148,12 @@ std::unique_ptr<Region> Region::ConvertSubRegion(int baseRow, int top, int botto
 
 // The lowest non-blank row of the leftmost column that holds anything.
 int Region::FindBaseRow(int top, int bottom, int left, int right) const {
+  if (const ColumnFacts* facts = Columns()) {
+    for (int col = left; col <= right; ++col) {
+      if (const int row = facts->NonBlank.Last(col, top, bottom); row != 0) return row;
+    }
+    return 0;
+  }
   Cell cell;
   for (int col = left; col <= right; ++col) {
     for (int row = bottom; row >= top; --row) {

@@ -61,9 +61,12 @@ struct ColumnFacts {
   ColumnBits SignKey;         // the first key of a "brac" or "sign" item
   ColumnBits SignPiece;       // any key of a "brac" or "sign" item
   bool SpaceInSigns = false;  // a key is a space, which missing cells match too
-  ColumnBits Radical;         // the radical sign
-  ColumnBits OverRule;        // a rule cell with another right of it
-  ColumnBits UnderRule;       // the same for the cells of an underline
+  // By row, the last column with a cell of a drawing font (0: none): the bar
+  // of a root is looked for right of its sign.
+  std::vector<int> LastDrawn;
+  ColumnBits Radical;    // the radical sign
+  ColumnBits OverRule;   // a rule cell with another right of it
+  ColumnBits UnderRule;  // the same for the cells of an underline
 };
 
 // What every Region of one block's conversion reads: the block's cells and
