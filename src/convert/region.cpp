@@ -85,6 +85,12 @@ const ColumnFacts* ConversionContext::Columns() {
   for (int k = 1; k <= signs.Count(); ++k) {
     for (const char key : signs.At(k)->Keys.View()) pieces.set(static_cast<unsigned char>(key));
   }
+  facts.PieceIndex.fill(-1);
+  for (size_t c = 0; c < pieces.size(); ++c) {
+    if (!pieces.test(c)) continue;
+    facts.PieceIndex[c] = static_cast<int16_t>(facts.Pieces.size());
+    facts.Pieces.emplace_back().Reset(rows, cols);
+  }
   facts.SpaceInSigns = pieces.test(' ');
   facts.LastDrawn.assign(static_cast<size_t>(rows + 1), 0);
   const auto underline = [](const Cell& cell) { return IsRuleCell(cell) || cell.Char == '_'; };
@@ -94,7 +100,10 @@ const ColumnFacts* ConversionContext::Columns() {
       const Cell& cell = *line.At(col);
       if (!IsBlankCell(cell)) facts.NonBlank.Set(row, col);
       if (Config.SignList.SomeItemStartsWith(cell.Char)) facts.SignKey.Set(row, col);
-      if (pieces.test(cell.Char)) facts.SignPiece.Set(row, col);
+      if (pieces.test(cell.Char)) {
+        facts.SignPiece.Set(row, col);
+        facts.Pieces[static_cast<size_t>(facts.PieceIndex[cell.Char])].Set(row, col);
+      }
       if (cell.Char == kRadicalSign) facts.Radical.Set(row, col);
       if (const FontMap* map = Config.Fonts.Slot(cell.Font);
           map != nullptr && map->Draw && !IsBlankCell(cell)) {
@@ -117,6 +126,7 @@ void ConversionContext::CellBlanked(int row, int col) {
   for (ColumnBits* bits : {&FoundColumns->NonBlank, &FoundColumns->SignKey,
                            &FoundColumns->SignPiece, &FoundColumns->Radical})
     bits->Clear(row, col);
+  for (ColumnBits& bits : FoundColumns->Pieces) bits.Clear(row, col);
 }
 
 Region::Region(const Rect& rect, int baseRow, ConversionContext& context)
@@ -237,9 +247,11 @@ const SymbolItem* Region::SearchColumnSymbol(int top, int bottom, int col, int& 
     size_t i = 0;
     int first = 0;
     int last = 0;
-    // Only the rows that hold a key of some item can match one.
+    // Only the rows that hold the key looked for can match it.
     const auto next = [&](int row) {
-      return facts != nullptr ? facts->SignPiece.First(col, row, bottom) : row;
+      if (facts == nullptr || i == length) return row;
+      const auto key = static_cast<unsigned char>(item.Keys[i]);
+      return facts->Pieces[static_cast<size_t>(facts->PieceIndex[key])].First(col, row, bottom);
     };
     for (int row = next(top); (facts == nullptr || row != 0) && row <= bottom && i < length;
          row = next(row + 1)) {

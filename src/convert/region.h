@@ -1,6 +1,7 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -61,6 +62,10 @@ struct ColumnFacts {
   ColumnBits SignKey;         // the first key of a "brac" or "sign" item
   ColumnBits SignPiece;       // any key of a "brac" or "sign" item
   bool SpaceInSigns = false;  // a key is a space, which missing cells match too
+  // For each character that is a key of a "brac" or "sign" item, where it
+  // stands: PieceIndex gives its ColumnBits in Pieces, -1 for other characters.
+  std::array<int16_t, 256> PieceIndex{};
+  std::vector<ColumnBits> Pieces;
   // By row, the last column with a cell of a drawing font (0: none): the bar
   // of a root is looked for right of its sign.
   std::vector<int> LastDrawn;
