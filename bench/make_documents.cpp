@@ -4,6 +4,7 @@
 //   make_documents math MEGABYTES OUT               generated blocks of mathematics
 //   make_documents block LINES OUT                  one block of LINES tied lines of mathematics
 //   make_documents stairs LINES OUT                 one block of fractions nested LINES / 2 deep
+//   make_documents bands LINES OUT                  one block of bands of fractions side by side
 // Every document ends with the Ctrl-Z that ChiWriter writes.
 #include <cstdio>
 #include <cstdlib>
@@ -124,7 +125,7 @@ std::string ReadFile(const char* path) {
 
 int Usage() {
   std::cerr << "usage: make_documents real MEGABYTES OUT DOCUMENT... | math MEGABYTES OUT | "
-               "block LINES OUT | stairs LINES OUT\n";
+               "block LINES OUT | stairs LINES OUT | bands LINES OUT\n";
   return 2;
 }
 
@@ -166,6 +167,22 @@ int main(int argc, char** argv) {
     for (size_t level = 1; level <= amount / 2; ++level) {
       const bool last = level == amount / 2;
       document += last ? "\\5---\r\n\\-\\4 y\r\n" : "\\+\\5---\r\n\\+\\4 y\r\n";
+    }
+  } else if (kind == "bands") {
+    // Numerators, rules and denominators, 253 columns wide: every column
+    // starts a fraction or lies inside one.
+    document = kHeader;
+    for (size_t row = 0; row < amount; ++row) {
+      std::string line = row + 1 < amount ? "\\+" : "";
+      line += row % 3 == 1 ? "\\5" : "\\4";
+      for (size_t k = 0; k < 63; ++k) {
+        if (row % 3 == 1) {
+          line += "--- ";
+        } else {
+          line += row % 3 == 0 ? " a  " : " b  ";
+        }
+      }
+      document += line + "\r\n";
     }
   } else {
     return Usage();

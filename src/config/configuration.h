@@ -70,6 +70,7 @@ class SymbolList : public ItemArray<SymbolItem> {
   }
   // Whether some item's keys begin with c; an item with no keys begins with none.
   bool SomeItemStartsWith(unsigned char c) const { return firstKeys_.test(c); }
+  const std::bitset<256>& FirstKeys() const { return firstKeys_; }
 
  private:
   std::bitset<256> firstKeys_;

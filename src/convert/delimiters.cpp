@@ -24,6 +24,7 @@ bool WideSymbolAt(const Region& region, const SymbolItem& item, int row, int sta
 }  // namespace
 
 bool Region::ConvertColumnSymbol(int /*row*/, int& col) {
+  if (!Triggers().SignKey) return false;
   int symbolCol = col;
   // Script material before the symbol belongs to it only up to an empty column.
   if (SkipOffBaseColumns(symbolCol)) return false;
@@ -47,6 +48,7 @@ bool Region::ConvertColumnSymbol(int /*row*/, int& col) {
 }
 
 bool Region::ConvertWideSymbol(int row, int& col) {
+  if (!Triggers().WideKey) return false;
   int start = col;
   if (SkipOffBaseColumns(start)) return false;
   const SymbolList& wides = Context.Config.WideList;

@@ -7,6 +7,7 @@
 namespace glymora {
 
 bool Region::ConvertFootnote(int /*row*/, int& col) {
+  if (!Triggers().FootnoteMark) return false;
   int marker = col;
   SkipBlankColumns(marker);
   Cell cell;
@@ -18,6 +19,7 @@ bool Region::ConvertFootnote(int /*row*/, int& col) {
     // Deleted from its line, the number is never converted as text: the rest
     // of the row moves one column to the left for the whole conversion.
     if (Line* line = Context.TheBlock.LineAt(r)) line->Delete(marker + 1, 1);
+    Context.CellsMoved();
     AddChar(kLineBreak);
     AddString("\\footnote{");
     AddString(NumberToText(number));

@@ -11,7 +11,7 @@ void AppendArgument(Region& region, const Region& part) {
   if (part.Count() == 0) {
     region.AddString("{}");
   } else {
-    region.AppendBuffer(part);
+    region.AppendText(part);
   }
 }
 

@@ -8,9 +8,6 @@ namespace glymora {
 
 namespace {
 
-// The square-root sign of code page 866.
-constexpr unsigned char kRadicalSign = 0xFB;
-
 struct Bar {
   int Row = 0;
   int Start = 0;
@@ -28,7 +25,13 @@ bool IsBarCell(const Region& region, const Cell& cell) {
 Bar FindBar(const Region& region, int from, int to, int signCol) {
   Bar bar;
   Cell cell;
+  const ColumnFacts* facts = region.Columns();
   for (int r = from; r <= to; ++r) {
+    // A row with no drawing-font cell from the sign on has no bar.
+    if (facts != nullptr && r >= 1 && r < static_cast<int>(facts->LastDrawn.size()) &&
+        facts->LastDrawn[static_cast<size_t>(r)] < signCol) {
+      continue;
+    }
     int start = 0;
     int j = signCol;
     for (; j <= region.Right && region.GetCell(r, j, cell); ++j) {
@@ -47,13 +50,18 @@ Bar FindBar(const Region& region, int from, int to, int signCol) {
 }  // namespace
 
 bool Region::ConvertRadical(int /*row*/, int& col) {
+  if (!Triggers().RadicalSign) return false;
   int signCol = col;
   SkipOffBaseColumns(signCol);
   // The lowest sign in the column counts, in whatever font it is.
   int signRow = 0;
   Cell cell;
-  for (int r = Top; r <= Bottom; ++r) {
-    if (GetCell(r, signCol, cell) && cell.Char == kRadicalSign) signRow = r;
+  if (const ColumnFacts* facts = Columns()) {
+    signRow = facts->Radical.Last(signCol, Top, Bottom);
+  } else {
+    for (int r = Top; r <= Bottom; ++r) {
+      if (GetCell(r, signCol, cell) && cell.Char == kRadicalSign) signRow = r;
+    }
   }
   if (signRow == 0) return false;
   while (GetCell(signRow - 2, signCol, cell) && cell.Char == '|') signRow -= 2;
@@ -64,7 +72,7 @@ bool Region::ConvertRadical(int /*row*/, int& col) {
   if (index && index->Count() > 0) {
     AddString(" \\root");
     if (index->Count() == 1) AddChar(' ');
-    AppendBuffer(*index);
+    AppendText(*index);
     AddString(" \\of");
   } else {
     AddString(" \\sqrt");
@@ -80,7 +88,7 @@ bool Region::ConvertRadical(int /*row*/, int& col) {
       ConvertSubRegion(BaseRow, bar.Row + 1, Bottom, bar.Start, bar.End - 1);
   if (radicand && radicand->Count() == 1) AddChar(' ');
   if (radicand && radicand->Count() > 0) {
-    AppendBuffer(*radicand);
+    AppendText(*radicand);
   } else {
     AddString("{}");
   }

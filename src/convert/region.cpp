@@ -1,9 +1,133 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 #include "convert/region.h"
 
+#include <algorithm>
+#include <bit>
+#include <bitset>
 #include <cstdlib>
+#include <cstring>
 
 namespace glymora {
+
+const BlockTriggers& ConversionContext::Triggers() {
+  if (FoundTriggers) return *FoundTriggers;
+  BlockTriggers& found = FoundTriggers.emplace();
+  std::bitset<256> chars;
+  chars.set(' ');  // a cell that is missing reads as a space
+  for (int row = 1; row <= TheBlock.Count(); ++row) {
+    const Line& line = *TheBlock.LineAt(row);
+    const Cell* cells = line.At(1);  // the line's cells lie one after another
+    for (int i = 0; i < line.Count(); ++i) {
+      chars.set(cells[i].Char);
+      found.FootnoteMark |= cells[i].Font == 0 && cells[i].Char == kFootnoteMark;
+    }
+  }
+  found.RadicalSign = chars.test(kRadicalSign);
+  found.Rule = chars.test(0xC4) || chars.test(0xCD);
+  found.Underscore = chars.test('_');
+  found.SignKey = (chars & Config.SignList.FirstKeys()).any();
+  found.WideKey = (chars & Config.WideList.FirstKeys()).any();
+  found.AccentKey = (chars & Config.AccentList.FirstKeys()).any();
+  return found;
+}
+
+void ColumnBits::Reset(int rows, int cols) {
+  rows_ = rows;
+  cols_ = cols;
+  words_ = rows / 64 + 1;
+  bits_.assign(static_cast<size_t>(cols + 1) * static_cast<size_t>(words_), 0);
+}
+
+int ColumnBits::First(int col, int top, int bottom) const {
+  if (col < 1 || col > cols_) return 0;
+  top = std::max(top, 1);
+  bottom = std::min(bottom, rows_);
+  for (int row = top; row <= bottom;) {
+    const uint64_t word = bits_[Word(col, row)] >> (row % 64);
+    if (word != 0) {
+      const int found = row + std::countr_zero(word);
+      return found <= bottom ? found : 0;
+    }
+    row += 64 - row % 64;
+  }
+  return 0;
+}
+
+int ColumnBits::Last(int col, int top, int bottom) const {
+  if (col < 1 || col > cols_) return 0;
+  top = std::max(top, 1);
+  bottom = std::min(bottom, rows_);
+  for (int row = bottom; row >= top;) {
+    const int shift = 63 - row % 64;
+    const uint64_t word = bits_[Word(col, row)] << shift;
+    if (word != 0) {
+      const int found = row - std::countl_zero(word);
+      return found >= top ? found : 0;
+    }
+    row -= row % 64 + 1;
+  }
+  return 0;
+}
+
+const ColumnFacts* ConversionContext::Columns() {
+  if (!ColumnsValid) return nullptr;
+  if (FoundColumns) return FoundColumns.get();
+  FoundColumns = std::make_unique<ColumnFacts>();
+  ColumnFacts& facts = *FoundColumns;
+  const int rows = TheBlock.Count();
+  const int cols = TheBlock.LongestLine();
+  for (ColumnBits* bits : {&facts.NonBlank, &facts.SignKey, &facts.SignPiece, &facts.Radical,
+                           &facts.OverRule, &facts.UnderRule}) {
+    bits->Reset(rows, cols);
+  }
+  std::bitset<256> pieces;
+  const SymbolList& signs = Config.SignList;
+  for (int k = 1; k <= signs.Count(); ++k) {
+    for (const char key : signs.At(k)->Keys.View()) pieces.set(static_cast<unsigned char>(key));
+  }
+  facts.PieceIndex.fill(-1);
+  for (size_t c = 0; c < pieces.size(); ++c) {
+    if (!pieces.test(c)) continue;
+    facts.PieceIndex[c] = static_cast<int16_t>(facts.Pieces.size());
+    facts.Pieces.emplace_back().Reset(rows, cols);
+  }
+  facts.SpaceInSigns = pieces.test(' ');
+  facts.LastDrawn.assign(static_cast<size_t>(rows + 1), 0);
+  const auto underline = [](const Cell& cell) { return IsRuleCell(cell) || cell.Char == '_'; };
+  for (int row = 1; row <= rows; ++row) {
+    const Line& line = *TheBlock.LineAt(row);
+    for (int col = 1; col <= line.Count(); ++col) {
+      const Cell& cell = *line.At(col);
+      if (!IsBlankCell(cell)) facts.NonBlank.Set(row, col);
+      if (Config.SignList.SomeItemStartsWith(cell.Char)) facts.SignKey.Set(row, col);
+      if (pieces.test(cell.Char)) {
+        facts.SignPiece.Set(row, col);
+        facts.Pieces[static_cast<size_t>(facts.PieceIndex[cell.Char])].Set(row, col);
+      }
+      if (cell.Char == kRadicalSign) facts.Radical.Set(row, col);
+      if (const FontMap* map = Config.Fonts.Slot(cell.Font);
+          map != nullptr && map->Draw && !IsBlankCell(cell)) {
+        facts.LastDrawn[static_cast<size_t>(row)] = col;
+      }
+      if (col < line.Count()) {
+        const Cell& next = *line.At(col + 1);
+        if (IsRuleCell(cell) && IsRuleCell(next)) facts.OverRule.Set(row, col);
+        if (underline(cell) && underline(next)) facts.UnderRule.Set(row, col);
+      }
+    }
+  }
+  return FoundColumns.get();
+}
+
+void ConversionContext::CellBlanked(int row, int col) {
+  ++CellChanges;
+  if (!FoundColumns) return;
+  // Rule pairs are only ever read again cell by cell: they may stay.
+  for (ColumnBits* bits : {&FoundColumns->NonBlank, &FoundColumns->SignKey,
+                           &FoundColumns->SignPiece, &FoundColumns->Radical})
+    bits->Clear(row, col);
+  for (ColumnBits& bits : FoundColumns->Pieces) bits.Clear(row, col);
+}
 
 Region::Region(const Rect& rect, int baseRow, ConversionContext& context)
     : Top(rect.Top),
@@ -34,6 +158,12 @@ std::unique_ptr<Region> Region::ConvertSubRegion(int baseRow, int top, int botto
 
 // The lowest non-blank row of the leftmost column that holds anything.
 int Region::FindBaseRow(int top, int bottom, int left, int right) const {
+  if (const ColumnFacts* facts = Columns()) {
+    for (int col = left; col <= right; ++col) {
+      if (const int row = facts->NonBlank.Last(col, top, bottom); row != 0) return row;
+    }
+    return 0;
+  }
   Cell cell;
   for (int col = left; col <= right; ++col) {
     for (int row = bottom; row >= top; --row) {
@@ -44,6 +174,7 @@ int Region::FindBaseRow(int top, int bottom, int left, int right) const {
 }
 
 bool Region::IsBlankColumn(int col) const {
+  if (const ColumnFacts* facts = Columns()) return !facts->NonBlank.Any(col, Top, Bottom);
   for (int row = Top; row <= Bottom; ++row) {
     if (!IsBlankCell(CellAt(row, col))) return false;
   }
@@ -77,11 +208,35 @@ bool Region::SkipOffBaseColumns(int& col) const {
 // from top down, each in a cell of the entry's font; other rows may lie between.
 const SymbolItem* Region::FindColumnSymbol(int top, int bottom, int col, int& firstRow,
                                            int& lastRow) const {
+  if (!Triggers().SignKey) return nullptr;
+  // Small Regions ask rarely; their answers are not kept.
+  constexpr int kRowsWorthKeeping = 32;
+  if (top != Top || bottom != Bottom || col < Left || col > Right ||
+      Bottom - Top + 1 < kRowsWorthKeeping) {
+    return SearchColumnSymbol(top, bottom, col, firstRow, lastRow);
+  }
+  if (symbolAnswers_.empty()) symbolAnswers_.resize(static_cast<size_t>(Right - Left + 1));
+  SymbolAnswer& answer = symbolAnswers_[static_cast<size_t>(col - Left)];
+  if (answer.Changes != Context.CellChanges) {
+    answer.Item = SearchColumnSymbol(top, bottom, col, answer.First, answer.Last);
+    answer.Changes = Context.CellChanges;
+  }
+  if (answer.Item != nullptr) {
+    firstRow = answer.First;
+    lastRow = answer.Last;
+  }
+  return answer.Item;
+}
+
+const SymbolItem* Region::SearchColumnSymbol(int top, int bottom, int col, int& firstRow,
+                                             int& lastRow) const {
   const SymbolList& signs = Context.Config.SignList;
   // Most columns hold no piece of any symbol: one pass over the column tells,
   // since every item needs its first key in it.
-  bool mayMatch = false;
-  for (int row = top; row <= bottom && !mayMatch; ++row) {
+  const ColumnFacts* facts = Columns();
+  if (facts != nullptr && facts->SpaceInSigns) facts = nullptr;
+  bool mayMatch = facts != nullptr && facts->SignKey.Any(col, top, bottom);
+  for (int row = top; facts == nullptr && row <= bottom && !mayMatch; ++row) {
     mayMatch = signs.SomeItemStartsWith(CellAt(row, col).Char);
   }
   if (!mayMatch) return nullptr;
@@ -92,7 +247,14 @@ const SymbolItem* Region::FindColumnSymbol(int top, int bottom, int col, int& fi
     size_t i = 0;
     int first = 0;
     int last = 0;
-    for (int row = top; row <= bottom && i < length; ++row) {
+    // Only the rows that hold the key looked for can match it.
+    const auto next = [&](int row) {
+      if (facts == nullptr || i == length) return row;
+      const auto key = static_cast<unsigned char>(item.Keys[i]);
+      return facts->Pieces[static_cast<size_t>(facts->PieceIndex[key])].First(col, row, bottom);
+    };
+    for (int row = next(top); (facts == nullptr || row != 0) && row <= bottom && i < length;
+         row = next(row + 1)) {
       const Cell cell = CellAt(row, col);
       if (static_cast<unsigned char>(item.Keys[i]) == cell.Char && MapOf(cell) == item.Font) {
         if (i == 0) first = row;
@@ -107,6 +269,12 @@ const SymbolItem* Region::FindColumnSymbol(int top, int bottom, int col, int& fi
     }
   }
   return nullptr;
+}
+
+void Region::AppendText(const CharBuffer& part) {
+  const int at = Count();
+  SetCount(at + part.Count());
+  if (part.Count() > 0) std::memcpy(Chars() + at, part.Chars(), static_cast<size_t>(part.Count()));
 }
 
 void Region::AttachLimits(int symTop, int symBottom, int left, int right) {

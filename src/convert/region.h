@@ -1,8 +1,10 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -24,12 +26,87 @@ struct ConversionNotes {
   int FirstDroppedLine = 0;
 };
 
+// Which cells that start a construct the block holds at all, found once per
+// block: a recogniser whose cells are missing returns at once instead of
+// reading columns. A conversion only deletes cells or blanks them, so what
+// is missing stays missing.
+struct BlockTriggers {
+  bool FootnoteMark = false;  // the footnote escape's marker cell
+  bool RadicalSign = false;
+  bool Rule = false;        // a cell of a horizontal line
+  bool Underscore = false;  // "_", which can also draw an underline
+  bool SignKey = false;     // the first key of a "brac" or "sign" item
+  bool WideKey = false;     // the first key of a "wide" item
+  bool AccentKey = false;   // the first key of an "acce" item
+};
+
+// For every column of a block, a bit for every row: which cells have a
+// property. Tells in a few word reads what a column of a Region holds.
+class ColumnBits {
+ public:
+  void Reset(int rows, int cols);
+  void Set(int row, int col) { bits_[Word(col, row)] |= uint64_t{1} << (row % 64); }
+  void Clear(int row, int col) {
+    if (row >= 1 && row <= rows_ && col >= 1 && col <= cols_)
+      bits_[Word(col, row)] &= ~(uint64_t{1} << (row % 64));
+  }
+  // The first row from top and the last row up to bottom that has the bit,
+  // or 0.
+  int First(int col, int top, int bottom) const;
+  int Last(int col, int top, int bottom) const;
+  bool Any(int col, int top, int bottom) const { return First(col, top, bottom) != 0; }
+
+ private:
+  size_t Word(int col, int row) const {
+    return static_cast<size_t>(col) * static_cast<size_t>(words_) + static_cast<size_t>(row / 64);
+  }
+  std::vector<uint64_t> bits_;
+  int rows_ = 0;
+  int cols_ = 0;
+  int words_ = 0;
+};
+
+// What each column holds, read once per block. Cells that are missing read
+// as blanks, which none of these marks.
+struct ColumnFacts {
+  ColumnBits NonBlank;
+  ColumnBits SignKey;         // the first key of a "brac" or "sign" item
+  ColumnBits SignPiece;       // any key of a "brac" or "sign" item
+  bool SpaceInSigns = false;  // a key is a space, which missing cells match too
+  // For each character that is a key of a "brac" or "sign" item, where it
+  // stands: PieceIndex gives its ColumnBits in Pieces, -1 for other characters.
+  std::array<int16_t, 256> PieceIndex{};
+  std::vector<ColumnBits> Pieces;
+  // By row, the last column with a cell of a drawing font (0: none): the bar
+  // of a root is looked for right of its sign.
+  std::vector<int> LastDrawn;
+  ColumnBits Radical;    // the radical sign
+  ColumnBits OverRule;   // a rule cell with another right of it
+  ColumnBits UnderRule;  // the same for the cells of an underline
+};
+
 // What every Region of one block's conversion reads: the block's cells and
 // the configuration with its fonts and symbol lists.
 struct ConversionContext {
   Block& TheBlock;
   const Configuration& Config;
   ConversionNotes* Notes = nullptr;  // none: nothing is noted
+  // Found when first asked, once the block's keys are mapped.
+  const BlockTriggers& Triggers();
+  // Nullptr once cells have moved between columns (a footnote's number is
+  // deleted from its line): the recognisers then read the cells themselves.
+  const ColumnFacts* Columns();
+  void CellsMoved() {
+    ColumnsValid = false;
+    ++CellChanges;
+  }
+  // The cell was made a blank.
+  void CellBlanked(int row, int col);
+
+  std::optional<BlockTriggers> FoundTriggers{};
+  std::unique_ptr<ColumnFacts> FoundColumns{};
+  bool ColumnsValid = true;
+  int CellChanges = 0;  // answers found before a change of cells are stale
 };
 
 // A rectangle of rows Top..Bottom and columns Left..Right (inclusive).
@@ -41,6 +118,9 @@ struct Rect {
 // the LaTeX text produced for it. Conversion is recursive: a construct found
 // on the base row has its parts converted as sub-Regions, whose text is
 // spliced into this one's.
+// The square-root sign of code page 866.
+inline constexpr unsigned char kRadicalSign = 0xFB;
+
 class Region : public CharBuffer, public RunningState {
  public:
   Region(const Rect& rect, int baseRow, ConversionContext& context);
@@ -58,6 +138,11 @@ class Region : public CharBuffer, public RunningState {
   const SymbolItem* FindColumnSymbol(int top, int bottom, int col, int& firstRow,
                                      int& lastRow) const;
   void AttachLimits(int symTop, int symBottom, int left, int right);
+  // Appends a sub-Region's text in one copy; a Region gives its characters
+  // no meaning of its own, so none needs to pass AddChar one by one.
+  void AppendText(const CharBuffer& part);
+  const BlockTriggers& Triggers() const { return Context.Triggers(); }
+  const ColumnFacts* Columns() const { return Context.Columns(); }
 
   // The plain-character steps.
   std::string CellText(const Cell& cell, bool& isMath, bool& mathKnown) const;
@@ -115,6 +200,19 @@ class Region : public CharBuffer, public RunningState {
 
   int scriptEnd_ = -1;       // the length of the text when the last script ended
   std::string scriptMarks_;  // the marks of the scripts that end there
+
+  const SymbolItem* SearchColumnSymbol(int top, int bottom, int col, int& firstRow,
+                                       int& lastRow) const;
+
+  // The recognisers ask for the symbol of the same column of a tall Region
+  // many times: its answers, by column, once known.
+  struct SymbolAnswer {
+    const SymbolItem* Item = nullptr;
+    int First = 0;
+    int Last = 0;
+    int Changes = -1;  // CellChanges when found; -1 not yet
+  };
+  mutable std::vector<SymbolAnswer> symbolAnswers_;
 };
 
 }  // namespace glymora

@@ -185,7 +185,7 @@ void Region::SetMathMode(bool on) {
 // An accent is a character, or a stack of them, drawn above a base-row
 // character and listed among the font's "acce" symbols.
 void Region::ApplyAccent(std::string& text, int row, int col) const {
-  if (row <= Top) return;
+  if (row <= Top || !Triggers().AccentKey) return;
   std::string above;
   for (int r = row - 1; r >= Top && above.size() < kMaxText; --r) {
     above += static_cast<char>(CellAt(r, col).Char);

@@ -16,15 +16,20 @@ struct Rule {
 };
 
 // The longest rule that starts at col in the rows from..to; of two equally
-// long ones the upper stays. With none, End is col.
+// long ones the upper stays. With none, End is col. Where the rows that hold
+// two rule cells from col on are known, only those are read: a rule of one
+// cell is never taken.
 template <typename IsRule>
-Rule LongestRule(const Region& region, int from, int to, int col, IsRule isRule) {
+Rule LongestRule(const Region& region, int from, int to, int col, IsRule isRule,
+                 const ColumnBits* pairs) {
   Rule rule{0, col};
   Cell cell;
   for (int r = from; r <= to; ++r) {
+    if (pairs != nullptr && (r = pairs->First(col, r, to)) == 0) break;
     int j = col;
     while (region.GetCell(r, j, cell) && j <= region.Right && isRule(cell)) ++j;
     if (j > rule.End) rule = Rule{r, j};
+    if (j > region.Right) break;  // as long as the Region is wide: no lower rule is longer
   }
   return rule;
 }
@@ -35,14 +40,17 @@ void AppendBody(Region& region, const Region& body) {
   if (body.Count() == 0) {
     region.AddString("{}");
   } else {
-    region.AppendBuffer(body);
+    region.AppendText(body);
   }
 }
 
 }  // namespace
 
 bool Region::ConvertOverline(int row, int& col) {
-  const Rule rule = LongestRule(*this, Top, row - 1, col, IsRuleCell);
+  if (!Triggers().Rule) return false;
+  const ColumnFacts* facts = Columns();
+  const Rule rule =
+      LongestRule(*this, Top, row - 1, col, IsRuleCell, facts ? &facts->OverRule : nullptr);
   if (col + 1 >= rule.End) return false;
   const std::unique_ptr<Region> body =
       ConvertSubRegion(BaseRow, rule.Row + 1, Bottom, col, rule.End - 1);
@@ -58,7 +66,10 @@ bool Region::ConvertOverline(int row, int& col) {
 // Unlike the overline, "\underline" is written in running text as well as in
 // mathematics, so neither the mode nor the text before it changes.
 bool Region::ConvertUnderline(int row, int& col) {
-  const Rule rule = LongestRule(*this, row + 1, Bottom, col, IsUnderlineCell);
+  if (!Triggers().Rule && !Triggers().Underscore) return false;
+  const ColumnFacts* facts = Columns();
+  const Rule rule = LongestRule(*this, row + 1, Bottom, col, IsUnderlineCell,
+                                facts ? &facts->UnderRule : nullptr);
   if (col + 1 >= rule.End) return false;
   const std::unique_ptr<Region> body =
       ConvertSubRegion(BaseRow, Top, rule.Row - 1, col, rule.End - 1);

@@ -34,7 +34,7 @@ void Region::AppendScript(char mark, const Region& part) {
   if (part.View() == "'") {
     AddString("{'}");
   } else {
-    AppendBuffer(part);
+    AppendText(part);
   }
   scriptEnd_ = Count();
   scriptMarks_ += mark;

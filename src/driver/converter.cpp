@@ -275,40 +275,57 @@ Converter::Next Converter::ProcessBlock() {
     graphics.ShowPlace(place_);
   ConversionContext context{TheBlock, Config, notes_.get()};
   NoteUnmappedKeys();
-  const bool draw = Draws || !Config.Settings.SnapDir.empty();
+  if (Config.JobMode == 0) {
+    MapKeys(Config.Fonts, TheBlock);
+    WriteListing(Writer.OutFile, TheBlock);
+    return Next::kGoOn;
+  }
+  if (Config.JobMode < 1 || Config.JobMode > 3) return Next::kGoOn;
+  // The screen is drawn only for a window or a picture; without either,
+  // drawing it would be most of the run's time.
+  graphics.EnterGraphics();
+  if (graphics.HasWindow() || !Config.Settings.SnapDir.empty()) return ShowBlock(context);
+  // A window may still come: its screen fonts are read, and reported, as if drawn.
+  if (Draws) ReadBlockFonts(graphics, Config.Fonts, TheBlock, Config.Settings);
+  MapKeys(Config.Fonts, TheBlock);
   switch (Config.JobMode) {
-    case 0:
-      MapKeys(Config.Fonts, TheBlock);
-      WriteListing(Writer.OutFile, TheBlock);
-      return Next::kGoOn;
+    case 1: return WaitForKey();
+    case 2:
+      ConvertBlock(context, Writer, AskTable(context));
+      return Keys().KeyWaiting() ? StopOn(Keys().GetKey()) : Next::kGoOn;
+    default:
+      ConvertBlock(context, Writer, AskTable(context));
+      // Undrawn, the text still counts as shown: the writer holds one line fewer.
+      Writer.MarkShown();
+      return WaitForKey();
+  }
+}
+
+Converter::Next Converter::ShowBlock(ConversionContext& context) {
+  Graphics& graphics = TheGraphics();
+  switch (Config.JobMode) {
     case 1:
-      if (draw) DrawBlock(graphics, Config.Fonts, TheBlock, Config.Settings);
+      DrawBlock(graphics, Config.Fonts, TheBlock, Config.Settings);
       MapKeys(Config.Fonts, TheBlock);
-      if (draw) {
-        ListLines(graphics, TheBlock);
-        ListFonts(graphics, 570, TheBlock.PreviewY + 50, Config.Fonts);
-      }
+      ListLines(graphics, TheBlock);
+      ListFonts(graphics, 570, TheBlock.PreviewY + 50, Config.Fonts);
       SnapBlock();
       return WaitForKey();
     case 2:
-      if (draw) DrawBlock(graphics, Config.Fonts, TheBlock, Config.Settings);
+      DrawBlock(graphics, Config.Fonts, TheBlock, Config.Settings);
       MapKeys(Config.Fonts, TheBlock);
       ConvertBlock(context, Writer, AskTable(context));
       SnapBlock();
       return Keys().KeyWaiting() ? StopOn(Keys().GetKey()) : Next::kGoOn;
-    case 3:
-      if (draw) DrawBlock(graphics, Config.Fonts, TheBlock, Config.Settings);
+    default:
+      DrawBlock(graphics, Config.Fonts, TheBlock, Config.Settings);
       MapKeys(Config.Fonts, TheBlock);
-      if (draw) {
-        ListLines(graphics, TheBlock);
-        ListFonts(graphics, 575, TheBlock.PreviewY + 50, Config.Fonts);
-      }
+      ListLines(graphics, TheBlock);
+      ListFonts(graphics, 575, TheBlock.PreviewY + 50, Config.Fonts);
       ConvertBlock(context, Writer, AskTable(context));
-      // Also undrawn: showing the text makes the writer hold one line fewer.
       ShowText(graphics, 0, TheBlock.PreviewY + 50, Writer);
       SnapBlock();
       return WaitForKey();
-    default: return Next::kGoOn;
   }
 }
 

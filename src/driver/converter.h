@@ -67,7 +67,8 @@ class Converter {
   TexWriter Writer;
   Configuration Config;
   Block TheBlock;
-  // False: the blocks are not drawn unless SnapDir asks for their pictures.
+  // False: no window will show the screen, so without SnapDir nothing of it
+  // is made, not even the screen fonts read.
   bool Draws = true;
   // Nobody watches: the preview modes go on after a block without a key.
   bool Unattended = false;
@@ -78,6 +79,8 @@ class Converter {
   explicit Converter(DocumentFiles files);
   Next ProcessBlock();
   Next WaitForKey();
+  // The JobModes' steps when a window or a picture shows the screen.
+  Next ShowBlock(ConversionContext& context);
   bool AskTable(const ConversionContext& context);
   // The screen of a drawn block as a picture in SnapDir, when one is set.
   void SnapBlock();

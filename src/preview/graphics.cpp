@@ -2,6 +2,7 @@
 #include "preview/graphics.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -45,10 +46,67 @@ std::string VideoDrivers() {
   return drivers;
 }
 
+// SDL is loaded only when a display is named: linked, it would load its
+// audio, X11 and Wayland libraries before main in every run.
+// clang-format off
+#define GLYMORA_SDL_FUNCTIONS(X) \
+  X(SDL_SetHint) \
+  X(SDL_Init) \
+  X(SDL_Quit) \
+  X(SDL_GetCurrentVideoDriver) \
+  X(SDL_GetDisplayUsableBounds) \
+  X(SDL_CreateWindow) \
+  X(SDL_CreateRenderer) \
+  X(SDL_RenderSetLogicalSize) \
+  X(SDL_RenderSetIntegerScale) \
+  X(SDL_CreateTexture) \
+  X(SDL_RaiseWindow) \
+  X(SDL_DestroyTexture) \
+  X(SDL_DestroyRenderer) \
+  X(SDL_DestroyWindow) \
+  X(SDL_LockTexture) \
+  X(SDL_UnlockTexture) \
+  X(SDL_SetRenderDrawColor) \
+  X(SDL_RenderClear) \
+  X(SDL_RenderCopy) \
+  X(SDL_RenderPresent) \
+  X(SDL_GetTicks) \
+  X(SDL_PollEvent) \
+  X(SDL_WaitEventTimeout) \
+  X(SDL_HideWindow) \
+  X(SDL_SetWindowTitle)
+// clang-format on
+
+struct SdlFunctions {
+#define GLYMORA_SDL_POINTER(name) decltype(&::name) name = nullptr;
+  GLYMORA_SDL_FUNCTIONS(GLYMORA_SDL_POINTER)
+#undef GLYMORA_SDL_POINTER
+};
+
+// The library's functions, or nullptr when it or one of them is missing. The
+// library stays loaded to the end of the process.
+const SdlFunctions* LoadSdl() {
+  static SdlFunctions functions;
+  static const bool loaded = [] {
+    void* library = ::dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return false;
+    bool complete = true;
+#define GLYMORA_SDL_LOOKUP(name)                                   \
+  if (void* address = ::dlsym(library, #name); address != nullptr) \
+    functions.name = reinterpret_cast<decltype(&::name)>(address); \
+  else                                                             \
+    complete = false;
+    GLYMORA_SDL_FUNCTIONS(GLYMORA_SDL_LOOKUP)
+#undef GLYMORA_SDL_LOOKUP
+    return complete;
+  }();
+  return loaded ? &functions : nullptr;
+}
+
 // SDL falls back to drawing nowhere when there is no display; that is no
 // window for the user.
-bool RealDisplay() {
-  const char* current = SDL_GetCurrentVideoDriver();
+bool RealDisplay(const SdlFunctions& sdl) {
+  const char* current = sdl.SDL_GetCurrentVideoDriver();
   return current != nullptr && std::strcmp(current, "offscreen") != 0 &&
          std::strcmp(current, "dummy") != 0;
 }
@@ -70,13 +128,15 @@ class Graphics::Window : public KeySource {
   bool KeyWaiting() override;
 
  private:
-  Window(const Canvas& canvas, const std::string& title) : canvas_(canvas), title_(&title) {}
+  Window(const SdlFunctions& sdl, const Canvas& canvas, const std::string& title)
+      : sdl_(sdl), canvas_(canvas), title_(&title) {}
   bool Create();
   void Render();
   void Pump();
   void Handle(const SDL_Event& event);
   void Push(int byte);
 
+  const SdlFunctions& sdl_;
   const Canvas& canvas_;
   const std::string* title_;  // set with the next picture: one change a frame at most
   std::string shownTitle_;
@@ -96,59 +156,63 @@ std::unique_ptr<Graphics::Window> Graphics::Window::Open(const Canvas& canvas,
   const ForeignMemory foreign;
   const std::string drivers = VideoDrivers();
   if (drivers.empty()) return nullptr;
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  const SdlFunctions* loaded = LoadSdl();
+  if (loaded == nullptr) return nullptr;
+  const SdlFunctions& sdl = *loaded;
+  sdl.SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   // Ctrl-C ends the program as it does without a window.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    SDL_Quit();
+  sdl.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  sdl.SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (sdl.SDL_Init(SDL_INIT_VIDEO) != 0) {
+    sdl.SDL_Quit();
     return nullptr;
   }
-  std::unique_ptr<Window> window(new Window(canvas, title));
-  if (!RealDisplay() || !window->Create()) return nullptr;
+  std::unique_ptr<Window> window(new Window(sdl, canvas, title));
+  if (!RealDisplay(sdl) || !window->Create()) return nullptr;
   return window;
 }
 
 bool Graphics::Window::Create() {
   int scale = 1;
   SDL_Rect bounds;
-  if (SDL_GetDisplayUsableBounds(0, &bounds) == 0) {
+  if (sdl_.SDL_GetDisplayUsableBounds(0, &bounds) == 0) {
     scale = std::max(
         1, std::min(bounds.w * 9 / 10 / Canvas::kWidth, bounds.h * 9 / 10 / Canvas::kHeight));
   }
   shownTitle_ = *title_;
-  window_ = SDL_CreateWindow(shownTitle_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             Canvas::kWidth * scale, Canvas::kHeight * scale, SDL_WINDOW_RESIZABLE);
+  window_ =
+      sdl_.SDL_CreateWindow(shownTitle_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            Canvas::kWidth * scale, Canvas::kHeight * scale, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) return false;
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  renderer_ = sdl_.SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ == nullptr) renderer_ = sdl_.SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr) return false;
-  SDL_RenderSetLogicalSize(renderer_, Canvas::kWidth, Canvas::kHeight);
-  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                               Canvas::kWidth, Canvas::kHeight);
+  sdl_.SDL_RenderSetLogicalSize(renderer_, Canvas::kWidth, Canvas::kHeight);
+  sdl_.SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+  texture_ = sdl_.SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                    SDL_TEXTUREACCESS_STREAMING, Canvas::kWidth, Canvas::kHeight);
   if (texture_ == nullptr) return false;
-  SDL_RaiseWindow(window_);
+  sdl_.SDL_RaiseWindow(window_);
   Render();
   return true;
 }
 
 Graphics::Window::~Window() {
   const ForeignMemory foreign;
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-  if (window_ != nullptr) SDL_DestroyWindow(window_);
-  SDL_Quit();
+  if (texture_ != nullptr) sdl_.SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) sdl_.SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) sdl_.SDL_DestroyWindow(window_);
+  sdl_.SDL_Quit();
 }
 
 void Graphics::Window::Render() {
   if (shownTitle_ != *title_) {
     shownTitle_ = *title_;
-    SDL_SetWindowTitle(window_, shownTitle_.c_str());
+    sdl_.SDL_SetWindowTitle(window_, shownTitle_.c_str());
   }
   void* pixels = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+  if (sdl_.SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
     const uint8_t* source = canvas_.Pixels();
     for (int y = 0; y < Canvas::kHeight; ++y) {
       auto* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(pixels) + y * pitch);
@@ -157,13 +221,13 @@ void Graphics::Window::Render() {
         row[x] = 0xFF000000u | (Uint32{c.Red} << 16) | (Uint32{c.Green} << 8) | c.Blue;
       }
     }
-    SDL_UnlockTexture(texture_);
+    sdl_.SDL_UnlockTexture(texture_);
   }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
-  lastFrame_ = SDL_GetTicks();
+  sdl_.SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  sdl_.SDL_RenderClear(renderer_);
+  sdl_.SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  sdl_.SDL_RenderPresent(renderer_);
+  lastFrame_ = sdl_.SDL_GetTicks();
   dirty_ = false;
 }
 
@@ -171,12 +235,12 @@ void Graphics::Window::Present() {
   const ForeignMemory foreign;
   dirty_ = true;
   Pump();
-  if (SDL_GetTicks() - lastFrame_ >= kFrameMs) Render();
+  if (sdl_.SDL_GetTicks() - lastFrame_ >= kFrameMs) Render();
 }
 
 void Graphics::Window::Pump() {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) Handle(event);
+  while (sdl_.SDL_PollEvent(&event)) Handle(event);
 }
 
 void Graphics::Window::Push(int byte) {
@@ -202,7 +266,7 @@ void Graphics::Window::Handle(const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
         if (!closed_) Push(27);
         closed_ = true;
-        SDL_HideWindow(window_);
+        sdl_.SDL_HideWindow(window_);
       } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                  event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         dirty_ = true;
@@ -221,7 +285,7 @@ int Graphics::Window::ReadKey() {
   while (count_ == 0 && !closed_) {
     if (dirty_) Render();
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, 100)) {
+    if (sdl_.SDL_WaitEventTimeout(&event, 100)) {
       Handle(event);
       Pump();
     }

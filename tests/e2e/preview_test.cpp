@@ -156,32 +156,53 @@ TEST(Preview, TheScreenOfABlockInJobModeOne) {
 }
 
 TEST(Preview, AScreenFontThatCannotBeReadIsReportedOnceAndTheRunGoesOn) {
-  for (int jobMode : {1, 2, 3}) {
-    ScratchDir dir;
-    dir.Write("paper.chi", kDocument);
-    dir.Write("Glymora.ini", Configuration(jobMode));
-    dir.Write("fonts/STANDARD.sft", std::string(100, '\x08'));  // shorter than its header
-    const RunResult run = RunGlymora(dir, {"paper.chi"}, "xyz");
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out, kMemoryReport);
-    EXPECT_EQ(run.err,
-              "glymora: cannot read screen font 'fonts/STANDARD.sft': shorter than its 344-byte "
-              "header; its characters are drawn in the built-in font\n"
-              "glymora: cannot read screen font 'fonts/BOLD.sft': No such file or directory; its "
-              "characters are drawn in the built-in font\n")
-        << jobMode;
-    EXPECT_EQ(Pictures(dir), 3u);
-    // The conversion is complete in the modes that convert; a preview writes none.
-    EXPECT_EQ(dir.Exists("paper.TeX"), jobMode != 1);
-    if (jobMode != 1) {
-      const std::string tex = dir.Read("paper.TeX");
-      EXPECT_NE(tex.find("three"), std::string::npos) << tex;
-      EXPECT_TRUE(tex.ends_with("\\end{document}")) << tex;
+  // Without SnapDir (and without a window) nothing is drawn, but the fonts
+  // are still read and reported.
+  for (const bool pictures : {true, false}) {
+    for (int jobMode : {1, 2, 3}) {
+      ScratchDir dir;
+      dir.Write("paper.chi", kDocument);
+      std::string configuration = Configuration(jobMode);
+      if (!pictures) configuration.erase(configuration.find("SnapDir"), 17);
+      dir.Write("Glymora.ini", configuration);
+      dir.Write("fonts/STANDARD.sft", std::string(100, '\x08'));  // shorter than its header
+      const RunResult run = RunGlymora(dir, {"paper.chi"}, "xyz");
+      EXPECT_EQ(run.exitCode, 0);
+      EXPECT_EQ(run.out, kMemoryReport);
+      EXPECT_EQ(run.err,
+                "glymora: cannot read screen font 'fonts/STANDARD.sft': shorter than its 344-byte "
+                "header; its characters are drawn in the built-in font\n"
+                "glymora: cannot read screen font 'fonts/BOLD.sft': No such file or directory; its "
+                "characters are drawn in the built-in font\n")
+          << jobMode << pictures;
+      EXPECT_EQ(Pictures(dir), pictures ? 3u : 0u);
+      // The conversion is complete in the modes that convert; a preview writes none.
+      EXPECT_EQ(dir.Exists("paper.TeX"), jobMode != 1);
+      if (jobMode != 1) {
+        const std::string tex = dir.Read("paper.TeX");
+        EXPECT_NE(tex.find("three"), std::string::npos) << tex;
+        EXPECT_TRUE(tex.ends_with("\\end{document}")) << tex;
+      }
+      if (!pictures) continue;
+      const std::vector<int> screen = ReadPicture(dir / "snaps/paper-block0001.png");
+      ASSERT_FALSE(screen.empty());
+      EXPECT_TRUE(ShowsText(screen, 27, 25, "one", 15)) << jobMode;
     }
-    const std::vector<int> screen = ReadPicture(dir / "snaps/paper-block0001.png");
-    ASSERT_FALSE(screen.empty());
-    EXPECT_TRUE(ShowsText(screen, 27, 25, "one", 15)) << jobMode;
   }
+}
+
+TEST(Preview, WithoutADisplaySdlIsNeverLoaded) {
+  // The dynamic loader's log of a drawing run with no display named.
+  ScratchDir dir;
+  dir.Write("paper.chi", kDocument);
+  dir.Write("Glymora.ini", Configuration(2));
+  const std::string command = "cd '" + dir.Path().string() + "' && env -i LD_DEBUG=libs '" +
+                              GLYMORA_BINARY + "' paper.chi > /dev/null 2> loader.log";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string log = dir.Read("loader.log");
+  EXPECT_NE(log.find("libpng"), std::string::npos) << log;  // the log lists what is loaded
+  EXPECT_EQ(log.find("libSDL2"), std::string::npos) << log;
+  EXPECT_EQ(Pictures(dir), 3u);
 }
 
 TEST(Preview, ExtremeBlocksAndSettingsStayOnTheScreen) {

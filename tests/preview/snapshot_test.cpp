@@ -35,6 +35,15 @@ TEST(Snapshot, ThePictureHoldsTheCanvasInEgaColours) {
   }
   EXPECT_EQ(rgb[rgb.size() - 3], 0xFF);  // light red: FF 55 55
   EXPECT_EQ(rgb[rgb.size() - 1], 0x55);
+  // Pixels are packed two a byte: every one keeps its own colour.
+  for (int x = 0; x < 640; ++x) canvas.PutPixel(x, 240, (x * 7) % 16);
+  ASSERT_TRUE(WritePng(canvas, (dir / "b.png").string(), reason)) << reason;
+  const std::vector<uint8_t> row = testing::ReadRgb((dir / "b.png").string());
+  for (int x = 0; x < 640; ++x) {
+    const Rgb& c = kEgaPalette[static_cast<size_t>((x * 7) % 16)];
+    const uint8_t* p = &row[static_cast<size_t>(240 * 640 + x) * 3];
+    ASSERT_TRUE(p[0] == c.Red && p[1] == c.Green && p[2] == c.Blue) << x;
+  }
 }
 
 TEST(Snapshot, PicturesAreNumberedAndAFailureIsReportedOnce) {
