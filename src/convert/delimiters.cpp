@@ -23,7 +23,7 @@ bool WideSymbolAt(const Region& region, const SymbolItem& item, int row, int sta
 
 }  // namespace
 
-bool Region::ConvertColumnSymbol(int /*row*/, int& col) {
+bool Region::ConvertColumnSymbol(int& col) {
   if (!Triggers().SignKey) return false;
   int symbolCol = col;
   // Script material before the symbol belongs to it only up to an empty column.
@@ -47,7 +47,8 @@ bool Region::ConvertColumnSymbol(int /*row*/, int& col) {
   return true;
 }
 
-bool Region::ConvertWideSymbol(int row, int& col) {
+bool Region::ConvertWideSymbol(int& col) {
+  const int row = BaseRow;
   if (!Triggers().WideKey) return false;
   int start = col;
   if (SkipOffBaseColumns(start)) return false;
@@ -67,6 +68,16 @@ bool Region::ConvertWideSymbol(int row, int& col) {
   AddChar(' ');
   col = end - 1;
   return true;
+}
+
+void Region::AttachLimits(int symTop, int symBottom, int left, int right) {
+  if (auto sub = ConvertSubRegion(0, Rect{symBottom + 1, Bottom, left, right});
+      sub && sub->Count() > 0) {
+    AppendScript('_', *sub);
+  }
+  if (auto sup = ConvertSubRegion(0, Rect{Top, symTop - 1, left, right}); sup && sup->Count() > 0) {
+    AppendScript('^', *sup);
+  }
 }
 
 }  // namespace glymora

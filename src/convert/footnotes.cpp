@@ -6,7 +6,7 @@
 
 namespace glymora {
 
-bool Region::ConvertFootnote(int /*row*/, int& col) {
+bool Region::ConvertFootnote(int& col) {
   if (!Triggers().FootnoteMark) return false;
   int marker = col;
   SkipBlankColumns(marker);

@@ -17,24 +17,28 @@ void AppendArgument(Region& region, const Region& part) {
 
 }  // namespace
 
-int Region::ConvertFraction(int row, int col) {
+bool Region::ConvertFraction(int& col) {
+  const int row = BaseRow;
+  if (!IsRuleCell(CellAt(row, col))) return false;
   int left = col;
   SkipBlankColumns(left);
   int end = left;
   Cell cell;
   while (end <= Right && GetCell(row, end, cell) && IsRuleCell(cell)) ++end;
-  if (end <= left) return col;
-  const std::unique_ptr<Region> numerator = ConvertSubRegion(0, Top, row - 1, left, end - 1);
-  if (!numerator) return col;
-  const std::unique_ptr<Region> denominator = ConvertSubRegion(0, row + 1, Bottom, left, end - 1);
-  if (!denominator) return col;
+  if (end <= left) return true;
+  const std::unique_ptr<Region> numerator = ConvertSubRegion(0, Rect{Top, row - 1, left, end - 1});
+  if (!numerator) return true;
+  const std::unique_ptr<Region> denominator =
+      ConvertSubRegion(0, Rect{row + 1, Bottom, left, end - 1});
+  if (!denominator) return true;
   SetMathMode(true);
   TrimTrailing();
   AddString("\\frac");
   if (numerator->Count() == 1) AddChar(' ');
   AppendArgument(*this, *numerator);
   AppendArgument(*this, *denominator);
-  return end - 1;
+  col = end - 1;
+  return true;
 }
 
 }  // namespace glymora

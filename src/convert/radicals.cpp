@@ -49,7 +49,7 @@ Bar FindBar(const Region& region, int from, int to, int signCol) {
 
 }  // namespace
 
-bool Region::ConvertRadical(int /*row*/, int& col) {
+bool Region::ConvertRadical(int& col) {
   if (!Triggers().RadicalSign) return false;
   int signCol = col;
   SkipOffBaseColumns(signCol);
@@ -67,7 +67,7 @@ bool Region::ConvertRadical(int /*row*/, int& col) {
   while (GetCell(signRow - 2, signCol, cell) && cell.Char == '|') signRow -= 2;
 
   // The index stands above the sign's top, from the loop column up to the sign.
-  const std::unique_ptr<Region> index = ConvertSubRegion(0, Top, signRow - 1, col, signCol);
+  const std::unique_ptr<Region> index = ConvertSubRegion(0, Rect{Top, signRow - 1, col, signCol});
   SetMathMode(true);
   if (index && index->Count() > 0) {
     AddString(" \\root");
@@ -85,7 +85,7 @@ bool Region::ConvertRadical(int /*row*/, int& col) {
     return true;
   }
   const std::unique_ptr<Region> radicand =
-      ConvertSubRegion(BaseRow, bar.Row + 1, Bottom, bar.Start, bar.End - 1);
+      ConvertSubRegion(BaseRow, Rect{bar.Row + 1, Bottom, bar.Start, bar.End - 1});
   if (radicand && radicand->Count() == 1) AddChar(' ');
   if (radicand && radicand->Count() > 0) {
     AppendText(*radicand);

@@ -137,11 +137,10 @@ Region::Region(const Rect& rect, int baseRow, ConversionContext& context)
       Context(context),
       BaseRow(baseRow) {}
 
-std::unique_ptr<Region> Region::ConvertSubRegion(int baseRow, int top, int bottom, int left,
-                                                 int right) {
-  if (top > bottom || left > right) return nullptr;
-  if (baseRow < 1) baseRow = FindBaseRow(top, bottom, left, right);
-  auto sub = std::make_unique<Region>(Rect{top, bottom, left, right}, baseRow, Context);
+std::unique_ptr<Region> Region::ConvertSubRegion(int baseRow, const Rect& part) {
+  if (part.Top > part.Bottom || part.Left > part.Right) return nullptr;
+  if (baseRow < 1) baseRow = FindBaseRow(part);
+  auto sub = std::make_unique<Region>(part, baseRow, Context);
   sub->InMath = true;
   sub->Nested = true;
   sub->FontCommand = FontCommand;
@@ -157,7 +156,8 @@ std::unique_ptr<Region> Region::ConvertSubRegion(int baseRow, int top, int botto
 }
 
 // The lowest non-blank row of the leftmost column that holds anything.
-int Region::FindBaseRow(int top, int bottom, int left, int right) const {
+int Region::FindBaseRow(const Rect& part) const {
+  const auto [top, bottom, left, right] = part;
   if (const ColumnFacts* facts = Columns()) {
     for (int col = left; col <= right; ++col) {
       if (const int row = facts->NonBlank.Last(col, top, bottom); row != 0) return row;
@@ -275,15 +275,6 @@ void Region::AppendText(const CharBuffer& part) {
   const int at = Count();
   SetCount(at + part.Count());
   if (part.Count() > 0) std::memcpy(Chars() + at, part.Chars(), static_cast<size_t>(part.Count()));
-}
-
-void Region::AttachLimits(int symTop, int symBottom, int left, int right) {
-  if (auto sub = ConvertSubRegion(0, symBottom + 1, Bottom, left, right); sub && sub->Count() > 0) {
-    AppendScript('_', *sub);
-  }
-  if (auto sup = ConvertSubRegion(0, Top, symTop - 1, left, right); sup && sup->Count() > 0) {
-    AppendScript('^', *sup);
-  }
 }
 
 }  // namespace glymora

@@ -125,26 +125,9 @@ class Region : public CharBuffer, public RunningState {
  public:
   Region(const Rect& rect, int baseRow, ConversionContext& context);
 
-  // The Region loop: walks the base row from left to right.
+  // region_loop.cpp: the Region loop, which walks the base row from left to
+  // right, and the plain-character steps.
   void Convert();
-
-  // The text of a sub-rectangle, converted in mathematics and braced when it
-  // is longer than one character; none for an empty rectangle.
-  std::unique_ptr<Region> ConvertSubRegion(int baseRow, int top, int bottom, int left, int right);
-  int FindBaseRow(int top, int bottom, int left, int right) const;
-  bool IsBlankColumn(int col) const;
-  void SkipBlankColumns(int& col) const;
-  bool SkipOffBaseColumns(int& col) const;
-  const SymbolItem* FindColumnSymbol(int top, int bottom, int col, int& firstRow,
-                                     int& lastRow) const;
-  void AttachLimits(int symTop, int symBottom, int left, int right);
-  // Appends a sub-Region's text in one copy; a Region gives its characters
-  // no meaning of its own, so none needs to pass AddChar one by one.
-  void AppendText(const CharBuffer& part);
-  const BlockTriggers& Triggers() const { return Context.Triggers(); }
-  const ColumnFacts* Columns() const { return Context.Columns(); }
-
-  // The plain-character steps.
   std::string CellText(const Cell& cell, bool& isMath, bool& mathKnown) const;
   void SetMathMode(bool on);
   void ApplyAccent(std::string& text, int row, int col) const;
@@ -153,28 +136,51 @@ class Region : public CharBuffer, public RunningState {
   static void FilterText(std::string& text);
   bool EndsWithControlWord() const;
 
-  // The recognisers, in the order the loop tries them. Each that takes the
-  // column leaves col on the last column it consumed.
-  bool ConvertFootnote(int row, int& col);
-  bool ConvertColumnSymbol(int row, int& col);
-  bool ConvertWideSymbol(int row, int& col);
-  bool ConvertRadical(int row, int& col);
-  int ConvertFraction(int row, int col);
-  bool ConvertOverline(int row, int& col);
-  bool ConvertUnderline(int row, int& col);
-  bool HandleBlankBaseCell(const Cell& cell);
-  int ConvertScript(int top, int bottom, int col, char mark);
+  // The recognisers, in the order the loop tries them, all of one shape: on
+  // the base row at col, true when they take the column, which they write,
+  // leaving col on the last column they consumed.
+  bool ConvertFootnote(int& col);      // footnotes.cpp
+  bool ConvertColumnSymbol(int& col);  // delimiters.cpp
+  bool ConvertWideSymbol(int& col);    // delimiters.cpp
+  bool ConvertRadical(int& col);       // radicals.cpp
+  bool ConvertFraction(int& col);      // fractions.cpp
+  bool ConvertOverline(int& col);      // rules.cpp
+  bool ConvertUnderline(int& col);     // rules.cpp
+  bool ConvertScripts(int& col);       // region_loop.cpp: a blank and its scripts
+
+  // region.cpp: sub-Regions and the questions recognisers ask of columns.
+  // The text of a sub-rectangle, converted in mathematics and braced when it
+  // is longer than one character; none for an empty rectangle.
+  std::unique_ptr<Region> ConvertSubRegion(int baseRow, const Rect& part);
+  int FindBaseRow(const Rect& part) const;
+  bool IsBlankColumn(int col) const;
+  void SkipBlankColumns(int& col) const;
+  bool SkipOffBaseColumns(int& col) const;
+  const SymbolItem* FindColumnSymbol(int top, int bottom, int col, int& firstRow,
+                                     int& lastRow) const;
+  // Appends a sub-Region's text in one copy; a Region gives its characters
+  // no meaning of its own, so none needs to pass AddChar one by one.
+  void AppendText(const CharBuffer& part);
+  const BlockTriggers& Triggers() const { return Context.Triggers(); }
+  const ColumnFacts* Columns() const { return Context.Columns(); }
+
+  // delimiters.cpp: the limits of a symbol, above and below it.
+  void AttachLimits(int symTop, int symBottom, int left, int right);
+
+  // references.cpp
   void ConvertEquationReference(std::string& text);
 
-  // The start and the end of a block's line.
+  // line_start.cpp: the start and the end of a block's line.
   void StartLine(int& col);
   bool StartCentredLine();
   bool FindMarkCell(const Cell& mark, int fromRow, int toRow, int fromCol, int toCol) const;
+  void FinishBlock();
+
+  // displays.cpp: displayed formulas and their numbers.
   bool StartDisplay();
   bool FindEquationNumber(int& row, int& openCol, int& closeCol, std::string& label) const;
   std::string RowText(int row, int fromCol, int toCol) const;
   void EraseCells(int fromRow, int toRow, int fromCol, int toCol);
-  void FinishBlock();
 
   Cell CellAt(int row, int col) const { return Context.TheBlock.CellAt(row, col); }
   bool GetCell(int row, int col, Cell& cell) const {
@@ -193,17 +199,22 @@ class Region : public CharBuffer, public RunningState {
   bool InDisplay = false;
 
  private:
+  // region_loop.cpp
   void ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool& mathKnown);
+  // A blank base-row cell writes a space (a dash after a lone hyphen, a wide
+  // space for a tab); false for any other cell.
+  bool WriteBlankCell(const Cell& cell);
 
-  // Writes "^" or "_" and the script's text after the text so far.
+  // scripts.cpp: the script of one half-line side of a column, and its text
+  // written after the text so far with "^" or "_".
+  int ConvertScript(int top, int bottom, int col, char mark);
   void AppendScript(char mark, const Region& part);
-
   int scriptEnd_ = -1;       // the length of the text when the last script ended
   std::string scriptMarks_;  // the marks of the scripts that end there
 
+  // region.cpp
   const SymbolItem* SearchColumnSymbol(int top, int bottom, int col, int& firstRow,
                                        int& lastRow) const;
-
   // The recognisers ask for the symbol of the same column of a tall Region
   // many times: its answers, by column, once known.
   struct SymbolAnswer {

@@ -52,24 +52,37 @@ void Region::Convert() {
   bool isMath = false;  // runs on from one plain character to the next
   bool mathKnown = false;
   while (col <= Right) {
-    const Cell cell = CellAt(BaseRow, col);
-    if (ConvertFootnote(BaseRow, col) || ConvertColumnSymbol(BaseRow, col) ||
-        ConvertWideSymbol(BaseRow, col) || ConvertRadical(BaseRow, col)) {
-      // written by the recogniser that took the column
-    } else if (IsRuleCell(cell)) {
-      col = ConvertFraction(BaseRow, col);  // a rule that makes no fraction writes nothing
-    } else if (ConvertOverline(BaseRow, col) || ConvertUnderline(BaseRow, col)) {
-      // written by the recogniser
-    } else if (HandleBlankBaseCell(cell)) {
-      const int sup = ConvertScript(Top, BaseRow - 1, col, '^');
-      const int sub = ConvertScript(BaseRow + 1, Bottom, col, '_');
-      if (sup > col || sub > col) AddChar(' ');
-      col = std::max(sup, sub);
-    } else {
-      ConvertPlainCharacter(cell, col, isMath, mathKnown);
+    // The recogniser that takes the column writes it; a rule that makes no
+    // fraction writes nothing.
+    if (!ConvertFootnote(col) && !ConvertColumnSymbol(col) && !ConvertWideSymbol(col) &&
+        !ConvertRadical(col) && !ConvertFraction(col) && !ConvertOverline(col) &&
+        !ConvertUnderline(col) && !ConvertScripts(col)) {
+      ConvertPlainCharacter(CellAt(BaseRow, col), col, isMath, mathKnown);
     }
     ++col;
   }
+}
+
+// A blank on the base row, with the scripts standing above and below it.
+bool Region::ConvertScripts(int& col) {
+  if (!WriteBlankCell(CellAt(BaseRow, col))) return false;
+  const int sup = ConvertScript(Top, BaseRow - 1, col, '^');
+  const int sub = ConvertScript(BaseRow + 1, Bottom, col, '_');
+  if (sup > col || sub > col) AddChar(' ');
+  col = std::max(sup, sub);
+  return true;
+}
+
+bool Region::WriteBlankCell(const Cell& cell) {
+  if (!IsBlankCell(cell)) return false;
+  // A hyphen standing alone between blanks is a dash.
+  if (!InMath && EndsWith(" -")) {
+    AddString("-- ");
+  } else {
+    AddChar(' ');
+  }
+  if (cell.Char == kTabMark) AddString("\\qquad ");
+  return true;
 }
 
 namespace {

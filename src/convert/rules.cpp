@@ -46,14 +46,15 @@ void AppendBody(Region& region, const Region& body) {
 
 }  // namespace
 
-bool Region::ConvertOverline(int row, int& col) {
+bool Region::ConvertOverline(int& col) {
+  const int row = BaseRow;
   if (!Triggers().Rule) return false;
   const ColumnFacts* facts = Columns();
   const Rule rule =
       LongestRule(*this, Top, row - 1, col, IsRuleCell, facts ? &facts->OverRule : nullptr);
   if (col + 1 >= rule.End) return false;
   const std::unique_ptr<Region> body =
-      ConvertSubRegion(BaseRow, rule.Row + 1, Bottom, col, rule.End - 1);
+      ConvertSubRegion(BaseRow, Rect{rule.Row + 1, Bottom, col, rule.End - 1});
   if (!body) return false;
   SetMathMode(true);
   TrimTrailing();
@@ -65,14 +66,15 @@ bool Region::ConvertOverline(int row, int& col) {
 
 // Unlike the overline, "\underline" is written in running text as well as in
 // mathematics, so neither the mode nor the text before it changes.
-bool Region::ConvertUnderline(int row, int& col) {
+bool Region::ConvertUnderline(int& col) {
+  const int row = BaseRow;
   if (!Triggers().Rule && !Triggers().Underscore) return false;
   const ColumnFacts* facts = Columns();
   const Rule rule = LongestRule(*this, row + 1, Bottom, col, IsUnderlineCell,
                                 facts ? &facts->UnderRule : nullptr);
   if (col + 1 >= rule.End) return false;
   const std::unique_ptr<Region> body =
-      ConvertSubRegion(BaseRow, Top, rule.Row - 1, col, rule.End - 1);
+      ConvertSubRegion(BaseRow, Rect{Top, rule.Row - 1, col, rule.End - 1});
   if (!body) return false;
   AddString("\\underline");
   AppendBody(*this, *body);

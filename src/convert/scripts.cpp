@@ -7,18 +7,6 @@
 
 namespace glymora {
 
-bool Region::HandleBlankBaseCell(const Cell& cell) {
-  if (!IsBlankCell(cell)) return false;
-  // A hyphen standing alone between blanks is a dash.
-  if (!InMath && EndsWith(" -")) {
-    AddString("-- ");
-  } else {
-    AddChar(' ');
-  }
-  if (cell.Char == kTabMark) AddString("\\qquad ");
-  return true;
-}
-
 void Region::AppendScript(char mark, const Region& part) {
   TrimTrailing();  // the mark follows its base directly
   // With nothing to attach to here, or after a script of the same kind, the
@@ -43,7 +31,7 @@ void Region::AppendScript(char mark, const Region& part) {
 int Region::ConvertScript(int top, int bottom, int col, char mark) {
   int stop = col;
   SkipOffBaseColumns(stop);
-  const std::unique_ptr<Region> part = ConvertSubRegion(0, top, bottom, col, stop - 1);
+  const std::unique_ptr<Region> part = ConvertSubRegion(0, Rect{top, bottom, col, stop - 1});
   if (!part) return col;
   if (part->Count() > 0) {
     SetMathMode(true);

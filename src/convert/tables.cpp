@@ -75,7 +75,7 @@ void WriteCellPart(ConversionContext& context, TexWriter& writer, const Rect& pa
   // Each cell starts afresh; as in a centred line, no line start is looked
   // for and font changes open no groups.
   Region region(part, part.Top, context);
-  region.BaseRow = region.FindBaseRow(part.Top, part.Bottom, part.Left, part.Right);
+  region.BaseRow = region.FindBaseRow(part);
   region.InTableCell = true;
   region.Convert();
   region.SetMathMode(false);

@@ -81,18 +81,18 @@ TEST(ColumnSymbols, SpacesAroundTheSymbolInTheRegionsText) {
   BlockFixture f({R"(\+\6/\4 n)", R"(\6|\4s \6S\4b)", R"(\-\6\\\4  k)"}, kSymbols);
   Region r = f.MakeRegion(2);
   int col = 1;
-  ASSERT_TRUE(r.ConvertColumnSymbol(2, col));
+  ASSERT_TRUE(r.ConvertColumnSymbol(col));
   EXPECT_EQ(col, 1);
   EXPECT_EQ(r.View(), "$\\left(  ");
   EXPECT_EQ(r.DelimiterCount, 1);
   // A space for the blank base-row column passed, then the sign with its
   // limits; the space after the sign's text gives way to each mark.
   col = 3;
-  ASSERT_TRUE(r.ConvertColumnSymbol(2, col));
+  ASSERT_TRUE(r.ConvertColumnSymbol(col));
   EXPECT_EQ(col, 4);
   EXPECT_EQ(r.View(), "$\\left(   \\sum_k^n ");
   col = 2;
-  EXPECT_FALSE(r.ConvertColumnSymbol(2, col));
+  EXPECT_FALSE(r.ConvertColumnSymbol(col));
   EXPECT_EQ(col, 2);
 }
 
@@ -100,11 +100,11 @@ TEST(WideSymbols, SpacesAroundTheSymbolInTheRegionsText) {
   BlockFixture f({R"(\+\4  n)", R"(\4A\1 \6UU\1  \4B)", R"(\-\4  i<10)"}, kSymbols);
   Region r = f.MakeRegion(2);
   int col = 2;
-  ASSERT_TRUE(r.ConvertWideSymbol(2, col));
+  ASSERT_TRUE(r.ConvertWideSymbol(col));
   EXPECT_EQ(col, 6);
   EXPECT_EQ(r.View(), " $\\bigcup_{i<10}^n ");
   col = 1;
-  EXPECT_FALSE(r.ConvertWideSymbol(2, col));
+  EXPECT_FALSE(r.ConvertWideSymbol(col));
   EXPECT_EQ(col, 1);
 }
 

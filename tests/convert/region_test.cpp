@@ -12,11 +12,11 @@ namespace {
 TEST(FindBaseRow, LowestNonBlankRowOfTheLeftmostColumnThatHoldsAnything) {
   BlockFixture f({"\\1  a", "\\1 b", "\\1  c", "\\1 d", "\\1   e"});
   Region r = f.MakeRegion(1);
-  EXPECT_EQ(r.FindBaseRow(1, 5, 1, 5), 4);  // column 2 has b and d; e lies further right
-  EXPECT_EQ(r.FindBaseRow(1, 3, 1, 5), 2);
-  EXPECT_EQ(r.FindBaseRow(1, 5, 3, 5), 3);
-  EXPECT_EQ(r.FindBaseRow(1, 5, 1, 1), 0);
-  EXPECT_EQ(r.FindBaseRow(6, 9, 1, 9), 0);
+  EXPECT_EQ(r.FindBaseRow(Rect{1, 5, 1, 5}), 4);  // column 2 has b and d; e lies further right
+  EXPECT_EQ(r.FindBaseRow(Rect{1, 3, 1, 5}), 2);
+  EXPECT_EQ(r.FindBaseRow(Rect{1, 5, 3, 5}), 3);
+  EXPECT_EQ(r.FindBaseRow(Rect{1, 5, 1, 1}), 0);
+  EXPECT_EQ(r.FindBaseRow(Rect{6, 9, 1, 9}), 0);
 }
 
 TEST(SkipOffBaseColumns, StopsAtBaseTextAndReportsACrossedEmptyColumn) {
@@ -82,11 +82,11 @@ TEST(FindColumnSymbol, APatternMayBeginWithABlank) {
 TEST(ConvertSubRegion, BracesAroundLongerTextsOnly) {
   BlockFixture f({"\\4 x ", "\\4xy", "\\1    "});
   Region r = f.MakeRegion(1);
-  EXPECT_EQ(r.ConvertSubRegion(1, 1, 1, 1, 3)->View(), "x");
-  EXPECT_EQ(r.ConvertSubRegion(2, 2, 2, 1, 2)->View(), "{xy}");
-  EXPECT_EQ(r.ConvertSubRegion(0, 3, 3, 1, 4)->View(), "");
-  EXPECT_EQ(r.ConvertSubRegion(0, 2, 1, 1, 4), nullptr);
-  EXPECT_EQ(r.ConvertSubRegion(0, 1, 1, 3, 2), nullptr);
+  EXPECT_EQ(r.ConvertSubRegion(1, Rect{1, 1, 1, 3})->View(), "x");
+  EXPECT_EQ(r.ConvertSubRegion(2, Rect{2, 2, 1, 2})->View(), "{xy}");
+  EXPECT_EQ(r.ConvertSubRegion(0, Rect{3, 3, 1, 4})->View(), "");
+  EXPECT_EQ(r.ConvertSubRegion(0, Rect{2, 1, 1, 4}), nullptr);
+  EXPECT_EQ(r.ConvertSubRegion(0, Rect{1, 1, 3, 2}), nullptr);
 }
 
 TEST(SetMathMode, ClosingBalancesAnOpenLeftAndLeavesNoEmptyPair) {

@@ -65,24 +65,24 @@ TEST(Rules, ModeAndTrimmingInTheRegionsText) {
   Region over = above.MakeRegion(2);
   over.AddString("b  ");
   int col = 1;
-  ASSERT_TRUE(over.ConvertOverline(2, col));
+  ASSERT_TRUE(over.ConvertOverline(col));
   EXPECT_EQ(col, 2);
   EXPECT_EQ(over.View(), "b  $ \\overline{xy}");
   Region inMath = above.MakeRegion(2);
   inMath.AddString("$b  ");
   inMath.InMath = true;
   col = 1;
-  ASSERT_TRUE(inMath.ConvertOverline(2, col));
+  ASSERT_TRUE(inMath.ConvertOverline(col));
   EXPECT_EQ(inMath.View(), "$b \\overline{xy}");
   col = 2;  // a rule that does not start at col is not taken
-  EXPECT_FALSE(inMath.ConvertOverline(2, col));
+  EXPECT_FALSE(inMath.ConvertOverline(col));
   EXPECT_EQ(col, 2);
 
   BlockFixture below({R"(\4xy)", R"(\-\5--)"});
   Region under = below.MakeRegion(1);
   under.AddString("b  ");
   col = 1;
-  ASSERT_TRUE(under.ConvertUnderline(1, col));
+  ASSERT_TRUE(under.ConvertUnderline(col));
   EXPECT_EQ(col, 2);
   EXPECT_EQ(under.View(), "b  \\underline{xy}");
   EXPECT_FALSE(under.InMath);
