@@ -426,12 +426,16 @@ void Graphics::Snapshot(const std::string& directory, const std::string& documen
     std::filesystem::create_directories(dir, error);
     RemovePicturesOf(dir, document);
   }
-  char number[16];
-  std::snprintf(number, sizeof number, "%04d", ++snapshots_);
+  ++snapshots_;
   const std::string folder = dir.empty() || dir.back() == '/' ? dir : dir + "/";
   for (int screen = 1; screen <= Screen.Screens(); ++screen) {
-    const std::string name =
-        document + "-block" + number + (screen == 1 ? "" : "-" + std::to_string(screen)) + ".png";
+    char number[32];
+    if (screen == 1) {
+      std::snprintf(number, sizeof number, "%04d", snapshots_);
+    } else {
+      std::snprintf(number, sizeof number, "%04d-%d", snapshots_, screen);
+    }
+    const std::string name = document + "-block" + number + ".png";
     const std::string path = folder + name;
     const std::string temporary = folder + "." + name + "." + std::to_string(::getpid());
     const int guard = GuardFile(temporary);
