@@ -218,7 +218,7 @@ void Graphics::Window::Render() {
   void* pixels = nullptr;
   int pitch = 0;
   if (sdl_.SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-    // The view of a canvas kept shorter since the last scroll stays on it.
+    // The canvas may have become shorter since the view last moved.
     graphics_.Scroll(0);
     const int top = graphics_.ViewTop();
     for (int y = 0; y < Canvas::kHeight; ++y) {
