@@ -238,10 +238,12 @@ Converter::Next StopOn(int key) {
 
 }  // namespace
 
-// The screen fonts were read for this run's configuration, the title names its document.
+// The screen fonts were read for this run's configuration, the title names
+// its document, a tall canvas held its last block.
 Converter::~Converter() {
   TheGraphics().ScreenFonts.Clear();
   TheGraphics().ForgetPlace();
+  TheGraphics().SetScreens(1);
 }
 
 // The table question waits for a key from the window, whose events belong to
@@ -303,6 +305,11 @@ Converter::Next Converter::ProcessBlock() {
 
 Converter::Next Converter::ShowBlock(ConversionContext& context) {
   Graphics& graphics = TheGraphics();
+  // A block taller than the screen gets a canvas that holds all of it.
+  FitScreen(graphics, Config.Fonts, TheBlock, Config.Settings,
+            Config.JobMode == 1   ? BlockScreen::kGrid
+            : Config.JobMode == 2 ? BlockScreen::kBlock
+                                  : BlockScreen::kGridAndText);
   switch (Config.JobMode) {
     case 1:
       DrawBlock(graphics, Config.Fonts, TheBlock, Config.Settings);

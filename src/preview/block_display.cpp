@@ -28,7 +28,64 @@ int Clamped(long long coordinate) {
   return static_cast<int>(std::clamp<long long>(coordinate, -1'000'000, 1'000'000));
 }
 
+// Where ListLines and ShowText put what they draw under the block.
+constexpr int kGridGap = 16;     // from the block's last line to the top of the grid
+constexpr int kCellHeight = 8;   // a line of the grid, a line of text
+constexpr int kRulerDepth = 18;  // the ruler's long ticks under the frame
+constexpr int kBelowGrid = 50;   // from the grid's last line to the fonts and the text
+constexpr int kFontPitch = 10;
+constexpr int kTextPitch = 12;
+constexpr int kMinimumText = 4;
+
 }  // namespace
+
+void FitScreen(Graphics& graphics, const FontTable& fonts, const Block& block,
+               const Settings& settings, BlockScreen shown) {
+  // Rows needed from the top of the canvas, worked out in 64 bits: a block
+  // may have very many lines. The block's own rows decide whether it fits.
+  const long long n = block.Count();
+  const long long rowDist = settings.RowDist;
+  const long long lastLine = block.PreviewY + n * rowDist;
+  long long blockRows = block.PreviewY + (n + 2) * rowDist + 1;  // the band
+  long long rows = blockRows;
+  if (shown != BlockScreen::kBlock) {
+    const long long gridLast = lastLine + kGridGap + kCellHeight * n;
+    const long long frame = gridLast + kCellHeight;
+    blockRows = std::max(blockRows, frame + 1 + (block.LongestLine() > 0 ? kRulerDepth : 0));
+    int bound = 0;
+    for (int i = 1; i <= kFontSlots; ++i) bound += fonts.Slot(i) != nullptr ? 1 : 0;
+    const long long below = gridLast + kBelowGrid;
+    rows = std::max(blockRows, below + kFontPitch * bound + kCellHeight);
+    if (shown == BlockScreen::kGridAndText)
+      rows = std::max(rows, below + kTextPitch * (kMinimumText - 1) + kCellHeight);
+  }
+  const long long most = static_cast<long long>(Canvas::kHeight) * Canvas::kMaxScreens;
+  if (rowDist < 0 || block.PreviewY < 0 || rows > most) {
+    graphics.SetScreens(1);
+    return;
+  }
+  // The keys in the screen fonts of their fonts, each font read once and in
+  // the order DrawBlock meets them, so that reports come in the same order.
+  std::array<int, 256> heights;
+  heights.fill(-1);
+  for (int row = 1; row <= block.Count(); ++row) {
+    const Line& line = *block.LineAt(row);
+    int tallest = 0;
+    for (int j = 1; j <= line.Count(); ++j) {
+      int& height = heights[line.At(j)->Font];
+      if (height < 0) {
+        const FontMap* map = fonts.Slot(line.At(j)->Font);
+        height = map == nullptr ? 0 : graphics.ScreenFonts.FontFor(*map, settings).Height;
+      }
+      tallest = std::max(tallest, height);
+    }
+    blockRows = std::max(blockRows, block.PreviewY + row * rowDist + tallest);
+  }
+  rows = std::max(rows, blockRows);
+  const bool fits = blockRows <= Canvas::kHeight;
+  graphics.SetScreens(
+      fits || rows > most ? 1 : static_cast<int>((rows + Canvas::kHeight - 1) / Canvas::kHeight));
+}
 
 void DrawBlock(Graphics& graphics, const FontTable& fonts, Block& block, const Settings& settings) {
   graphics.EnterGraphics();
@@ -110,12 +167,12 @@ void ShowText(Graphics& graphics, int x, int y, TexWriter& writer) {
   const std::string_view text = writer.View();
   // The newest lines are the ones just converted: when they do not all fit,
   // the oldest give way; under a tall block the text moves up over it.
-  constexpr int kPitch = 12;
-  constexpr int kMinimumShown = 4;
+  constexpr int kPitch = kTextPitch;
+  const int height = screen.Height();
   const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), kLineBreak));
-  const int fit = y >= 0 && y <= Canvas::kHeight - 8 ? (Canvas::kHeight - 8 - y) / kPitch + 1 : 0;
-  const int shown = std::min(lines, std::max(fit, kMinimumShown));
-  const int lowest = Canvas::kHeight - 8 - kPitch * (shown - 1);
+  const int fit = y >= 0 && y <= height - 8 ? (height - 8 - y) / kPitch + 1 : 0;
+  const int shown = std::min(lines, std::max(fit, kMinimumText));
+  const int lowest = height - 8 - kPitch * (shown - 1);
   const int top = y >= 0 ? std::min(y, lowest) : lowest;
   if (top < y) {
     screen.SetFillStyle(Canvas::kSolidFill, 0);
@@ -133,6 +190,7 @@ void ShowText(Graphics& graphics, int x, int y, TexWriter& writer) {
       column += 8;
     }
   }
+  graphics.Reveal(top, top + kPitch * (shown - 1) + 7);
   writer.MarkShown();
   graphics.Present();
 }

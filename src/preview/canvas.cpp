@@ -2,7 +2,6 @@
 #include "preview/canvas.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <cstdlib>
 
 #include "preview/font_8x8.h"
@@ -29,11 +28,20 @@ const std::array<Rgb, 16> kEgaPalette = {{
 }};
 
 void Canvas::ClearDevice() {
-  if (dirtyTop_ > dirtyBottom_) return;
-  std::fill(pixels_.begin() + static_cast<std::ptrdiff_t>(Index(0, dirtyTop_)),
-            pixels_.begin() + static_cast<std::ptrdiff_t>(Index(0, dirtyBottom_ + 1)), 0);
-  dirtyTop_ = kHeight;
+  for (int y = dirtyTop_; y <= dirtyBottom_; ++y) std::fill(RowAt(y), RowAt(y) + kWidth, 0);
+  dirtyTop_ = kClean;
   dirtyBottom_ = -1;
+}
+
+void Canvas::SetScreens(int screens) {
+  height_ = kHeight * std::clamp(screens, 1, kMaxScreens);
+  if (height_ == kHeight) {
+    std::vector<uint8_t>().swap(below_);
+  } else {
+    below_.resize(Index(0, height_ - kHeight));
+  }
+  dirtyBottom_ = std::min(dirtyBottom_, height_ - 1);
+  if (dirtyTop_ > dirtyBottom_) dirtyTop_ = kClean;
 }
 
 void Canvas::Fill(int x1, int y1, int x2, int y2, uint8_t colour) {
@@ -41,10 +49,9 @@ void Canvas::Fill(int x1, int y1, int x2, int y2, uint8_t colour) {
   const int right = std::min(std::max(x1, x2), GetMaxX());
   const int top = std::max(std::min(y1, y2), 0);
   const int bottom = std::min(std::max(y1, y2), GetMaxY());
-  if (left <= right) Touch(top, bottom);
-  for (int y = top; y <= bottom; ++y) {
-    for (int x = left; x <= right; ++x) pixels_[Index(x, y)] = colour;
-  }
+  if (left > right) return;
+  Touch(top, bottom);
+  for (int y = top; y <= bottom; ++y) std::fill(RowAt(y) + left, RowAt(y) + right + 1, colour);
 }
 
 void Canvas::Bar(int x1, int y1, int x2, int y2) { Fill(x1, y1, x2, y2, fill_); }
@@ -85,7 +92,7 @@ void Canvas::Line(int x1, int y1, int x2, int y2) {
 }
 
 void Canvas::OutTextXY(int x, int y, std::string_view text) {
-  if (y <= -8 || y >= kHeight) return;
+  if (y <= -8 || y >= height_) return;
   for (const char c : text) {
     if (x >= kWidth) return;
     const unsigned char* rows = Font8x8Glyph(static_cast<unsigned char>(c));
@@ -99,8 +106,8 @@ void Canvas::OutTextXY(int x, int y, std::string_view text) {
 }
 
 int Canvas::GetPixel(int x, int y) const {
-  if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return 0;
-  return pixels_[Index(x, y)];
+  if (x < 0 || x >= kWidth || y < 0 || y >= height_) return 0;
+  return Row(y)[x];
 }
 
 }  // namespace glymora

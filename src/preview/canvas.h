@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string_view>
+#include <vector>
 
 namespace glymora {
 
@@ -16,17 +18,28 @@ extern const std::array<Rgb, 16> kEgaPalette;
 
 // The preview's screen: 640 x 480 pixels of the 16 EGA colours, drawn with
 // the operations of the old graphics libraries. Coordinates are pixels from
-// the top left corner; whatever falls outside the screen is clipped.
+// the top left corner; whatever falls outside the canvas is clipped. For a
+// block taller than the screen the canvas holds several screenfuls, one
+// under the other.
 class Canvas {
  public:
   static constexpr int kWidth = 640;
-  static constexpr int kHeight = 480;
+  static constexpr int kHeight = 480;  // one screenful
+  // Enough for twice the tallest block of real documents at a wide RowDist;
+  // beyond it the canvas would cost megabytes and pictures nobody pages through.
+  static constexpr int kMaxScreens = 8;
 
   enum FillPattern { kSolidFill = 1 };
 
   void ClearDevice();
   int GetMaxX() const { return kWidth - 1; }
-  int GetMaxY() const { return kHeight - 1; }
+  int GetMaxY() const { return height_ - 1; }
+  int Height() const { return height_; }
+  int Screens() const { return height_ / kHeight; }
+  // Makes the canvas the given number of screenfuls high (1 to kMaxScreens).
+  // Rows that stay keep their pixels, rows added are blank, and the memory
+  // of the rows below the first screenful is given back with them.
+  void SetScreens(int screens);
 
   // Colour numbers keep their low 4 bits, as the 16-colour hardware did.
   void SetColor(int colour) { colour_ = Colour(colour); }
@@ -42,19 +55,25 @@ class Canvas {
   // (x, y); only the set pixels of each glyph are drawn.
   void OutTextXY(int x, int y, std::string_view text);
 
-  // The colour number at (x, y); 0 outside the screen.
+  // The colour number at (x, y); 0 outside the canvas.
   int GetPixel(int x, int y) const;
+  // The first screenful, row by row.
   const uint8_t* Pixels() const { return pixels_.data(); }
+  // The kWidth pixels of row y, 0 <= y < Height().
+  const uint8_t* Row(int y) const {
+    return y < kHeight ? &pixels_[Index(0, y)] : &below_[Index(0, y - kHeight)];
+  }
 
  private:
   void Fill(int x1, int y1, int x2, int y2, uint8_t colour);
   static uint8_t Colour(int colour) { return static_cast<uint8_t>(colour & 15); }
   void Plot(int x, int y, uint8_t colour) {
-    if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) {
+    if (x >= 0 && x < kWidth && y >= 0 && y < height_) {
       Touch(y, y);
-      pixels_[Index(x, y)] = colour;
+      RowAt(y)[x] = colour;
     }
   }
+  uint8_t* RowAt(int y) { return const_cast<uint8_t*>(Row(y)); }
   // Rows drawn on since the last clear, so that clearing a screen of which a
   // block drew a narrow band costs that band only.
   void Touch(int top, int bottom) {
@@ -63,8 +82,13 @@ class Canvas {
   }
   static size_t Index(int x, int y) { return static_cast<size_t>(y * kWidth + x); }
 
+  // The first screenful is part of the canvas, so that blocks that fit cost
+  // no memory of their own; the rows below it exist only for a tall block.
   std::array<uint8_t, kWidth * kHeight> pixels_{};
-  int dirtyTop_ = kHeight;
+  std::vector<uint8_t> below_;
+  int height_ = kHeight;
+  static constexpr int kClean = std::numeric_limits<int>::max();
+  int dirtyTop_ = kClean;
   int dirtyBottom_ = -1;
   uint8_t colour_ = 15;
   uint8_t fill_ = 15;

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "core/cp866.h"
@@ -32,6 +33,10 @@ namespace {
 // A burst of drawing steps is shown at most this often; a wait for a key
 // always shows the latest picture.
 constexpr Uint32 kFrameMs = 20;
+
+// A step of the mouse wheel moves a tall block's screen by a tenth of the window.
+constexpr int kWheelStep = Canvas::kHeight / 10;
+constexpr int kScrollBarWidth = 2;
 
 // The video drivers to try: the user's choice, or those whose display is
 // named in the environment, so that SDL never falls back to drawing nowhere
@@ -118,7 +123,7 @@ bool RealDisplay(const SdlFunctions& sdl) {
 // theirs, not the program's.
 class Graphics::Window : public KeySource {
  public:
-  static std::unique_ptr<Window> Open(const Canvas& canvas, const std::string& title);
+  static std::unique_ptr<Window> Open(Graphics& graphics);
   ~Window() override;
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -128,8 +133,8 @@ class Graphics::Window : public KeySource {
   bool KeyWaiting() override;
 
  private:
-  Window(const SdlFunctions& sdl, const Canvas& canvas, const std::string& title)
-      : sdl_(sdl), canvas_(canvas), title_(&title) {}
+  Window(const SdlFunctions& sdl, Graphics& graphics)
+      : sdl_(sdl), graphics_(graphics), canvas_(graphics.Screen), title_(&graphics.title_) {}
   bool Create();
   void Render();
   void Pump();
@@ -137,6 +142,7 @@ class Graphics::Window : public KeySource {
   void Push(int byte);
 
   const SdlFunctions& sdl_;
+  Graphics& graphics_;  // its view of the canvas
   const Canvas& canvas_;
   const std::string* title_;  // set with the next picture: one change a frame at most
   std::string shownTitle_;
@@ -151,8 +157,7 @@ class Graphics::Window : public KeySource {
   int count_ = 0;
 };
 
-std::unique_ptr<Graphics::Window> Graphics::Window::Open(const Canvas& canvas,
-                                                         const std::string& title) {
+std::unique_ptr<Graphics::Window> Graphics::Window::Open(Graphics& graphics) {
   const ForeignMemory foreign;
   const std::string drivers = VideoDrivers();
   if (drivers.empty()) return nullptr;
@@ -167,7 +172,7 @@ std::unique_ptr<Graphics::Window> Graphics::Window::Open(const Canvas& canvas,
     sdl.SDL_Quit();
     return nullptr;
   }
-  std::unique_ptr<Window> window(new Window(sdl, canvas, title));
+  std::unique_ptr<Window> window(new Window(sdl, graphics));
   if (!RealDisplay(sdl) || !window->Create()) return nullptr;
   return window;
 }
@@ -213,12 +218,27 @@ void Graphics::Window::Render() {
   void* pixels = nullptr;
   int pitch = 0;
   if (sdl_.SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-    const uint8_t* source = canvas_.Pixels();
+    // The canvas may have become shorter since the view last moved.
+    graphics_.Scroll(0);
+    const int top = graphics_.ViewTop();
     for (int y = 0; y < Canvas::kHeight; ++y) {
+      const uint8_t* source = canvas_.Row(top + y);
       auto* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(pixels) + y * pitch);
       for (int x = 0; x < Canvas::kWidth; ++x) {
-        const Rgb& c = kEgaPalette[*source++];
+        const Rgb& c = kEgaPalette[source[x]];
         row[x] = 0xFF000000u | (Uint32{c.Red} << 16) | (Uint32{c.Green} << 8) | c.Blue;
+      }
+    }
+    // On a tall canvas a bar at the right edge shows where the view stands.
+    if (canvas_.Height() > Canvas::kHeight) {
+      const int from = top * Canvas::kHeight / canvas_.Height();
+      const int to = (top + Canvas::kHeight) * Canvas::kHeight / canvas_.Height();
+      const Rgb& c = kEgaPalette[7];
+      for (int y = from; y < to; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(pixels) + y * pitch);
+        for (int x = Canvas::kWidth - kScrollBarWidth; x < Canvas::kWidth; ++x) {
+          row[x] = 0xFF000000u | (Uint32{c.Red} << 16) | (Uint32{c.Green} << 8) | c.Blue;
+        }
       }
     }
     sdl_.SDL_UnlockTexture(texture_);
@@ -259,6 +279,15 @@ void Graphics::Window::Handle(const SDL_Event& event) {
         Push(-code);
       }
       break;
+    case SDL_MOUSEWHEEL: {
+      // Not a key: the wheel only moves the view of a block taller than the screen.
+      const int steps =
+          event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+      const int before = graphics_.ViewTop();
+      graphics_.Scroll(-steps * kWheelStep);
+      if (graphics_.ViewTop() != before) dirty_ = true;
+      break;
+    }
     case SDL_TEXTINPUT:
       for (const char c : WindowTextCodes(event.text.text)) Push(static_cast<unsigned char>(c));
       break;
@@ -318,7 +347,7 @@ void Graphics::EnterGraphics() {
   if (GraphicsActive) return;
   GraphicsActive = true;
   if (keys_ == nullptr) return;
-  window_ = Window::Open(Screen, title_);
+  window_ = Window::Open(*this);
   if (window_ != nullptr) keys_->SetSource(window_.get());
 }
 
@@ -337,18 +366,41 @@ void Graphics::Present() {
   if (window_ != nullptr) window_->Present();
 }
 
+void Graphics::SetScreens(int screens) {
+  Screen.SetScreens(screens);
+  viewTop_ = 0;
+}
+
+void Graphics::Scroll(int pixels) {
+  viewTop_ = std::clamp(viewTop_ + pixels, 0, Screen.Height() - Canvas::kHeight);
+}
+
+void Graphics::Reveal(int top, int bottom) {
+  if (bottom >= viewTop_ + Canvas::kHeight) Scroll(bottom - (viewTop_ + Canvas::kHeight) + 1);
+  if (top < viewTop_ && bottom - top < Canvas::kHeight) Scroll(top - viewTop_);
+}
+
 void Graphics::ShowPlace(const BlockPlace& place) {
   title_ = std::string(kName) + ": " + PlaceText(place);
 }
 
 namespace {
 
-// The pictures DOCUMENT-blockNNNN.png of one document in a folder.
+bool IsNumber(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The pictures DOCUMENT-blockNNNN.png and DOCUMENT-blockNNNN-K.png of one
+// document in a folder.
 bool IsPictureOf(const std::string& name, const std::string& document) {
   const std::string head = document + "-block";
   if (!name.starts_with(head) || !name.ends_with(".png")) return false;
-  const std::string number = name.substr(head.size(), name.size() - head.size() - 4);
-  return !number.empty() && number.find_first_not_of("0123456789") == std::string::npos;
+  const std::string_view number =
+      std::string_view(name).substr(head.size(), name.size() - head.size() - 4);
+  const size_t dash = number.find('-');
+  return dash == std::string_view::npos
+             ? IsNumber(number)
+             : IsNumber(number.substr(0, dash)) && IsNumber(number.substr(dash + 1));
 }
 
 void RemovePicturesOf(const std::string& dir, const std::string& document) {
@@ -374,24 +426,31 @@ void Graphics::Snapshot(const std::string& directory, const std::string& documen
     std::filesystem::create_directories(dir, error);
     RemovePicturesOf(dir, document);
   }
-  char number[16];
-  std::snprintf(number, sizeof number, "%04d", ++snapshots_);
+  ++snapshots_;
   const std::string folder = dir.empty() || dir.back() == '/' ? dir : dir + "/";
-  const std::string name = document + "-block" + number + ".png";
-  const std::string path = folder + name;
-  const std::string temporary = folder + "." + name + "." + std::to_string(::getpid());
-  const int guard = GuardFile(temporary);
-  std::string reason;
-  bool written = WritePng(Screen, temporary, reason);
-  if (written && std::rename(temporary.c_str(), path.c_str()) != 0) {
-    reason = std::strerror(errno);
-    written = false;
-  }
-  if (!written) std::remove(temporary.c_str());
-  ReleaseFile(guard);
-  if (!written && !snapshotFailed_) {
-    snapshotFailed_ = true;
-    Warn("cannot write the snapshot '" + path + "': " + reason);
+  for (int screen = 1; screen <= Screen.Screens(); ++screen) {
+    char number[32];
+    if (screen == 1) {
+      std::snprintf(number, sizeof number, "%04d", snapshots_);
+    } else {
+      std::snprintf(number, sizeof number, "%04d-%d", snapshots_, screen);
+    }
+    const std::string name = document + "-block" + number + ".png";
+    const std::string path = folder + name;
+    const std::string temporary = folder + "." + name + "." + std::to_string(::getpid());
+    const int guard = GuardFile(temporary);
+    std::string reason;
+    bool written = WritePng(Screen, temporary, reason, (screen - 1) * Canvas::kHeight);
+    if (written && std::rename(temporary.c_str(), path.c_str()) != 0) {
+      reason = std::strerror(errno);
+      written = false;
+    }
+    if (!written) std::remove(temporary.c_str());
+    ReleaseFile(guard);
+    if (!written && !snapshotFailed_) {
+      snapshotFailed_ = true;
+      Warn("cannot write the snapshot '" + path + "': " + reason);
+    }
   }
 }
 

@@ -36,10 +36,24 @@ class Graphics {
   void Present();
 
   // Writes the canvas as the next numbered picture of the document,
-  // DOCUMENT-blockNNNN.png, into directory. The first picture of a document
-  // removes the pictures an earlier run left of it; each is written whole
-  // under a temporary name first. One that cannot be written is reported once.
+  // DOCUMENT-blockNNNN.png, into directory; a canvas of several screenfuls
+  // adds DOCUMENT-blockNNNN-2.png, -3.png, ... for the ones below the first.
+  // The first picture of a document removes the pictures an earlier run left
+  // of it; each is written whole under a temporary name first. One that
+  // cannot be written is reported once.
   void Snapshot(const std::string& directory, const std::string& document);
+
+  // The canvas becomes the given number of screenfuls high, and the window
+  // shows its first.
+  void SetScreens(int screens);
+  // The first row of the canvas that the window shows: a canvas taller than
+  // the screen is seen one screenful at a time, moved by the mouse wheel.
+  int ViewTop() const { return viewTop_; }
+  // Moves the view down by pixels (up when negative), never off the canvas.
+  void Scroll(int pixels);
+  // Moves the view the least so that rows top to bottom are in it; rows
+  // higher than the screen show their bottom.
+  void Reveal(int top, int bottom);
 
   // Names the document, the block and its lines in the window's title.
   void ShowPlace(const BlockPlace& place);
@@ -60,6 +74,7 @@ class Graphics {
   std::unique_ptr<Window> window_;
   Keyboard* keys_ = nullptr;
   std::string title_ = kName;
+  int viewTop_ = 0;
   std::string snapshotDir_;
   std::string snapshotDocument_;
   int snapshots_ = 0;

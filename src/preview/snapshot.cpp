@@ -64,16 +64,16 @@ bool Encode(std::FILE* file, const png_color* palette, const png_byte (*rows)[kR
 
 }  // namespace
 
-bool WritePng(const Canvas& canvas, const std::string& path, std::string& reason) {
+bool WritePng(const Canvas& canvas, const std::string& path, std::string& reason, int top) {
   std::array<png_color, 16> palette{};
   for (size_t i = 0; i < palette.size(); ++i) {
     palette[i] = {kEgaPalette[i].Red, kEgaPalette[i].Green, kEgaPalette[i].Blue};
   }
   // Two pixels a byte: the canvas holds palette indices 0 to 15.
   static std::array<png_byte[kRowBytes], Canvas::kHeight> rows;
-  const uint8_t* pixel = canvas.Pixels();
-  for (auto& row : rows) {
-    for (png_byte& pair : row) {
+  for (int y = 0; y < Canvas::kHeight; ++y) {
+    const uint8_t* pixel = canvas.Row(top + y);
+    for (png_byte& pair : rows[static_cast<size_t>(y)]) {
       pair = static_cast<png_byte>((pixel[0] & 0x0F) << 4 | (pixel[1] & 0x0F));
       pixel += 2;
     }

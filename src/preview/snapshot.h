@@ -7,8 +7,8 @@ namespace glymora {
 
 class Canvas;
 
-// Writes the canvas as a PNG picture of its 16-colour palette. On failure
-// gives false and says why in reason.
-bool WritePng(const Canvas& canvas, const std::string& path, std::string& reason);
+// Writes the screenful of the canvas from row top on as a PNG picture of its
+// 16-colour palette. On failure gives false and says why in reason.
+bool WritePng(const Canvas& canvas, const std::string& path, std::string& reason, int top = 0);
 
 }  // namespace glymora

@@ -225,6 +225,35 @@ TEST(Preview, ExtremeBlocksAndSettingsStayOnTheScreen) {
   }
 }
 
+TEST(Preview, ABlockTallerThanTheScreenIsPicturedWholeOneScreenfulAFile) {
+  // A short block, then one of 40 tied lines: its grid runs from y 236 to
+  // 564, past the first screenful, and the run ends on it.
+  std::string doc = "\\U1STANDARD\r\nfirst\r\n";
+  for (int i = 1; i < 40; ++i) doc += "\\+x\r\n";
+  doc += "last\r\n";
+  for (int jobMode : {1, 3}) {
+    ScratchDir dir;
+    dir.Write("paper.chi", doc);
+    dir.Write("Glymora.ini", Configuration(jobMode));
+    dir.Write("fonts/STANDARD.sft", kSquares);
+    const RunResult run = RunGlymora(dir, {"paper.chi"}, "xx");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, kMemoryReport);  // the tall canvas is given back
+    EXPECT_EQ(Pictures(dir), 3u) << jobMode;
+    EXPECT_FALSE(dir.Exists("snaps/paper-block0001-2.png"));
+    const std::vector<int> first = ReadPicture(dir / "snaps/paper-block0002.png");
+    const std::vector<int> second = ReadPicture(dir / "snaps/paper-block0002-2.png");
+    ASSERT_EQ(first.size(), 640u * 480u);
+    ASSERT_EQ(second.size(), 640u * 480u) << jobMode;
+    // Line 1 of the grid at y 244 on the first screenful, line 40 at 556,
+    // y 76 on the second, over the ruler's "1".
+    EXPECT_TRUE(ShowsText(first, 0, 244, " 1", 7));
+    EXPECT_TRUE(ShowsText(second, 0, 76, "40", 15)) << jobMode;
+    EXPECT_TRUE(ShowsText(second, 28, 94, "1", 8));
+    EXPECT_TRUE(ShowsText(second, 570 + 5 * (jobMode == 3), 136, "STANDARD", 15));
+  }
+}
+
 TEST(Preview, ShowTextInJobModeThreeMakesTheWriterHoldOneLineFewer) {
   // Holding back 2 lines: after "A" and "b", the first of three closing line
   // breaks writes "A" out in JobMode 3 (ShowText counted one break more)

@@ -90,6 +90,78 @@ TEST(Window, ShowsTheCanvasAndTakesItsKeys) {
   EXPECT_EQ(shot[(25 * 640 + 1) * 3 + 1], 0xAA);  // the band in green
 }
 
+// Starts the program in JobMode 1 on a tall block, waits for its window and
+// its pictures, turns the mouse wheel down past the end of the canvas and
+// takes the window's picture, turns it up three steps and takes another, then
+// presses Escape. Every wait is bounded.
+const std::string kWheelScript = R"(set -u
+cd "$1"
+ASAN_OPTIONS=detect_leaks=0 LANG=C.UTF-8 timeout 30 "$2" paper.chi < /dev/null > .out 2> .err &
+pid=$!
+id=$(timeout 20 xdotool search --sync --name '^Glymora' | head -n 1)
+for i in $(seq 200); do [ -e snaps/paper-block0001-2.png ] && break; sleep 0.05; done
+if [ -z "$id" ] || [ ! -e snaps/paper-block0001-2.png ]; then kill "$pid"; echo "no window" > .rc; exit 0; fi
+sleep 0.5
+xdotool mousemove --window "$id" 320 240
+for i in $(seq 12); do xdotool click 5; done
+sleep 0.5
+import -window "$id" down.png
+for i in $(seq 3); do xdotool click 4; done
+sleep 0.5
+import -window "$id" up.png
+xdotool key --window "$id" Escape 2> /dev/null
+wait "$pid"
+echo $? > .rc
+)";
+
+TEST(Window, TheMouseWheelScrollsATallBlockAndIsNoKey) {
+  for (const char* tool : {"xvfb-run", "xdotool", "import"}) {
+    if (!Installed(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
+  }
+  // 40 tied lines need two screenfuls; a second block follows.
+  std::string doc = "\\U1STANDARD\r\n";
+  for (int i = 1; i < 40; ++i) doc += "\\+x\r\n";
+  doc += "last\r\nnext\r\n";
+  ScratchDir dir;
+  dir.Write("paper.chi", doc);
+  dir.Write("Glymora.ini", "JobMode = 1\r\nSnapDir = snaps\r\n[STANDARD]\r\n" + kKeys);
+  dir.Write("wheel.sh", kWheelScript);
+  const std::string command = "timeout 90 xvfb-run -a -s '-screen 0 800x600x24' sh '" +
+                              (dir / "wheel.sh").string() + "' '" + dir.Path().string() +
+                              "' '" GLYMORA_BINARY "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  ASSERT_EQ(dir.Read(".rc"), "0\n") << dir.Read(".err");
+  EXPECT_EQ(dir.Read(".out"), "Not remouved memory: 0\n");
+  // The wheel moved no block on: Escape stopped the run at the first.
+  EXPECT_FALSE(dir.Exists("snaps/paper-block0002.png"));
+  EXPECT_NE(dir.Read(".err").find("stopped by Escape"), std::string::npos) << dir.Read(".err");
+  // Down to the end the window shows the second screenful; three steps up,
+  // the view starts at row 480 - 3 * 48 = 336 of the canvas. The bar at the
+  // right edge shows where.
+  const std::vector<uint8_t> first = ReadRgb((dir / "snaps/paper-block0001.png").string());
+  const std::vector<uint8_t> second = ReadRgb((dir / "snaps/paper-block0001-2.png").string());
+  const std::vector<uint8_t> down = ReadRgb((dir / "down.png").string());
+  const std::vector<uint8_t> up = ReadRgb((dir / "up.png").string());
+  ASSERT_EQ(down.size(), 640u * 480u * 3u);
+  ASSERT_EQ(up.size(), 640u * 480u * 3u);
+  ASSERT_EQ(second.size(), 640u * 480u * 3u);
+  auto canvasRow = [&](int y) { return &(y < 480 ? first : second)[y % 480 * 640 * 3]; };
+  for (int y = 0; y < 480; ++y) {
+    ASSERT_EQ(std::memcmp(&down[y * 640 * 3], canvasRow(480 + y), 638 * 3), 0) << y;
+    ASSERT_EQ(std::memcmp(&up[y * 640 * 3], canvasRow(336 + y), 638 * 3), 0) << y;
+  }
+  const auto bar = [](const std::vector<uint8_t>& shot, int y) {
+    return shot[(y * 640 + 639) * 3] == 0xAA;  // light grey
+  };
+  EXPECT_FALSE(bar(down, 239));
+  EXPECT_TRUE(bar(down, 240));
+  EXPECT_TRUE(bar(down, 479));
+  EXPECT_FALSE(bar(up, 167));
+  EXPECT_TRUE(bar(up, 168));
+  EXPECT_TRUE(bar(up, 407));
+  EXPECT_FALSE(bar(up, 408));
+}
+
 // Waits up to twenty seconds for the condition; never hangs a test.
 template <typename Condition>
 bool WaitFor(Condition condition) {

@@ -219,5 +219,83 @@ TEST_F(BlockDisplayTest, AfterShowTextTheWriterHoldsOneLineFewer) {
             "e\xFE");
 }
 
+TEST_F(BlockDisplayTest, FitScreenKeepsOneScreenfulUnlessTheBlockDoesNotFit) {
+  // RowDist 10, lines of one key in the 8 x 8 font, fonts 1, 2 and 20 bound.
+  // The band of n lines ends at 20 + (n + 2) * 10; the grid's ruler at
+  // 20 + 10 n + 16 + 8 n + 8 + 18: n = 43 and n = 23 are the last that fit.
+  struct Case {
+    BlockScreen shown;
+    int lines;
+    int rowDist;
+    int screens;
+  };
+  const Case cases[] = {
+      {BlockScreen::kBlock, 43, 10, 1},       {BlockScreen::kBlock, 44, 10, 2},
+      {BlockScreen::kGrid, 23, 10, 1},        {BlockScreen::kGrid, 24, 10, 2},
+      {BlockScreen::kGridAndText, 23, 10, 1}, {BlockScreen::kGridAndText, 24, 10, 2},
+      {BlockScreen::kGrid, 200, 10, 8},       {BlockScreen::kGrid, 210, 10, 1},
+      {BlockScreen::kBlock, 100, -10, 1},     {BlockScreen::kBlock, 0, 10, 1},
+  };
+  for (const Case& test : cases) {
+    block.Clear();
+    block.PreviewY = 20;
+    for (int i = 0; i < test.lines; ++i) block.AddTextLine("a");
+    settings.RowDist = static_cast<int16_t>(test.rowDist);
+    graphics.Scroll(480);
+    FitScreen(graphics, fonts, block, settings, test.shown);
+    EXPECT_EQ(screen.Screens(), test.screens) << test.lines << " lines, " << test.rowDist;
+    EXPECT_EQ(graphics.ViewTop(), 0);
+    if (test.screens == 1 || test.lines > 100) continue;
+    // The first tall block's band, or its ruler, reaches the row just past the first screenful.
+    DrawBlock(graphics, fonts, block, settings);
+    if (test.shown == BlockScreen::kBlock) {
+      EXPECT_EQ(screen.GetPixel(0, 480), 1);
+      EXPECT_EQ(screen.GetPixel(0, 481), 0);
+      continue;
+    }
+    ListLines(graphics, block);
+    EXPECT_EQ(screen.GetPixel(26, 494), 8);  // the long tick of column 1
+    EXPECT_EQ(screen.GetPixel(26, 495), 0);
+    EXPECT_EQ(Area(screen, 0, 468, 16, 8, 15), Text("24"));
+  }
+  // A key of a font taller than the band reaches below it: from y 310, 250
+  // rows high.
+  dir.Write("tall.sft", ScreenFontBytes(8, 250, std::string(94 * 250, '\xFF')));
+  fonts.Slots[3] = &fonts.AddMap(std::make_unique<FontMap>(fonts, "TALL"));
+  block.Clear();
+  block.PreviewY = 300;
+  block.AddTextLine("\\3a");
+  settings.RowDist = 10;
+  FitScreen(graphics, fonts, block, settings, BlockScreen::kBlock);
+  EXPECT_EQ(screen.Screens(), 2);
+  fonts.Slots[3] = nullptr;
+}
+
+TEST_F(BlockDisplayTest, TheViewStaysOnTheCanvasAndShowTextMovesItToTheNewestLine) {
+  graphics.SetScreens(2);
+  graphics.Scroll(-50);
+  EXPECT_EQ(graphics.ViewTop(), 0);
+  graphics.Scroll(10000);
+  EXPECT_EQ(graphics.ViewTop(), 480);
+  graphics.Reveal(500, 600);  // in view already
+  EXPECT_EQ(graphics.ViewTop(), 480);
+  graphics.Reveal(100, 107);
+  EXPECT_EQ(graphics.ViewTop(), 100);
+  graphics.Reveal(0, 900);  // higher than the screen: its bottom
+  EXPECT_EQ(graphics.ViewTop(), 421);
+  graphics.Scroll(-1000);
+  // Ten lines from y 600 all fit on two screenfuls; the last, "9", ends at 715.
+  TexWriter tall(out.File(), 20, 70);
+  for (char c = '0'; c <= '9'; ++c) tall.AddString(std::string(1, c) + (c < '9' ? "\xFE" : ""));
+  ShowText(graphics, 0, 600, tall);
+  EXPECT_EQ(Area(screen, 0, 600, 8, 8, 2), Text("0"));
+  EXPECT_EQ(Area(screen, 0, 708, 8, 8, 2), Text("9"));
+  EXPECT_EQ(graphics.ViewTop(), 715 - 479);
+  graphics.SetScreens(1);
+  EXPECT_EQ(graphics.ViewTop(), 0);
+  graphics.Scroll(100);
+  EXPECT_EQ(graphics.ViewTop(), 0);
+}
+
 }  // namespace
 }  // namespace glymora

@@ -132,5 +132,37 @@ TEST(Canvas, ColoursKeepTheirLowFourBits) {
   EXPECT_EQ(canvas.GetPixel(1, 1), 0);
 }
 
+TEST(Canvas, ATallCanvasDrawsOnEveryScreenfulAndGivesItsRowsBack) {
+  Canvas canvas;
+  canvas.SetScreens(3);
+  EXPECT_EQ(canvas.Height(), 1440);
+  EXPECT_EQ(canvas.GetMaxY(), 1439);
+  canvas.SetFillStyle(Canvas::kSolidFill, 4);
+  canvas.Bar(0, 470, 639, 5000);  // across the seam, cut at the bottom
+  canvas.SetColor(14);
+  canvas.OutTextXY(8, 1436, "\xDB");
+  for (int y : {470, 479, 480, 1000, 1435}) EXPECT_EQ(canvas.GetPixel(639, y), 4) << y;
+  EXPECT_EQ(canvas.Row(1439)[639], 4);
+  EXPECT_EQ(canvas.GetPixel(8, 1439), 14);
+  EXPECT_EQ(canvas.GetPixel(0, 1440), 0);
+  canvas.ClearDevice();
+  for (int y = 0; y < canvas.Height(); ++y) {
+    for (int x = 0; x < Canvas::kWidth; ++x) ASSERT_EQ(canvas.Row(y)[x], 0) << x << "," << y;
+  }
+  // Shrinking drops the rows below; grown again, they are blank.
+  canvas.Bar(0, 900, 9, 900);
+  canvas.SetScreens(1);
+  EXPECT_EQ(canvas.Height(), 480);
+  EXPECT_EQ(canvas.GetPixel(0, 900), 0);
+  canvas.ClearDevice();
+  canvas.SetScreens(2);
+  EXPECT_EQ(canvas.GetPixel(0, 900), 0);
+  // Out of range, the number of screenfuls is kept to what a canvas may have.
+  canvas.SetScreens(0);
+  EXPECT_EQ(canvas.Screens(), 1);
+  canvas.SetScreens(1000);
+  EXPECT_EQ(canvas.Screens(), Canvas::kMaxScreens);
+}
+
 }  // namespace
 }  // namespace glymora

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "preview/canvas.h"
@@ -85,6 +86,40 @@ TEST(Snapshot, ARunRemovesOnlyTheEarlierPicturesOfItsOwnDocument) {
     ++files;
   }
   EXPECT_EQ(files, 4u);  // no temporary is left
+}
+
+TEST(Snapshot, ATallCanvasIsPicturedOneScreenfulAFile) {
+  testing::ScratchDir dir;
+  Graphics graphics;
+  graphics.SetScreens(3);
+  for (int screen = 0; screen < 3; ++screen) {
+    graphics.Screen.PutPixel(0, 480 * screen + 5, screen + 1);
+  }
+  graphics.Snapshot((dir / "shots").string(), "paper");
+  graphics.SetScreens(1);
+  graphics.Snapshot((dir / "shots").string(), "paper");
+  const std::pair<const char*, size_t> pages[] = {
+      {"paper-block0001.png", 1}, {"paper-block0001-2.png", 2}, {"paper-block0001-3.png", 3}};
+  for (const auto& [name, colour] : pages) {
+    const std::vector<uint8_t> rgb = testing::ReadRgb((dir / "shots" / name).string());
+    ASSERT_EQ(rgb.size(), 640u * 480u * 3u) << name;
+    const Rgb& c = kEgaPalette[colour];
+    const uint8_t* p = &rgb[5 * 640 * 3];
+    EXPECT_TRUE(p[0] == c.Red && p[1] == c.Green && p[2] == c.Blue) << name;
+  }
+  EXPECT_TRUE(dir.Exists("shots/paper-block0002.png"));
+  EXPECT_FALSE(dir.Exists("shots/paper-block0002-2.png"));
+  // A later run removes every page of the earlier one, and only those.
+  dir.Write("shots/paper-block0001-x.png", "old");
+  dir.Write("shots/paper-block-2.png", "old");
+  Graphics later;
+  later.Snapshot((dir / "shots").string(), "paper");
+  EXPECT_TRUE(dir.Exists("shots/paper-block0001.png"));
+  EXPECT_FALSE(dir.Exists("shots/paper-block0001-2.png"));
+  EXPECT_FALSE(dir.Exists("shots/paper-block0001-3.png"));
+  EXPECT_FALSE(dir.Exists("shots/paper-block0002.png"));
+  EXPECT_EQ(dir.Read("shots/paper-block0001-x.png"), "old");
+  EXPECT_EQ(dir.Read("shots/paper-block-2.png"), "old");
 }
 
 }  // namespace
