@@ -270,5 +270,29 @@ TEST(Preview, ShowTextInJobModeThreeMakesTheWriterHoldOneLineFewer) {
   }
 }
 
+TEST(Preview, TheNewestLinesOfTheLatexTextStayInView) {
+  // Forty words, one to an output line (LineLim 8) and all held back: the
+  // LaTeX area under the block cannot hold them, so the oldest give way.
+  std::string line;
+  for (int i = 1; i <= 40; ++i) line += (i < 10 ? "w0" : "w") + std::to_string(i) + " ";
+  ScratchDir dir;
+  dir.Write("paper.chi", "\\U1STANDARD\r\n" + line + "\r\n");
+  dir.Write("Glymora.ini", "LineLim = 8\r\nSeeLins = 80\r\n" + Configuration(3));
+  dir.Write("fonts/STANDARD.sft", kSquares);
+  const RunResult run = RunGlymora(dir, {"paper.chi"}, "x");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<int> screen = ReadPicture(dir / "snaps/paper-block0001.png");
+  ASSERT_EQ(screen.size(), 640u * 480u);
+  const auto shownAt = [&](std::string_view word) {
+    for (int y = 0; y <= Canvas::kHeight - 8; ++y) {
+      if (ShowsText(screen, 0, y, word, 2)) return y;
+    }
+    return -1;
+  };
+  EXPECT_GT(shownAt("w40"), shownAt("w30"));
+  EXPECT_GT(shownAt("w30"), 0);
+  EXPECT_EQ(shownAt("w01"), -1);
+}
+
 }  // namespace
 }  // namespace glymora::testing
