@@ -126,7 +126,6 @@ int RunWithOptions(const Options& options, MemoryCounter allocated) {
     run.SearchConfig = options.Config.empty();
     run.Tables = options.Tables;
     run.Utf8 = options.Utf8;
-    run.Draws = !options.NoWindow && !batch;
     run.Unattended = batch;
     runs.push_back(run);
   }

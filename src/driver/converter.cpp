@@ -287,8 +287,6 @@ Converter::Next Converter::ProcessBlock() {
   // drawing it would be most of the run's time.
   graphics.EnterGraphics();
   if (graphics.HasWindow() || !Config.Settings.SnapDir.empty()) return ShowBlock(context);
-  // A window may still come: its screen fonts are read, and reported, as if drawn.
-  if (Draws) ReadBlockFonts(graphics, Config.Fonts, TheBlock, Config.Settings);
   MapKeys(Config.Fonts, TheBlock);
   switch (Config.JobMode) {
     case 1: return WaitForKey();

@@ -67,9 +67,6 @@ class Converter {
   TexWriter Writer;
   Configuration Config;
   Block TheBlock;
-  // False: no window will show the screen, so without SnapDir nothing of it
-  // is made, not even the screen fonts read.
-  bool Draws = true;
   // Nobody watches: the preview modes go on after a block without a key.
   bool Unattended = false;
 

@@ -128,7 +128,6 @@ int ConvertDocument(const DocumentRun& run) {
     Settings& settings = converter.Config.Settings;
     if (run.Tables) settings.Tables = *run.Tables;
     if (!config.empty()) PlaceFontDir(settings, config);
-    converter.Draws = run.Draws;
     converter.Unattended = run.Unattended;
     converter.Run();
   } catch (const IoError& error) {

@@ -17,7 +17,6 @@ struct DocumentRun {
   bool SearchConfig = false;  // no name given: FindConfiguration chooses
   std::optional<TableAnswer> Tables;
   std::optional<bool> Utf8;
-  bool Draws = true;  // false: no window, nothing drawn unless SnapDir asks
   bool Unattended = false;
 };
 

@@ -195,19 +195,4 @@ void ShowText(Graphics& graphics, int x, int y, TexWriter& writer) {
   graphics.Present();
 }
 
-void ReadBlockFonts(Graphics& graphics, const FontTable& fonts, const Block& block,
-                    const Settings& settings) {
-  // Fonts in the order DrawBlock meets them first, so reports come in the same order.
-  std::array<bool, 256> seen{};
-  for (int row = 1; row <= block.Count(); ++row) {
-    const Line& line = *block.LineAt(row);
-    for (int j = 1; j <= line.Count(); ++j) {
-      const uint8_t font = line.At(j)->Font;
-      if (seen[font]) continue;
-      seen[font] = true;
-      if (const FontMap* map = fonts.Slot(font)) graphics.ScreenFonts.FontFor(*map, settings);
-    }
-  }
-}
-
 }  // namespace glymora

@@ -53,10 +53,4 @@ void ListFonts(Graphics& graphics, int x, int y, const FontTable& fonts);
 // finished line fewer before it writes the oldest out.
 void ShowText(Graphics& graphics, int x, int y, TexWriter& writer);
 
-// What DrawBlock leaves behind when nobody can see the screen: the screen
-// fonts the block would be drawn in are read (a damaged one is reported as when
-// drawn).
-void ReadBlockFonts(Graphics& graphics, const FontTable& fonts, const Block& block,
-                    const Settings& settings);
-
 }  // namespace glymora

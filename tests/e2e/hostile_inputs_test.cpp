@@ -200,7 +200,8 @@ TEST(HostileInputs, DamagedScreenFontsAreReportedOnceAndTheConversionIsWhole) {
   // A million 1 x 1 glyphs, of which only those of the 8-bit codes count.
   dir.Write("fonts/MATH.sft", ScreenFontBytes(1, 1, std::string(1000000, '\x80')));
   dir.Write("doc.chi", document);
-  dir.Write("doc.ini", "FontDir = fonts\n" + configuration);
+  // Pictures, so that the blocks are drawn in their screen fonts.
+  dir.Write("doc.ini", "FontDir = fonts\nSnapDir = snaps\n" + configuration);
   const RunResult run = RunGlymora(dir, {"doc.chi", "doc.ini"}, keys);
   EXPECT_EQ(run.exitCode, 0);
   std::string reports;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "convert/conversion_fixture.h"
 #include "core/cp866.h"
 #include "e2e/run_glymora.h"
 
@@ -127,13 +128,42 @@ TEST(Options, OneDocument) {
   }
 }
 
+TEST(Options, TablesAnswersEveryQuestionWithoutAsking) {
+  // A grid with its question typed as "n": --tables=yes makes it a table
+  // anyway and reads no key; --tables=no writes no table even for "y".
+  ScratchDir dir;
+  dir.Write("paper.chi", Bindings() +
+                             "\\U7GRID\r\n\\+\\1one\\7|\\1six\r\n\\+\\7---+---\r\n"
+                             "\\1two\\7|\\1four\r\n");
+  dir.Write("paper.ini", TestFonts() + kGridFont + "Tables = ask\n");
+  const struct {
+    const char* option;
+    const char* keys;
+    bool table;
+  } cases[] = {
+      {"--tables=yes", "n", true}, {"--tables=no", "y", false}, {"--tables=ask", "y", true}};
+  for (const auto& c : cases) {
+    const RunResult run = RunGlymora(dir, {c.option, "-q", "-c", "paper.ini", "paper.chi"}, c.keys);
+    EXPECT_EQ(run.exitCode, 0) << c.option << run.err;
+    EXPECT_EQ(dir.Read("paper.TeX").find("\\begin{tabular}") != std::string::npos, c.table)
+        << c.option;
+    EXPECT_EQ(run.err.find("?"), std::string::npos) << c.option << run.err;  // no question shown
+  }
+}
+
 TEST(Options, NoWindowDrawsNothingSoNoScreenFontIsRead) {
+  // Without a window a block is drawn only for its picture: only then are
+  // its screen fonts read (and a missing one reported).
   ScratchDir dir;
   dir.Write("paper.chi", kDocument);
   dir.Write("Glymora.ini", kConfig + "FontDir = nofonts\r\n");
+  dir.Write("snaps.ini", kConfig + "FontDir = nofonts\r\nSnapDir = snaps\r\n");
   const std::string warning = "glymora: cannot read screen font 'NOFONTS/RUSSIAN.sft'";
-  EXPECT_EQ(RunGlymora(dir, {"paper.chi"}).err.substr(0, warning.size()), warning);
+  EXPECT_EQ(RunGlymora(dir, {"--no-window", "-c", "snaps.ini", "paper.chi"})
+                .err.substr(0, warning.size()),
+            warning);
   EXPECT_EQ(RunGlymora(dir, {"--no-window", "paper.chi"}).err, "");
+  EXPECT_EQ(RunGlymora(dir, {"paper.chi"}).err, "");
 }
 
 TEST(Options, StrictFailsOnAWarning) {

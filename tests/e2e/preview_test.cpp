@@ -156,8 +156,8 @@ TEST(Preview, TheScreenOfABlockInJobModeOne) {
 }
 
 TEST(Preview, AScreenFontThatCannotBeReadIsReportedOnceAndTheRunGoesOn) {
-  // Without SnapDir (and without a window) nothing is drawn, but the fonts
-  // are still read and reported.
+  // Without SnapDir (and without a window) nothing is drawn: no screen font
+  // is read, so none is reported.
   for (const bool pictures : {true, false}) {
     for (int jobMode : {1, 2, 3}) {
       ScratchDir dir;
@@ -170,10 +170,12 @@ TEST(Preview, AScreenFontThatCannotBeReadIsReportedOnceAndTheRunGoesOn) {
       EXPECT_EQ(run.exitCode, 0);
       EXPECT_EQ(run.out, kMemoryReport);
       EXPECT_EQ(run.err,
-                "glymora: cannot read screen font 'fonts/STANDARD.sft': shorter than its 344-byte "
-                "header; its characters are drawn in the built-in font\n"
-                "glymora: cannot read screen font 'fonts/BOLD.sft': No such file or directory; its "
-                "characters are drawn in the built-in font\n")
+                pictures
+                    ? "glymora: cannot read screen font 'fonts/STANDARD.sft': shorter than its "
+                      "344-byte header; its characters are drawn in the built-in font\n"
+                      "glymora: cannot read screen font 'fonts/BOLD.sft': No such file or "
+                      "directory; its characters are drawn in the built-in font\n"
+                    : "")
           << jobMode << pictures;
       EXPECT_EQ(Pictures(dir), pictures ? 3u : 0u);
       // The conversion is complete in the modes that convert; a preview writes none.
