@@ -89,7 +89,7 @@ const ColumnFacts* ConversionContext::Columns() {
   for (size_t c = 0; c < pieces.size(); ++c) {
     if (!pieces.test(c)) continue;
     facts.PieceIndex[c] = static_cast<int16_t>(facts.Pieces.size());
-    facts.Pieces.emplace_back().Reset(rows, cols);
+    facts.Pieces.emplace_back();  // sized when the block holds the key: most hold few
   }
   facts.SpaceInSigns = pieces.test(' ');
   facts.LastDrawn.assign(static_cast<size_t>(rows + 1), 0);
@@ -102,7 +102,9 @@ const ColumnFacts* ConversionContext::Columns() {
       if (Config.SignList.SomeItemStartsWith(cell.Char)) facts.SignKey.Set(row, col);
       if (pieces.test(cell.Char)) {
         facts.SignPiece.Set(row, col);
-        facts.Pieces[static_cast<size_t>(facts.PieceIndex[cell.Char])].Set(row, col);
+        ColumnBits& piece = facts.Pieces[static_cast<size_t>(facts.PieceIndex[cell.Char])];
+        if (piece.Empty()) piece.Reset(rows, cols);
+        piece.Set(row, col);
       }
       if (cell.Char == kRadicalSign) facts.Radical.Set(row, col);
       if (const FontMap* map = Config.Fonts.Slot(cell.Font);

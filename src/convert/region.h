@@ -45,6 +45,8 @@ struct BlockTriggers {
 class ColumnBits {
  public:
   void Reset(int rows, int cols);
+  // Never reset: no bit set, every question answered with none.
+  bool Empty() const { return bits_.empty(); }
   void Set(int row, int col) { bits_[Word(col, row)] |= uint64_t{1} << (row % 64); }
   void Clear(int row, int col) {
     if (row >= 1 && row <= rows_ && col >= 1 && col <= cols_)
@@ -121,9 +123,14 @@ struct Rect {
 // The square-root sign of code page 866.
 inline constexpr unsigned char kRadicalSign = 0xFB;
 
-class Region : public CharBuffer, public RunningState {
+class Region final : public CharBuffer, public RunningState {
  public:
   Region(const Rect& rect, int baseRow, ConversionContext& context);
+
+  // A Region gives its characters no meaning of its own: text is appended
+  // at once, without a call per character.
+  void AddChar(char c) override { AppendChar(c); }
+  void AddString(std::string_view s) { AppendChars(s); }
 
   // region_loop.cpp: the Region loop, which walks the base row from left to
   // right, and the plain-character steps.
