@@ -2,6 +2,7 @@
 #include "convert/region.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <bitset>
 #include <cstdlib>
@@ -93,28 +94,50 @@ const ColumnFacts* ConversionContext::Columns() {
   }
   facts.SpaceInSigns = pieces.test(' ');
   facts.LastDrawn.assign(static_cast<size_t>(rows + 1), 0);
-  const auto underline = [](const Cell& cell) { return IsRuleCell(cell) || cell.Char == '_'; };
+  // What each character and each font slot is, looked up once per block
+  // instead of once per cell.
+  enum : uint8_t { kSignKey = 1, kPiece = 2, kRadical = 4, kRule = 8, kUnder = 16 };
+  std::array<uint8_t, 256> kinds{};
+  for (size_t c = 0; c < kinds.size(); ++c) {
+    const auto ch = static_cast<unsigned char>(c);
+    const Cell probe{1, ch, nullptr};
+    kinds[c] =
+        static_cast<uint8_t>((signs.SomeItemStartsWith(ch) ? kSignKey : 0) |
+                             (pieces.test(c) ? kPiece : 0) | (ch == kRadicalSign ? kRadical : 0) |
+                             (IsRuleCell(probe) ? kRule | kUnder : 0) | (ch == '_' ? kUnder : 0));
+  }
+  std::array<bool, 256> drawn{};
+  for (int font = 0; font <= kFontSlots; ++font) {
+    const FontMap* map = Config.Fonts.Slot(font);
+    drawn[static_cast<size_t>(font)] = map != nullptr && map->Draw;
+  }
   for (int row = 1; row <= rows; ++row) {
     const Line& line = *TheBlock.LineAt(row);
-    for (int col = 1; col <= line.Count(); ++col) {
-      const Cell& cell = *line.At(col);
-      if (!IsBlankCell(cell)) facts.NonBlank.Set(row, col);
-      if (Config.SignList.SomeItemStartsWith(cell.Char)) facts.SignKey.Set(row, col);
-      if (pieces.test(cell.Char)) {
+    const int count = line.Count();
+    if (count == 0) continue;
+    const Cell* cells = line.At(1);  // the line's cells lie one after another
+    for (int col = 1; col <= count; ++col) {
+      const Cell& cell = cells[col - 1];
+      const uint8_t kind = kinds[cell.Char];
+      const bool blank = IsBlankCell(cell);
+      if (!blank) facts.NonBlank.Set(row, col);
+      if (kind == 0) {
+        if (!blank && drawn[cell.Font]) facts.LastDrawn[static_cast<size_t>(row)] = col;
+        continue;
+      }
+      if (kind & kSignKey) facts.SignKey.Set(row, col);
+      if (kind & kPiece) {
         facts.SignPiece.Set(row, col);
         ColumnBits& piece = facts.Pieces[static_cast<size_t>(facts.PieceIndex[cell.Char])];
         if (piece.Empty()) piece.Reset(rows, cols);
         piece.Set(row, col);
       }
-      if (cell.Char == kRadicalSign) facts.Radical.Set(row, col);
-      if (const FontMap* map = Config.Fonts.Slot(cell.Font);
-          map != nullptr && map->Draw && !IsBlankCell(cell)) {
-        facts.LastDrawn[static_cast<size_t>(row)] = col;
-      }
-      if (col < line.Count()) {
-        const Cell& next = *line.At(col + 1);
-        if (IsRuleCell(cell) && IsRuleCell(next)) facts.OverRule.Set(row, col);
-        if (underline(cell) && underline(next)) facts.UnderRule.Set(row, col);
+      if (kind & kRadical) facts.Radical.Set(row, col);
+      if (!blank && drawn[cell.Font]) facts.LastDrawn[static_cast<size_t>(row)] = col;
+      if (col < count) {
+        const uint8_t next = kinds[cells[col].Char];
+        if ((kind & kRule) && (next & kRule)) facts.OverRule.Set(row, col);
+        if ((kind & kUnder) && (next & kUnder)) facts.UnderRule.Set(row, col);
       }
     }
   }

@@ -84,7 +84,7 @@ class ScreenFontCache {
   // Forgets every font; the configuration they were read for has ended.
   void Clear() {
     fonts_.clear();
-    recent_.clear();
+    std::vector<Recent>().swap(recent_);  // its storage too: the memory report counts it
   }
 
  private:
