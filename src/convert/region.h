@@ -75,9 +75,9 @@ struct ColumnFacts {
   ColumnBits SignKey;         // the first key of a "brac" or "sign" item
   ColumnBits SignPiece;       // any key of a "brac" or "sign" item
   bool SpaceInSigns = false;  // a key is a space, which missing cells match too
-  // For each character that is a key of a "brac" or "sign" item, where it
-  // stands: PieceIndex gives its ColumnBits in Pieces, -1 for other characters.
-  std::array<int16_t, 256> PieceIndex{};
+  // For each key of a "brac" or "sign" item, by its number in Signs, where
+  // it stands.
+  const SymbolList* Signs = nullptr;
   std::vector<ColumnBits> Pieces;
   // By row, the last column with a cell of a drawing font (0: none): the bar
   // of a root is looked for right of its sign.

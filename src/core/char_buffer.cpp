@@ -15,9 +15,7 @@ void CharBuffer::AppendChars(std::string_view s) {
     AppendChars(std::string(s));  // text of this buffer, which growing may move
     return;
   }
-  const int at = Count();
-  SetCount(at + static_cast<int>(s.size()));
-  std::memcpy(Items() + at, s.data(), s.size());
+  std::memcpy(Extend(static_cast<int>(s.size())), s.data(), s.size());
 }
 
 void CharBuffer::AddString(std::string_view s) {

@@ -25,10 +25,7 @@ class CharBuffer : public ItemArray<char> {
   void AppendBuffer(const ItemArray<char>& source);
   // For a buffer that gives its characters no meaning: appended at once,
   // past AddChar.
-  void AppendChar(char c) {
-    SetCount(Count() + 1);
-    Items()[Count() - 1] = c;
-  }
+  void AppendChar(char c) { *Extend(1) = c; }
   void AppendChars(std::string_view s);
 
   void Clear() { SetCount(0); }

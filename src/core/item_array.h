@@ -41,9 +41,15 @@ class ItemArray {
     return true;
   }
 
-  void Append(const T& item) {
-    SetCount(count_ + 1);
-    Put(count_, item);
+  void Append(const T& item) { std::memcpy(static_cast<void*>(Extend(1)), &item, sizeof(T)); }
+
+  // Adds n items that the caller fills at once: they are not zeroed first.
+  T* Extend(int n) {
+    const int at = count_;
+    const int m = count_ + n;
+    if (m < sameLow_ || m > sameHigh_) Reallocate(m);
+    count_ = m;
+    return data_ + at;
   }
 
   // Items that this adds are all zero bytes, also ones dropped earlier.
