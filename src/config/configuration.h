@@ -1,6 +1,7 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <optional>
@@ -62,18 +63,28 @@ struct SymbolItem {
 // columns out by.
 class SymbolList : public ItemArray<SymbolItem> {
  public:
-  SymbolList() : ItemArray<SymbolItem>(50) {}
+  SymbolList() : ItemArray<SymbolItem>(50) { keyIndex_.fill(-1); }
 
   void Append(const SymbolItem& item) {
     ItemArray<SymbolItem>::Append(item);
     if (!item.Keys.Empty()) firstKeys_.set(static_cast<unsigned char>(item.Keys[0]));
+    for (const char key : item.Keys.View()) {
+      const auto c = static_cast<unsigned char>(key);
+      if (keyIndex_[c] < 0) keyIndex_[c] = static_cast<int16_t>(keyCount_++);
+    }
   }
   // Whether some item's keys begin with c; an item with no keys begins with none.
   bool SomeItemStartsWith(unsigned char c) const { return firstKeys_.test(c); }
   const std::bitset<256>& FirstKeys() const { return firstKeys_; }
+  // Each character that is a key of some item numbered from 0, -1 for the
+  // others: the conversion keeps facts per key in a table of KeyCount.
+  int KeyIndex(unsigned char c) const { return keyIndex_[c]; }
+  int KeyCount() const { return keyCount_; }
 
  private:
   std::bitset<256> firstKeys_;
+  std::array<int16_t, 256> keyIndex_;
+  int keyCount_ = 0;
 };
 
 // Everything the configuration file decides, and the fonts it describes.

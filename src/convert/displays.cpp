@@ -2,6 +2,8 @@
 // Displayed formulas: a line that is mostly mathematics, with the margin
 // column clear, is set as a display, numbered when it carries an equation
 // number at the right; and the end of every block's line.
+#include <algorithm>
+
 #include "convert/region.h"
 #include "core/text.h"
 
@@ -23,11 +25,16 @@ bool IsMathCell(const Cell& cell, const FontMap* map) {
 }  // namespace
 
 std::string Region::RowText(int row, int fromCol, int toCol) const {
-  std::string text;
-  Cell cell;
-  for (int col = fromCol; col <= toCol && text.size() < kMaxText; ++col) {
-    const bool exists = GetCell(row, col, cell);
-    text += exists && cell.Font != 0 ? static_cast<char>(cell.Char) : ' ';
+  if (toCol < fromCol) return {};
+  std::string text(std::min(static_cast<size_t>(toCol - fromCol) + 1, kMaxText), ' ');
+  const Line* line = Context.TheBlock.LineAt(row);
+  if (line == nullptr) return text;
+  // Cells the line lacks stay blanks.
+  const int first = std::max(fromCol, 1);
+  const int last = std::min(fromCol + static_cast<int>(text.size()) - 1, line->Count());
+  for (int col = first; col <= last; ++col) {
+    const Cell& cell = *line->At(col);
+    if (cell.Font != 0) text[static_cast<size_t>(col - fromCol)] = static_cast<char>(cell.Char);
   }
   return text;
 }
@@ -65,10 +72,12 @@ void Region::EraseCells(int fromRow, int toRow, int fromCol, int toCol) {
 bool Region::StartDisplay() {
   int math = 0;
   int ordinary = 0;
-  Cell cell;
   for (int row = Top; row <= Bottom; ++row) {
-    for (int col = Left; col <= Right; ++col) {
-      if (!GetCell(row, col, cell) || IsBlankCell(cell)) continue;
+    const Line* line = Context.TheBlock.LineAt(row);
+    if (line == nullptr) continue;
+    for (int col = std::max(Left, 1); col <= std::min(Right, line->Count()); ++col) {
+      const Cell& cell = *line->At(col);
+      if (IsBlankCell(cell)) continue;
       if (IsMathCell(cell, MapOf(cell))) {
         ++math;
       } else {
@@ -76,13 +85,13 @@ bool Region::StartDisplay() {
       }
     }
   }
+  const int total = math + ordinary;
+  if (!((total < 4 && math > 0) || (total < 20 && math > 1) || ordinary < math)) return false;
   int numberRow = 0;
   int openCol = 0;
   int closeCol = 0;
   std::string label;
   const bool hasNumber = FindEquationNumber(numberRow, openCol, closeCol, label);
-  const int total = math + ordinary;
-  if (!((total < 4 && math > 0) || (total < 20 && math > 1) || ordinary < math)) return false;
   // Text reaches into the margin column, displays do not; an equation
   // number may stand over it.
   const int mathCol = Context.Config.Settings.MathCol;

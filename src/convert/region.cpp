@@ -2,6 +2,7 @@
 #include "convert/region.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <bitset>
 #include <cstdlib>
@@ -80,37 +81,41 @@ const ColumnFacts* ConversionContext::Columns() {
                            &facts.OverRule, &facts.UnderRule}) {
     bits->Reset(rows, cols);
   }
-  std::bitset<256> pieces;
+  // The keys of the signs are numbered by the configuration: a table per
+  // key, sized when the block holds that key (most hold few).
   const SymbolList& signs = Config.SignList;
-  for (int k = 1; k <= signs.Count(); ++k) {
-    for (const char key : signs.At(k)->Keys.View()) pieces.set(static_cast<unsigned char>(key));
-  }
-  facts.PieceIndex.fill(-1);
-  for (size_t c = 0; c < pieces.size(); ++c) {
-    if (!pieces.test(c)) continue;
-    facts.PieceIndex[c] = static_cast<int16_t>(facts.Pieces.size());
-    facts.Pieces.emplace_back().Reset(rows, cols);
-  }
-  facts.SpaceInSigns = pieces.test(' ');
+  facts.Signs = &signs;
+  facts.Pieces.resize(static_cast<size_t>(signs.KeyCount()));
+  facts.SpaceInSigns = signs.KeyIndex(' ') >= 0;
   facts.LastDrawn.assign(static_cast<size_t>(rows + 1), 0);
+  std::array<bool, kFontSlots + 1> drawn{};
+  for (int font = 0; font <= kFontSlots; ++font) {
+    const FontMap* map = Config.Fonts.Slot(font);
+    drawn[static_cast<size_t>(font)] = map != nullptr && map->Draw;
+  }
+  const auto drawing = [&](const Cell& cell) {
+    return cell.Font <= kFontSlots && drawn[cell.Font] && !IsBlankCell(cell);
+  };
   const auto underline = [](const Cell& cell) { return IsRuleCell(cell) || cell.Char == '_'; };
   for (int row = 1; row <= rows; ++row) {
     const Line& line = *TheBlock.LineAt(row);
-    for (int col = 1; col <= line.Count(); ++col) {
-      const Cell& cell = *line.At(col);
+    const int count = line.Count();
+    if (count == 0) continue;
+    const Cell* cells = line.At(1);  // the line's cells lie one after another
+    for (int col = 1; col <= count; ++col) {
+      const Cell& cell = cells[col - 1];
       if (!IsBlankCell(cell)) facts.NonBlank.Set(row, col);
-      if (Config.SignList.SomeItemStartsWith(cell.Char)) facts.SignKey.Set(row, col);
-      if (pieces.test(cell.Char)) {
+      if (signs.SomeItemStartsWith(cell.Char)) facts.SignKey.Set(row, col);
+      if (const int key = signs.KeyIndex(cell.Char); key >= 0) {
         facts.SignPiece.Set(row, col);
-        facts.Pieces[static_cast<size_t>(facts.PieceIndex[cell.Char])].Set(row, col);
+        ColumnBits& piece = facts.Pieces[static_cast<size_t>(key)];
+        if (piece.Empty()) piece.Reset(rows, cols);
+        piece.Set(row, col);
       }
       if (cell.Char == kRadicalSign) facts.Radical.Set(row, col);
-      if (const FontMap* map = Config.Fonts.Slot(cell.Font);
-          map != nullptr && map->Draw && !IsBlankCell(cell)) {
-        facts.LastDrawn[static_cast<size_t>(row)] = col;
-      }
-      if (col < line.Count()) {
-        const Cell& next = *line.At(col + 1);
+      if (drawing(cell)) facts.LastDrawn[static_cast<size_t>(row)] = col;
+      if (col < count) {
+        const Cell& next = cells[col];
         if (IsRuleCell(cell) && IsRuleCell(next)) facts.OverRule.Set(row, col);
         if (underline(cell) && underline(next)) facts.UnderRule.Set(row, col);
       }
@@ -251,7 +256,8 @@ const SymbolItem* Region::SearchColumnSymbol(int top, int bottom, int col, int& 
     const auto next = [&](int row) {
       if (facts == nullptr || i == length) return row;
       const auto key = static_cast<unsigned char>(item.Keys[i]);
-      return facts->Pieces[static_cast<size_t>(facts->PieceIndex[key])].First(col, row, bottom);
+      return facts->Pieces[static_cast<size_t>(facts->Signs->KeyIndex(key))].First(col, row,
+                                                                                   bottom);
     };
     for (int row = next(top); (facts == nullptr || row != 0) && row <= bottom && i < length;
          row = next(row + 1)) {

@@ -45,6 +45,8 @@ struct BlockTriggers {
 class ColumnBits {
  public:
   void Reset(int rows, int cols);
+  // Never reset: no bit set, every question answered with none.
+  bool Empty() const { return bits_.empty(); }
   void Set(int row, int col) { bits_[Word(col, row)] |= uint64_t{1} << (row % 64); }
   void Clear(int row, int col) {
     if (row >= 1 && row <= rows_ && col >= 1 && col <= cols_)
@@ -73,9 +75,9 @@ struct ColumnFacts {
   ColumnBits SignKey;         // the first key of a "brac" or "sign" item
   ColumnBits SignPiece;       // any key of a "brac" or "sign" item
   bool SpaceInSigns = false;  // a key is a space, which missing cells match too
-  // For each character that is a key of a "brac" or "sign" item, where it
-  // stands: PieceIndex gives its ColumnBits in Pieces, -1 for other characters.
-  std::array<int16_t, 256> PieceIndex{};
+  // For each key of a "brac" or "sign" item, by its number in Signs, where
+  // it stands.
+  const SymbolList* Signs = nullptr;
   std::vector<ColumnBits> Pieces;
   // By row, the last column with a cell of a drawing font (0: none): the bar
   // of a root is looked for right of its sign.
@@ -121,9 +123,14 @@ struct Rect {
 // The square-root sign of code page 866.
 inline constexpr unsigned char kRadicalSign = 0xFB;
 
-class Region : public CharBuffer, public RunningState {
+class Region final : public CharBuffer, public RunningState {
  public:
   Region(const Rect& rect, int baseRow, ConversionContext& context);
+
+  // A Region gives its characters no meaning of its own: text is appended
+  // at once, without a call per character.
+  void AddChar(char c) override { AppendChar(c); }
+  void AddString(std::string_view s) { AppendChars(s); }
 
   // region_loop.cpp: the Region loop, which walks the base row from left to
   // right, and the plain-character steps.

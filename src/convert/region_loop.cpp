@@ -199,6 +199,18 @@ void Region::SetMathMode(bool on) {
 // character and listed among the font's "acce" symbols.
 void Region::ApplyAccent(std::string& text, int row, int col) const {
   if (row <= Top || !Triggers().AccentKey) return;
+  // The nearest character above that is not a space or tab must begin some
+  // accent: most columns are ruled out without building the text above.
+  const auto blank = [](unsigned char c) { return c == ' ' || c == '\t'; };
+  int nearest = row - 1;
+  while (nearest >= Top && row - 1 - nearest < static_cast<int>(kMaxText) &&
+         blank(CellAt(nearest, col).Char)) {
+    --nearest;
+  }
+  if (nearest < Top || row - 1 - nearest >= static_cast<int>(kMaxText) ||
+      !Context.Config.AccentList.SomeItemStartsWith(CellAt(nearest, col).Char)) {
+    return;
+  }
   std::string above;
   for (int r = row - 1; r >= Top && above.size() < kMaxText; --r) {
     above += static_cast<char>(CellAt(r, col).Char);

@@ -1,11 +1,21 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 #include "core/char_buffer.h"
 
+#include <cstring>
+#include <string>
+
 namespace glymora {
 
-void CharBuffer::AddChar(char c) {
-  SetCount(Count() + 1);
-  Put(Count(), c);
+void CharBuffer::AddChar(char c) { AppendChar(c); }
+
+void CharBuffer::AppendChars(std::string_view s) {
+  if (s.empty()) return;
+  const char* own = Items();
+  if (s.data() >= own && s.data() < own + Count()) {
+    AppendChars(std::string(s));  // text of this buffer, which growing may move
+    return;
+  }
+  std::memcpy(Extend(static_cast<int>(s.size())), s.data(), s.size());
 }
 
 void CharBuffer::AddString(std::string_view s) {

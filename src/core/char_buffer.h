@@ -23,6 +23,10 @@ class CharBuffer : public ItemArray<char> {
   virtual void AddChar(char c);
   void AddString(std::string_view s);
   void AppendBuffer(const ItemArray<char>& source);
+  // For a buffer that gives its characters no meaning: appended at once,
+  // past AddChar.
+  void AppendChar(char c) { *Extend(1) = c; }
+  void AppendChars(std::string_view s);
 
   void Clear() { SetCount(0); }
   char* Chars() { return Items(); }

@@ -15,7 +15,10 @@ class ItemArray {
   static_assert(std::is_trivially_copyable_v<T>, "items are copied as raw bytes");
 
  public:
-  explicit ItemArray(int delta) : delta_(delta < 1 ? 1 : delta) { data_ = Allocate(Capacity(0)); }
+  explicit ItemArray(int delta) : delta_(delta < 1 ? 1 : delta) {
+    data_ = Allocate(Capacity(0));
+    KeepRange(0);
+  }
   ~ItemArray() { ::operator delete(data_); }
   ItemArray(const ItemArray&) = delete;
   ItemArray& operator=(const ItemArray&) = delete;
@@ -38,23 +41,22 @@ class ItemArray {
     return true;
   }
 
-  void Append(const T& item) {
-    SetCount(count_ + 1);
-    Put(count_, item);
+  void Append(const T& item) { std::memcpy(static_cast<void*>(Extend(1)), &item, sizeof(T)); }
+
+  // Adds n items that the caller fills at once: they are not zeroed first.
+  T* Extend(int n) {
+    const int at = count_;
+    const int m = count_ + n;
+    if (m < sameLow_ || m > sameHigh_) Reallocate(m);
+    count_ = m;
+    return data_ + at;
   }
 
   // Items that this adds are all zero bytes, also ones dropped earlier.
   void SetCount(int n) {
     if (n < 0) n = 0;
-    const int oldCap = Capacity(count_);
-    const int newCap = Capacity(n);
-    if (oldCap != newCap) {
-      T* moved = Allocate(newCap);
-      std::memcpy(static_cast<void*>(moved), data_,
-                  sizeof(T) * static_cast<size_t>(Min(count_, n)));
-      ::operator delete(data_);
-      data_ = moved;
-    }
+    // Most changes stay within the counts of the storage held: no division.
+    if (n < sameLow_ || n > sameHigh_) Reallocate(n);
     if (n > count_) ZeroItems(count_, n - count_);
     count_ = n;
   }
@@ -111,6 +113,31 @@ class ItemArray {
     std::memset(static_cast<void*>(data_ + first), 0, sizeof(T) * static_cast<size_t>(n));
   }
 #pragma GCC diagnostic pop
+  // Out of line: the rare step stays out of every caller's loop.
+  [[gnu::noinline]] void Reallocate(int n) {
+    T* moved = Allocate(Capacity(n));
+    std::memcpy(static_cast<void*>(moved), data_, sizeof(T) * static_cast<size_t>(Min(count_, n)));
+    ::operator delete(data_);
+    data_ = moved;
+    KeepRange(n);
+  }
+  // The counts that share the capacity of n, which grows with the count and
+  // holds at least as many items: storage changes only outside them.
+  void KeepRange(int n) {
+    const int cap = Capacity(n);
+    int low = 0;
+    int high = n;
+    while (low < high) {
+      const int mid = low + (high - low) / 2;
+      if (Capacity(mid) == cap) {
+        high = mid;
+      } else {
+        low = mid + 1;
+      }
+    }
+    sameLow_ = low;
+    sameHigh_ = cap;
+  }
   static T* Allocate(int items) {
     return static_cast<T*>(::operator new(sizeof(T) * static_cast<size_t>(items)));
   }
@@ -118,6 +145,8 @@ class ItemArray {
   T* data_ = nullptr;
   int count_ = 0;
   int delta_;
+  int sameLow_ = 0;
+  int sameHigh_ = 0;
 };
 
 }  // namespace glymora

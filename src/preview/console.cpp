@@ -26,8 +26,25 @@ bool ConsoleIsUtf8() {
   return utf8;
 }
 
+namespace {
+
+// ASCII reads the same in both encodings: no need to ask the locale.
+bool IsAscii(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+std::string ForConsole(std::string_view cp866) {
+  if (IsAscii(cp866) || !ConsoleIsUtf8()) return std::string(cp866);
+  return Cp866ToUtf8(cp866);
+}
+
+}  // namespace
+
 int ConsoleWriteLine(std::string_view cp866) {
-  const std::string text = (ConsoleIsUtf8() ? Cp866ToUtf8(cp866) : std::string(cp866)) + "\n";
+  const std::string text = ForConsole(cp866) + "\n";
   errno = 0;
   std::fwrite(text.data(), 1, text.size(), stdout);
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
@@ -38,7 +55,7 @@ int ConsoleWriteLine(std::string_view cp866) {
 }
 
 void ConsolePrompt(std::string_view cp866) {
-  const std::string text = ConsoleIsUtf8() ? Cp866ToUtf8(cp866) : std::string(cp866);
+  const std::string text = ForConsole(cp866);
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
 }

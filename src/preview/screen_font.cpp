@@ -142,8 +142,18 @@ std::unique_ptr<ScreenFont> LoadScreenFont(const FontMap& map, const Settings& s
 }
 
 const ScreenFont& ScreenFontCache::FontFor(const FontMap& map, const Settings& settings) {
+  for (const Recent& r : recent_) {
+    if (r.Name == map.Name && r.FontDir == settings.FontDir && r.FontBase == settings.FontBase &&
+        r.FontExt == settings.FontExt) {
+      return *r.Font;
+    }
+  }
   std::unique_ptr<ScreenFont>& font = fonts_[FileOf(map, settings)];
   if (font == nullptr) font = LoadScreenFont(map, settings);
+  if (recent_.size() < 64) {
+    recent_.push_back(
+        {map.Name, settings.FontDir, settings.FontBase, settings.FontExt, font.get()});
+  }
   return *font;
 }
 
@@ -154,6 +164,7 @@ const ScreenFont* ScreenFontCache::Find(const FontMap& map, const Settings& sett
 
 void ScreenFontCache::Put(const FontMap& map, const Settings& settings,
                           std::unique_ptr<ScreenFont> font) {
+  recent_.clear();
   fonts_[FileOf(map, settings)] = std::move(font);
 }
 

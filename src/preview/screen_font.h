@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/bit_set.h"
 #include "core/item_array.h"
@@ -81,10 +82,20 @@ class ScreenFontCache {
   // Uses the given font for the map instead of reading its file.
   void Put(const FontMap& map, const Settings& settings, std::unique_ptr<ScreenFont> font);
   // Forgets every font; the configuration they were read for has ended.
-  void Clear() { fonts_.clear(); }
+  void Clear() {
+    fonts_.clear();
+    std::vector<Recent>().swap(recent_);  // its storage too: the memory report counts it
+  }
 
  private:
   std::map<std::string, std::unique_ptr<ScreenFont>> fonts_;
+  // Every block asks for its fonts again: the file name of each font asked
+  // for is made once, and the same settings and name find the same font.
+  struct Recent {
+    std::string Name, FontDir, FontBase, FontExt;
+    const ScreenFont* Font;
+  };
+  std::vector<Recent> recent_;
 };
 
 }  // namespace glymora

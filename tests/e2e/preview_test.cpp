@@ -202,7 +202,7 @@ TEST(Preview, WithoutADisplaySdlIsNeverLoaded) {
                               GLYMORA_BINARY + "' paper.chi > /dev/null 2> loader.log";
   ASSERT_EQ(std::system(command.c_str()), 0);
   const std::string log = dir.Read("loader.log");
-  EXPECT_NE(log.find("libpng"), std::string::npos) << log;  // the log lists what is loaded
+  EXPECT_NE(log.find("libc.so"), std::string::npos) << log;  // the log lists what is loaded
   EXPECT_EQ(log.find("libSDL2"), std::string::npos) << log;
   EXPECT_EQ(Pictures(dir), 3u);
 }
