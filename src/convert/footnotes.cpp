@@ -20,7 +20,12 @@ bool Region::ConvertFootnote(int& col) {
     // of the row moves one column to the left for the whole conversion.
     if (Line* line = Context.TheBlock.LineAt(r)) line->Delete(marker + 1, 1);
     Context.CellsMoved();
-    AddChar(kLineBreak);
+    // Two line breaks make an empty line, which ends the paragraph and any
+    // formula the footnote stands in: one after another, with nothing but
+    // blanks between, they share one.
+    int end = Count();
+    while (end > 0 && Chars()[end - 1] == ' ') --end;
+    if (end == 0 || Chars()[end - 1] != kLineBreak) AddChar(kLineBreak);
     AddString("\\footnote{");
     AddString(NumberToText(number));
     AddChar('}');

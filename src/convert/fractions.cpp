@@ -13,6 +13,7 @@ void AppendArgument(Region& region, const Region& part) {
   } else {
     region.AppendText(part);
   }
+  region.ArgumentEnd = region.Count();
 }
 
 }  // namespace

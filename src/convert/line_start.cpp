@@ -99,7 +99,7 @@ void Region::FinishBlock() {
   const bool hyphen = Count() > 0 && (last == '-' || last == '\xC4');
   // A one-character text has nothing before its last character: a blank.
   const char before = Count() >= 2 ? Chars()[Count() - 2] : ' ';
-  if (InMath && hyphen && before == '$') {
+  if (InMath && hyphen && IsMathDollar(Count() - 2)) {
     DropLast(2);  // a lone hyphen that opened mathematics at the line end
     InMath = false;
   } else if (!InMath && hyphen) {

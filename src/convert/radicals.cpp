@@ -92,6 +92,7 @@ bool Region::ConvertRadical(int& col) {
   } else {
     AddString("{}");
   }
+  ArgumentEnd = Count();
   col = bar.End - 1;
   return true;
 }

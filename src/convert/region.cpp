@@ -134,6 +134,19 @@ void ConversionContext::CellBlanked(int row, int col) {
   for (ColumnBits& bits : FoundColumns->Pieces) bits.Clear(row, col);
 }
 
+namespace {
+
+// Braced, a longer text follows "^", "_", "\frac" or "\sqrt" as one argument.
+void BraceLongText(Region& part) {
+  if (part.Count() > 1) {
+    part.InsertGap(1, 1);
+    part.Chars()[0] = '{';
+    part.AddChar('}');
+  }
+}
+
+}  // namespace
+
 Region::Region(const Rect& rect, int baseRow, ConversionContext& context)
     : Top(rect.Top),
       Bottom(rect.Bottom),
@@ -150,13 +163,22 @@ std::unique_ptr<Region> Region::ConvertSubRegion(int baseRow, const Rect& part) 
   sub->Nested = true;
   sub->FontCommand = FontCommand;
   sub->Convert();
+  // A "\left" pairs only with a "\right" inside the same braces.
+  if (sub->DelimiterCount % 2 == 1) sub->AddString(kRightNull);
   sub->TrimBlanks();
-  // Braced, a longer text follows "^", "_", "\frac" or "\sqrt" as one argument.
-  if (sub->Count() > 1) {
-    sub->InsertGap(1, 1);
-    sub->Chars()[0] = '{';
-    sub->AddChar('}');
-  }
+  BraceLongText(*sub);
+  return sub;
+}
+
+std::unique_ptr<Region> Region::ConvertTextSubRegion(int baseRow, const Rect& part) {
+  if (part.Top > part.Bottom || part.Left > part.Right) return nullptr;
+  auto sub = std::make_unique<Region>(part, baseRow, Context);
+  sub->InTableCell = true;  // like a cell: no line start, no font groups
+  sub->FontCommand = FontCommand;
+  sub->Convert();
+  sub->SetMathMode(false);
+  sub->TrimBlanks();
+  BraceLongText(*sub);
   return sub;
 }
 

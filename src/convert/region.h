@@ -142,6 +142,7 @@ class Region final : public CharBuffer, public RunningState {
   void AdjustPunctuation(std::string& text);
   static void FilterText(std::string& text);
   bool EndsWithControlWord() const;
+  bool IsMathDollar(int index) const;
 
   // The recognisers, in the order the loop tries them, all of one shape: on
   // the base row at col, true when they take the column, which they write,
@@ -159,6 +160,9 @@ class Region final : public CharBuffer, public RunningState {
   // The text of a sub-rectangle, converted in mathematics and braced when it
   // is longer than one character; none for an empty rectangle.
   std::unique_ptr<Region> ConvertSubRegion(int baseRow, const Rect& part);
+  // The same in running text: mathematics opens and closes inside it where
+  // its characters need it.
+  std::unique_ptr<Region> ConvertTextSubRegion(int baseRow, const Rect& part);
   int FindBaseRow(const Rect& part) const;
   bool IsBlankColumn(int col) const;
   void SkipBlankColumns(int& col) const;
@@ -204,6 +208,9 @@ class Region final : public CharBuffer, public RunningState {
   bool Nested = false;
   bool Numbered = false;
   bool InDisplay = false;
+  // The length of the text where the last argument of a command ended:
+  // punctuation there is that argument, and stays inside the mathematics.
+  int ArgumentEnd = -1;
 
  private:
   // region_loop.cpp
@@ -216,6 +223,7 @@ class Region final : public CharBuffer, public RunningState {
   // written after the text so far with "^" or "_".
   int ConvertScript(int top, int bottom, int col, char mark);
   void AppendScript(char mark, const Region& part);
+  void StartPrimes();
   int scriptEnd_ = -1;       // the length of the text when the last script ended
   std::string scriptMarks_;  // the marks of the scripts that end there
 

@@ -88,7 +88,8 @@ bool Region::WriteBlankCell(const Cell& cell) {
 namespace {
 
 // A key without a LaTeX text prints as the character it is: LaTeX's special
-// characters are escaped, in forms that hold in text and in mathematics.
+// characters are escaped, in forms that hold in text and in mathematics. The
+// double quote is one too: Russian babel makes it a command with an argument.
 std::string PrintedAsTyped(char c) {
   switch (c) {
     case '#':
@@ -101,6 +102,7 @@ std::string PrintedAsTyped(char c) {
     case '\\': return "\\mbox{\\textbackslash}";
     case '^': return "\\mbox{\\textasciicircum}";
     case '~': return "\\mbox{\\textasciitilde}";
+    case '"': return "\\mbox{\\textquotedbl}";
     default: return std::string(1, c);
   }
 }
@@ -121,20 +123,39 @@ bool Region::EndsWithControlWord() const {
   return run % 2 == 1;
 }
 
+// Whether the character at index is a dollar that opens or closes
+// mathematics, not a typed dollar "\$".
+bool Region::IsMathDollar(int index) const {
+  if (index < 0 || index >= Count() || Chars()[index] != '$') return false;
+  int run = 0;
+  while (index - run - 1 >= 0 && Chars()[index - run - 1] == '\\') ++run;
+  return run % 2 == 0;
+}
+
 // Mathematics is opened or closed before anything of the character is
 // written, the font command follows a closing dollar, and a reference or
 // "\dots" replaces text already written before the new text is appended.
 void Region::ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool& mathKnown) {
   std::string text = CellText(cell, isMath, mathKnown);
+  FilterText(text);
+  if (text.empty()) {
+    // A character that writes nothing changes neither the mode nor the font:
+    // a dollar opened for it would close on nothing and read as a display.
+    isMath = InMath;
+    return;
+  }
   SetMathMode(isMath);
+  const size_t plainSize = text.size();
   ApplyAccent(text, BaseRow, col);
+  const bool accented = text.size() != plainSize;
   ConvertEquationReference(text);
   const FontMap* map = MapOf(cell);
   SwitchFont(map != nullptr ? &map->Comment : &kNoCommand);
   AdjustPunctuation(text);
-  FilterText(text);
-  if (!text.empty() && IsAsciiLetter(text[0]) && EndsWithControlWord()) AddChar(' ');
+  if (InMath && text[0] == '\'') StartPrimes();
+  if (IsAsciiLetter(text[0]) && EndsWithControlWord()) AddChar(' ');
   AddString(text);
+  if (accented) ArgumentEnd = Count();
 }
 
 std::string Region::CellText(const Cell& cell, bool& isMath, bool& mathKnown) const {
@@ -174,15 +195,16 @@ void Region::SetMathMode(bool on) {
     const bool lastSpace = Count() > 0 && Last() == ' ';
     if (lastSpace) TrimTrailing();
     char moved = '\0';
-    // Punctuation that is the one-character argument of "^" or "_" stays:
-    // moved out, it would leave the script mark with no argument.
-    const bool scriptArgument = Count() > 1 && OneOf(Chars()[Count() - 2], "^_");
-    if (Count() > 0 && OneOf(Last(), kMovedOutOfMath) && !scriptArgument) {
+    // Punctuation that is the one-character argument of "^", "_" or another
+    // command stays: moved out, it would leave the command without it.
+    const bool argument =
+        Count() == ArgumentEnd || (Count() > 1 && OneOf(Chars()[Count() - 2], "^_"));
+    if (Count() > 0 && OneOf(Last(), kMovedOutOfMath) && !argument) {
       moved = Last();
       DropLast(1);
     }
     if (DelimiterCount % 2 == 1) AddString(kRightNull);
-    if (Count() > 0 && Last() == '$') {
+    if (IsMathDollar(Count() - 1)) {
       DropLast(1);  // never an empty pair of dollars
     } else {
       AddChar('$');

@@ -42,6 +42,7 @@ void AppendBody(Region& region, const Region& body) {
   } else {
     region.AppendText(body);
   }
+  region.ArgumentEnd = region.Count();
 }
 
 }  // namespace
@@ -65,7 +66,8 @@ bool Region::ConvertOverline(int& col) {
 }
 
 // Unlike the overline, "\underline" is written in running text as well as in
-// mathematics, so neither the mode nor the text before it changes.
+// mathematics, so neither the mode nor the text before it changes; in running
+// text its body is running text, with mathematics of its own where needed.
 bool Region::ConvertUnderline(int& col) {
   const int row = BaseRow;
   if (!Triggers().Rule && !Triggers().Underscore) return false;
@@ -73,8 +75,9 @@ bool Region::ConvertUnderline(int& col) {
   const Rule rule = LongestRule(*this, row + 1, Bottom, col, IsUnderlineCell,
                                 facts ? &facts->UnderRule : nullptr);
   if (col + 1 >= rule.End) return false;
+  const Rect part{Top, rule.Row - 1, col, rule.End - 1};
   const std::unique_ptr<Region> body =
-      ConvertSubRegion(BaseRow, Rect{Top, rule.Row - 1, col, rule.End - 1});
+      InMath ? ConvertSubRegion(BaseRow, part) : ConvertTextSubRegion(BaseRow, part);
   if (!body) return false;
   AddString("\\underline");
   AppendBody(*this, *body);

@@ -28,6 +28,19 @@ void Region::AppendScript(char mark, const Region& part) {
   scriptMarks_ += mark;
 }
 
+// A prime is an exponent that follows its base directly: a blank between
+// would part it from the primes before it. After an exponent of the same
+// base, or at the start of a block's formula (the block before may have
+// ended it on one), it would be a second one: an empty base comes between.
+// A sub-Region's text is an argument in braces of its own.
+void Region::StartPrimes() {
+  TrimTrailing();
+  const bool blockStart = Count() == 0 && !Nested;
+  if (blockStart || (Count() == scriptEnd_ && scriptMarks_.find('^') != std::string::npos)) {
+    AddString("{}");
+  }
+}
+
 int Region::ConvertScript(int top, int bottom, int col, char mark) {
   int stop = col;
   SkipOffBaseColumns(stop);
@@ -39,8 +52,7 @@ int Region::ConvertScript(int top, int bottom, int col, char mark) {
     const std::string_view inner = text.size() == 1 ? text : text.substr(1, text.size() - 2);
     // Primes follow their base instead of forming an exponent.
     if (mark == '^' && std::all_of(inner.begin(), inner.end(), [](char c) { return c == '\''; })) {
-      TrimTrailing();
-      if (Count() == scriptEnd_ && scriptMarks_.find('^') != std::string::npos) AddString("{}");
+      StartPrimes();
       AddString(inner);
     } else {
       AppendScript(mark, *part);

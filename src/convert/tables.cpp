@@ -1,7 +1,10 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 #include "convert/tables.h"
 
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "convert/region.h"
@@ -71,33 +74,58 @@ bool AreTextLines(const ConversionContext& context, const Rect& cell,
 }
 
 // Converts one rectangle of a cell on its own, in running text.
-void WriteCellPart(ConversionContext& context, TexWriter& writer, const Rect& part) {
+std::unique_ptr<Region> ConvertCellPart(ConversionContext& context, const Rect& part) {
   // Each cell starts afresh; as in a centred line, no line start is looked
   // for and font changes open no groups.
-  Region region(part, part.Top, context);
-  region.BaseRow = region.FindBaseRow(part);
-  region.InTableCell = true;
-  region.Convert();
-  region.SetMathMode(false);
-  writer.AppendBuffer(region);
+  auto region = std::make_unique<Region>(part, part.Top, context);
+  region->BaseRow = region->FindBaseRow(part);
+  region->InTableCell = true;
+  region->Convert();
+  region->SetMathMode(false);
+  return region;
+}
+
+void WriteCellPart(TexWriter& writer, const Region& part) {
+  // After the "\\\\" that ends a row or a line, "[" would open its optional
+  // argument and "*" make it the starred form.
+  const std::string_view text = part.View();
+  const size_t first = text.find_first_not_of(' ');
+  if (first != std::string_view::npos && (text[first] == '[' || text[first] == '*')) {
+    writer.AddString("{}");
+  }
+  writer.AppendBuffer(part);
+}
+
+// Only blanks and control bytes: drawn characters write nothing.
+bool WritesNothing(const Region& part) {
+  const std::string_view text = part.View();
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    return c == ' ' || c == kLineBreak || c == kMoveBack || c == kRemoveLast;
+  });
 }
 
 void WriteCell(ConversionContext& context, TexWriter& writer, const Rect& cell) {
   const std::vector<int> rows = ContentRows(context, cell);
   if (rows.size() == 1) {
     // The only line of text is the base, not a script over blanks.
-    WriteCellPart(context, writer, Rect{rows[0], rows[0], cell.Left, cell.Right});
+    WriteCellPart(writer, *ConvertCellPart(context, Rect{rows[0], rows[0], cell.Left, cell.Right}));
   } else if (AreTextLines(context, cell, rows)) {
-    // Every line of the cell, in order, stacked as typed so that the
-    // column grows no wider than its longest line.
-    writer.AddString("\\shortstack[l]{");
-    for (size_t i = 0; i < rows.size(); ++i) {
-      if (i > 0) writer.AddString("\\\\ ");
-      WriteCellPart(context, writer, Rect{rows[i], rows[i], cell.Left, cell.Right});
+    // Every line of the cell that writes anything, in order, stacked as typed
+    // so that the column grows no wider than its longest line. An empty line
+    // in the stack would not compile.
+    std::vector<std::unique_ptr<Region>> lines;
+    for (const int row : rows) {
+      auto line = ConvertCellPart(context, Rect{row, row, cell.Left, cell.Right});
+      if (!WritesNothing(*line)) lines.push_back(std::move(line));
     }
-    writer.AddChar('}');
+    if (lines.size() > 1) writer.AddString("\\shortstack[l]{");
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (i > 0) writer.AddString("\\\\ ");
+      WriteCellPart(writer, *lines[i]);
+    }
+    if (lines.size() > 1) writer.AddChar('}');
   } else {
-    WriteCellPart(context, writer, cell);
+    WriteCellPart(writer, *ConvertCellPart(context, cell));
   }
 }
 

@@ -28,6 +28,11 @@ TEST(ColumnSymbols, ALeftStillOpenIsClosedWithTheMathematics) {
   EXPECT_EQ(Convert({R"(\+\6/)", R"(\6|\4x\1 is)", R"(\-\6\\)"}), "$\\left( x\\right.$ is <end>");
 }
 
+TEST(ColumnSymbols, ALeftStillOpenInAnArgumentIsClosedInsideIt) {
+  EXPECT_EQ(Convert({R"(\+\4 \6/)", R"(\+\4 \6|)", R"(\+\4 \6\\\4x)", R"(\5---)", R"(\-\4 r)"}),
+            "$\\frac{\\left( x\\right.}r$ <end>");
+}
+
 TEST(ColumnSymbols, TheBracketCountRunsOnIntoTheNextBlock) {
   EXPECT_EQ(Convert({R"(\+\6/)", R"(\6|\4x)", R"(\-\6\\)",  //
                      R"(\+\4 \6\\)", R"(\4y\6|)", R"(\-\4 \6/)"}),

@@ -20,6 +20,10 @@ TEST(Footnotes, NumberOnALineOfItsOwn) {
       {{"\\1a\\F\\ b"}, "a\r\n\\footnote{0}\r\nb <end>"},  // a space is footnote 0
       {{"\\1text\\F"}, "text\r\n\\footnote{0} <end>"},     // a marker that ends its line
       {{"\\1a\\F4b"}, "a\r\n\\footnote{20}\r\nb <end>"},
+      // One after another, they make no empty line: in a formula it would end the formula.
+      {{"\\1a\\F#\\F$b"}, "a\r\n\\footnote{3}\r\n\\footnote{4}\r\nb <end>"},
+      {{"\\1a\\F# \\F$b"}, "a\r\n\\footnote{3}\r\n\\footnote{4}\r\nb <end>"},
+      {{"\\4x\\F#\\F$\\1 b"}, "$x\r\n\\footnote{3}\r\n\\footnote{4}$ b <end>"},
   };
   for (const auto& [lines, tex] : cases) EXPECT_EQ(ConvertLines(lines), tex) << lines.front();
 }

@@ -42,11 +42,36 @@ TEST(PlainText, WhatCouldBreakTheLaTeXIsKeptApart) {
       // Keys without a LaTeX text print as the characters they are.
       {"\\1a#b%c_d{e}", "a\\#b\\%c\\_d\\{e\\} <end>"},
       {"\\1x^y~z", "x\\mbox{\\textasciicircum}y\\mbox{\\textasciitilde}z <end>"},
+      // Russian babel's double quote would take the next character, or a brace, as its argument.
+      {"\\1a\"", "a\\mbox{\\textquotedbl} <end>"},
       // A letter after a control word does not lengthen it.
       {"\\4ab", "$\\alpha b$ <end>"},
       {"\\4a1", "$\\alpha1$ <end>"},
   };
   for (const auto& [line, tex] : cases) EXPECT_EQ(ConvertLines({line}), tex) << line;
+}
+
+TEST(PlainText, ATypedDollarNeitherOpensNorClosesMathematics) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"\\4x$\\1y", "$x\\$$y <end>"},
+      {"\\4$\\1y", "$\\$$y <end>"},
+      // A hyphen after it at the line end is no lone hyphen that opened mathematics.
+      {"\\4$-", "$\\$-$ <end>"},
+  };
+  for (const auto& [line, tex] : cases) EXPECT_EQ(ConvertLines({line}), tex) << line;
+}
+
+TEST(PlainText, CharactersThatWriteNothingOpenNoMathematics) {
+  // Font 7 is a mathematical drawing font: its characters draw and write nothing.
+  // A dollar opened for one closes on nothing, and "$$" reads as a display.
+  const std::string drawing = "[DMATH]\n" + Identity("math = 1\ndraw = 1\n");
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"\\U7DMATH", "\\1a\\7b"}, "a <end>"},
+      {{"\\U7DMATH", "\\7b", "\\1c"}, "c <end>"},
+      {{"\\U7DMATH", "\\4x\\7b", "\\4y"}, "$x y$ <end>"},
+  };
+  for (const auto& [lines, tex] : cases)
+    EXPECT_EQ(ConvertLines(lines, "", drawing), tex) << lines[1];
 }
 
 TEST(PlainText, PunctuationAndDots) {
@@ -58,6 +83,18 @@ TEST(PlainText, PunctuationAndDots) {
       {"\\1a\tb", "ab <end>"},  // a key off the keyboard is no character
   };
   for (const auto& [line, tex] : cases) EXPECT_EQ(ConvertLines({line}), tex) << line;
+}
+
+TEST(PlainText, PunctuationThatIsAnArgumentStaysInTheMathematics) {
+  // Moved out behind the dollar, it would leave its command without an argument.
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"\\+\\4p", "\\5---\\1 x", "\\-\\4?"}, "$\\frac p?$ x <end>"},
+      {{"\\+\\5--", "\\4?\\1 x"}, "$ \\overline ?$x <end>"},
+      {{"\\+\\4^", "\\4?\\1 x"}, "$\\hat ?$ x <end>"},
+      // Punctuation that ends the formula still moves out.
+      {{"\\+\\4p", "\\5---\\4?\\1 x", "\\-\\4r"}, "$\\frac pr$? x <end>"},
+  };
+  for (const auto& [lines, tex] : cases) EXPECT_EQ(ConvertLines(lines), tex) << lines[1];
 }
 
 TEST(PlainText, HyphenatedWordsJoinAcrossLines) {

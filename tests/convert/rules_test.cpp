@@ -42,6 +42,9 @@ TEST(Underlines, RuleBelowTheBaseRow) {
       {{R"(\1this)", R"(\-\5--==)"}, R"(\underline{this} <end>)"},
       {{R"(\4b+xy)", R"(\-\5  --)"}, R"($b+\underline{xy}$ <end>)"},
       {{R"(\4x)", R"(\-\1_)"}, "$x$ <end>"},
+      // Mathematics in a body in running text opens and closes inside it.
+      {{R"(\+\1   2)", R"(\1a \4x )", R"(\-\1____)"}, R"(\underline{a $x^2$} <end>)"},
+      {{R"(\1an \4x)", R"(\-\1____)"}, R"(\underline{an $x$} <end>)"},
   };
   for (const auto& [lines, tex] : cases) EXPECT_EQ(ConvertLines(lines), tex) << lines[0];
 }
@@ -84,7 +87,8 @@ TEST(Rules, ModeAndTrimmingInTheRegionsText) {
   col = 1;
   ASSERT_TRUE(under.ConvertUnderline(col));
   EXPECT_EQ(col, 2);
-  EXPECT_EQ(under.View(), "b  \\underline{xy}");
+  // In running text the body's mathematics opens and closes inside it.
+  EXPECT_EQ(under.View(), std::string("b  \\underline{$xy$") + kMoveBack + "}");
   EXPECT_FALSE(under.InMath);
 }
 

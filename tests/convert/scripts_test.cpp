@@ -46,6 +46,11 @@ TEST(Scripts, HalfLinesOfTextUnderTheTextFollowTheirLine) {
 TEST(Scripts, PrimesFollowTheirBase) {
   EXPECT_EQ(ConvertLines({"\\+\\4 '", "\\4f"}), "$f'$ <end>");
   EXPECT_EQ(ConvertLines({"\\+\\4 ''", "\\4f\\1   = g"}), "$f''$ = g <end>");
+  // Typed on the line, primes join their base and each other; after an
+  // exponent they would be a second one of the same base.
+  EXPECT_EQ(ConvertLines({"\\4f' '"}), "$f''$ <end>");
+  EXPECT_EQ(ConvertLines({"\\+\\4 2", "\\4x '"}), "$x^2{}'$ <end>");
+  EXPECT_EQ(ConvertLines({"\\+\\4 2", "\\4x", "\\4'"}), "$x^2 {}'$ <end>");
 }
 
 TEST(Scripts, AWiderSpanIsFollowedByASpace) {

@@ -123,6 +123,24 @@ TEST(Tables, EveryLineOfACellIsWritten) {
       "\\end{tabular}\r\n\r\n<end>");
 }
 
+TEST(Tables, ALineOfACellThatWritesNothingIsLeftOut) {
+  // Font 5's rule character writes nothing here; an empty line ends the stack with "\\\\",
+  // and an empty stack does not compile.
+  EXPECT_EQ(Convert({"\\+\\7+---+", "\\+\\7|\\1x  \\7|", "\\+\\7+---+", "\\+\\7|\\1ab \\7|",
+                     "\\+\\7|\\5 - \\7|", "\\7+---+"},
+                    {'y'}),
+            "\r\n\r\n\\begin{tabular}{l}\r\nx \\\\\r\nab \\\\\r\n\\end{tabular}\r\n\r\n<end>");
+}
+
+TEST(Tables, ACellThatBeginsWithABracketOrAStarIsNoArgumentOfTheLineEnd) {
+  // After "\\\\" a "[" would open the length of the line space, "*" make it starred.
+  EXPECT_EQ(Convert({"\\+\\7+---+", "\\+\\7|\\1a  \\7|", "\\+\\7+---+", "\\+\\7|\\1[b]\\7|",
+                     "\\+\\7|\\1*c \\7|", "\\7+---+"},
+                    {'y'}),
+            "\r\n\r\n\\begin{tabular}{l}\r\na \\\\\r\n"
+            "\\shortstack[l]{{}[b]\\\\ {}*c }\\\\\r\n\\end{tabular}\r\n\r\n<end>");
+}
+
 TEST(Tables, RuleRowsAndColumns) {
   BlockFixture fixture({"\\+\\5-=\\1 ", "\\+\\5-\\1a", "\\+", "\\1\\F"});
   Region region = fixture.MakeRegion(1);
