@@ -75,32 +75,33 @@ inline RunResult RunGlymora(const ScratchDir& dir, const std::vector<std::string
 
 inline const std::string kMemoryReport = "Not remouved memory: 0\n";
 
-// Standard error without the reports of screen fonts that are missing.
-inline std::string WithoutScreenFonts(const std::string& err) {
+// Standard error without the lines that the test does not look at.
+template <typename Dropped>
+std::string WithoutLines(const std::string& err, Dropped dropped) {
   std::string kept;
   size_t start = 0;
   while (start < err.size()) {
     const size_t end = err.find('\n', start);
     const size_t next = end == std::string::npos ? err.size() : end + 1;
     const std::string_view line(err.data() + start, next - start);
-    if (!line.starts_with("glymora: cannot read screen font")) kept += line;
+    if (!dropped(line)) kept += line;
     start = next;
   }
   return kept;
 }
 
+// Standard error without the reports of screen fonts that are missing.
+inline std::string WithoutScreenFonts(const std::string& err) {
+  return WithoutLines(err, [](std::string_view line) {
+    return line.starts_with("glymora: cannot read screen font");
+  });
+}
+
 // Standard error without the warnings about the document's content.
 inline std::string WithoutWarnings(const std::string& err) {
-  std::string kept;
-  size_t start = 0;
-  while (start < err.size()) {
-    const size_t end = err.find('\n', start);
-    const size_t next = end == std::string::npos ? err.size() : end + 1;
-    const std::string_view line(err.data() + start, next - start);
-    if (line.find(": warning: ") == std::string_view::npos) kept += line;
-    start = next;
-  }
-  return kept;
+  return WithoutLines(err, [](std::string_view line) {
+    return line.find(": warning: ") != std::string_view::npos;
+  });
 }
 
 // Writes the text as a document with CR LF line ends and a closing Ctrl-Z, as
