@@ -2,6 +2,8 @@
 // A root: the radical sign in one column, raised by a stem of "|" every second
 // row for a tall root, a bar of a drawing font over the radicand, and an index
 // above and left of the sign.
+#include <algorithm>
+
 #include "convert/region.h"
 
 namespace glymora {
@@ -67,7 +69,8 @@ bool Region::ConvertRadical(int& col) {
   while (GetCell(signRow - 2, signCol, cell) && cell.Char == '|') signRow -= 2;
 
   // The index stands above the sign's top, from the loop column up to the sign.
-  const std::unique_ptr<Region> index = ConvertSubRegion(0, Rect{Top, signRow - 1, col, signCol});
+  const std::unique_ptr<Region> index =
+      ConvertSubRegion(0, Rect{std::max(Top, signRow - 2), signRow - 1, col, signCol});
   SetMathMode(true);
   if (index && index->Count() > 0) {
     AddString(" \\root");

@@ -29,6 +29,10 @@ TEST(Radicals, SquareRootsAndRootsWithAnIndex) {
       {{R"(\+\4nm\7 -)", R"(\4  \8v\4x)"}, R"($ \root{nm} \of x$ <end>)"},
       // The index may stand in the sign's own column.
       {{R"(\+\43\7-)", R"(\8v\4x)"}, R"($ \root 3 \of x$ <end>)"},
+      // It stands on the two half-lines above the sign: what lies higher up
+      // (here "p"; in a block of tied lines the roots of the lines above,
+      // each of which would again take everything above it) is no index.
+      {{R"(\+\4p)", R"(\+\4  q)", R"(\+\43\7-)", R"(\8v\4x)"}, R"($ \root 3 \of x^q$ <end>)"},
   };
   for (const auto& [lines, tex] : cases) EXPECT_EQ(Convert(lines), tex) << lines[1];
 }
