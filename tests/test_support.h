@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "output/memory_output.h"
 #include "preview/screen_font.h"
@@ -62,6 +64,17 @@ inline bool EndedBySignal(int status, int signal) {
   if (signal == SIGSEGV) return WIFEXITED(status) && WEXITSTATUS(status) == 1;
 #endif
   return WIFSIGNALED(status) && WTERMSIG(status) == signal;
+}
+
+// Waits up to twenty seconds for the condition, looking every 20 ms; never
+// hangs a test.
+template <typename Condition>
+bool WaitFor(Condition condition) {
+  for (int i = 0; i < 1000; ++i) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return condition();
 }
 
 }  // namespace glymora::testing

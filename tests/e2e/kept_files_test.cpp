@@ -55,16 +55,6 @@ std::vector<std::string> Names(const ScratchDir& dir) {
   return names;
 }
 
-// Waits up to ten seconds for the condition; never hangs a test.
-template <typename Condition>
-bool WaitFor(Condition condition) {
-  for (int i = 0; i < 500; ++i) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return condition();
-}
-
 // A run whose standard input is a pipe that the test holds open, so that a
 // run in JobMode 3 waits after its first block until the pipe is closed.
 struct WaitingRun {

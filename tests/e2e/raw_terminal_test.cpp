@@ -23,16 +23,6 @@ namespace {
 
 const std::string kKeys = IdentityKeys("\r\n");
 
-// Waits up to five seconds for the condition; never hangs a test.
-template <typename Condition>
-bool WaitFor(Condition condition) {
-  for (int i = 0; i < 250; ++i) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return condition();
-}
-
 bool Raw(int terminal) {
   termios settings{};
   tcgetattr(terminal, &settings);

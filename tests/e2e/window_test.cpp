@@ -162,16 +162,6 @@ TEST(Window, TheMouseWheelScrollsATallBlockAndIsNoKey) {
   EXPECT_FALSE(bar(up, 408));
 }
 
-// Waits up to twenty seconds for the condition; never hangs a test.
-template <typename Condition>
-bool WaitFor(Condition condition) {
-  for (int i = 0; i < 1000; ++i) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return condition();
-}
-
 TEST(Window, KeysTypedOnTheTerminalDuringAWindowRunNeverReachTheShell) {
   for (const char* tool : {"xvfb-run", "xdotool"}) {
     if (!Installed(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
