@@ -57,19 +57,6 @@ void FontMap::CopyFrom(const FontMap* base) {
   }
 }
 
-unsigned char FontMap::ScreenChar(unsigned char key) const {
-  if (key >= 0x80 && HighTexts[key - 0x80]) return key;
-  const int p = Table.KeyPosition(key);
-  if (p == 0 || KeyChar(p) == '\0') return kNoCharacter;
-  return static_cast<unsigned char>(KeyChar(p));
-}
-
-const std::string* FontMap::Replacement(unsigned char key) const {
-  if (key >= 0x80 && HighTexts[key - 0x80]) return HighTexts[key - 0x80].get();
-  const int p = Table.KeyPosition(key);
-  return p == 0 ? nullptr : Text(p);
-}
-
 FontTable::FontTable() {
   // A character that occurs twice keeps its later position: the blank is 96.
   for (size_t i = 0; i < Layout.size(); ++i) {

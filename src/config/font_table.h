@@ -33,9 +33,10 @@ class FontMap {
   void SetKey(char ch, std::string_view text);
   void CopyFrom(const FontMap* base);
 
-  // What the font makes of a typed key.
-  unsigned char ScreenChar(unsigned char key) const;
-  const std::string* Replacement(unsigned char key) const;
+  // What the font makes of a typed key; inline, as every cell of a block
+  // asks once.
+  inline unsigned char ScreenChar(unsigned char key) const;
+  inline const std::string* Replacement(unsigned char key) const;
 
   // The font's character and text at keyboard position p (1-based).
   char KeyChar(int p) const { return KeyChars[static_cast<size_t>(p - 1)]; }
@@ -69,6 +70,11 @@ class FontTable {
   FontMap* Slot(int font) const {
     return font >= 0 && font <= kFontSlots ? Slots[static_cast<size_t>(font)] : nullptr;
   }
+  // The LaTeX text of a cell that MapKeys read, null when its font's
+  // description gives its key none.
+  const std::string* TextOf(const Cell& cell) const {
+    return cell.Mapped ? Slots[static_cast<size_t>(cell.Font)]->Replacement(cell.Key) : nullptr;
+  }
 
   std::array<FontMap*, kFontSlots + 1> Slots{};  // not owned
   static constexpr std::string_view Layout =
@@ -79,5 +85,18 @@ class FontTable {
  private:
   std::vector<std::unique_ptr<FontMap>> maps_;  // oldest first
 };
+
+inline unsigned char FontMap::ScreenChar(unsigned char key) const {
+  if (key >= 0x80 && HighTexts[key - 0x80]) return key;
+  const int p = Table.KeyPosition(key);
+  if (p == 0 || KeyChar(p) == '\0') return kNoCharacter;
+  return static_cast<unsigned char>(KeyChar(p));
+}
+
+inline const std::string* FontMap::Replacement(unsigned char key) const {
+  if (key >= 0x80 && HighTexts[key - 0x80]) return HighTexts[key - 0x80].get();
+  const int p = Table.KeyPosition(key);
+  return p == 0 ? nullptr : Text(p);
+}
 
 }  // namespace glymora

@@ -14,7 +14,8 @@ void MapKeys(const FontTable& fonts, Block& block) {
       Cell& cell = *line.At(j);
       // A cell of a font that no FontMap describes stays as it was read.
       if (const FontMap* map = fonts.Slot(cell.Font); map != nullptr && !skip) {
-        cell.TextRef = map->Replacement(cell.Char);
+        cell.Key = cell.Char;
+        cell.Mapped = true;
         cell.Char = map->ScreenChar(cell.Char);
       }
       skip = cell.Font == 0 && cell.Char == kFootnoteMark;

@@ -17,9 +17,11 @@ bool Wrapped(const std::string& text, char wrapper) {
 
 // A cell counts as mathematics when its font is mathematical or draws, or
 // when its replacement text is set as mathematics or in the current mode.
-bool IsMathCell(const Cell& cell, const FontMap* map) {
+bool IsMathCell(const Cell& cell, const FontTable& fonts) {
+  const FontMap* map = fonts.Slot(cell.Font);
   if (map != nullptr && (map->Math || map->Draw)) return true;
-  return cell.TextRef != nullptr && (Wrapped(*cell.TextRef, '$') || Wrapped(*cell.TextRef, '@'));
+  const std::string* text = fonts.TextOf(cell);
+  return text != nullptr && (Wrapped(*text, '$') || Wrapped(*text, '@'));
 }
 
 }  // namespace
@@ -78,7 +80,7 @@ bool Region::StartDisplay() {
     for (int col = std::max(Left, 1); col <= std::min(Right, line->Count()); ++col) {
       const Cell& cell = *line->At(col);
       if (IsBlankCell(cell)) continue;
-      if (IsMathCell(cell, MapOf(cell))) {
+      if (IsMathCell(cell, Context.Config.Fonts)) {
         ++math;
       } else {
         ++ordinary;

@@ -63,7 +63,7 @@ void Region::StartLine(int& col) {
 }
 
 bool Region::StartCentredLine() {
-  const Cell marker{0, kCentreMark, nullptr};
+  const Cell marker{0, kCentreMark};
   const bool atStart = FindMarkCell(marker, BaseRow, BaseRow, Left, Left + 3);
   const bool atEnd = FindMarkCell(marker, BaseRow, BaseRow, Right - 3, Right);
   if (!atStart && !atEnd) return false;

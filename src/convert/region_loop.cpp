@@ -162,12 +162,13 @@ std::string Region::CellText(const Cell& cell, bool& isMath, bool& mathKnown) co
   const FontMap* map = MapOf(cell);
   const bool fontMath = map != nullptr && map->Math;
   std::string text;
-  if (cell.TextRef == nullptr) {
+  const std::string* replacement = Context.Config.Fonts.TextOf(cell);
+  if (replacement == nullptr) {
     isMath = fontMath;
     // The characters of a drawing font draw rules and bars; they write nothing.
     if (map == nullptr || !map->Draw) text = PrintedAsTyped(static_cast<char>(cell.Char));
   } else {
-    text = *cell.TextRef;
+    text = *replacement;
     if (Wrapped(text, '$')) {
       isMath = true;
       text = text.substr(1, text.size() - 2);

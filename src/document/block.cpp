@@ -24,7 +24,7 @@ void Block::AddTextLine(std::string_view text) {
     const char c = text[i];
     if (c == '\f') continue;
     if (c != '\\') {
-      line.Append(Cell{font, static_cast<unsigned char>(c), nullptr});
+      line.Append(Cell{font, static_cast<unsigned char>(c)});
       continue;
     }
     if (++i == text.size()) break;  // a backslash that ends the line
@@ -32,13 +32,13 @@ void Block::AddTextLine(std::string_view text) {
     if (const int selected = FontOfKey(next); selected != 0) {
       font = static_cast<uint8_t>(selected);
     } else if (next == '\\' || next == ' ') {
-      line.Append(Cell{font, static_cast<unsigned char>(next), nullptr});
+      line.Append(Cell{font, static_cast<unsigned char>(next)});
     } else if (next == 'F') {
-      line.Append(Cell{0, kFootnoteMark, nullptr});
+      line.Append(Cell{0, kFootnoteMark});
     } else if (next == '^') {
-      line.Append(Cell{0, kCentreMark, nullptr});
+      line.Append(Cell{0, kCentreMark});
     } else if (next == '[') {
-      line.Append(Cell{0, kTabMark, nullptr});
+      line.Append(Cell{0, kTabMark});
     } else if (next == '+') {
       line.Kind = kJoinedBelow;
     } else if (next == '-') {

@@ -25,12 +25,16 @@ inline constexpr unsigned char kFootnoteMark = 'x';
 inline constexpr unsigned char kCentreMark = 'y';
 inline constexpr unsigned char kTabMark = 'v';
 
-// One character position of a block.
+// One character position of a block, four bytes: a block of ten thousand
+// lines stays a few megabytes. Its LaTeX text is looked up from the font and
+// the typed key (FontTable::TextOf).
 struct Cell {
-  uint8_t Font = 1;                      // 0 for marker cells, 1 to 20 for document fonts
-  unsigned char Char = ' ';              // the key as typed; after MapKeys the font's character
-  const std::string* TextRef = nullptr;  // the LaTeX text of the key, owned by its FontMap
+  uint8_t Font = 1;          // 0 for marker cells, 1 to 20 for document fonts
+  unsigned char Char = ' ';  // the key as typed; after MapKeys the font's character
+  unsigned char Key = 0;     // the key as typed, kept by MapKeys for the text
+  bool Mapped = false;       // MapKeys read the cell through its font's FontMap
 };
+static_assert(sizeof(Cell) == 4);
 
 // A space counts as blank, and so does every marker but the footnote mark.
 inline bool IsBlankCell(const Cell& cell) {

@@ -265,7 +265,7 @@ bool Converter::AskTable(const ConversionContext& context) {
 }
 
 void Converter::ShowOnTerminal(std::string_view hint) {
-  if (TerminalBlock::Wanted(TheGraphics())) terminal_.Show(TheBlock, place_, hint);
+  if (TerminalBlock::Wanted(TheGraphics())) terminal_.Show(TheBlock, Config.Fonts, place_, hint);
 }
 
 Converter::Next Converter::ProcessBlock() {

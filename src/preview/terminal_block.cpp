@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "config/font_table.h"
 #include "core/cp866.h"
 #include "document/block.h"
 #include "preview/console.h"
@@ -18,7 +19,8 @@ bool TerminalBlock::Wanted(const Graphics& graphics) {
   return !graphics.HasWindow() && ::isatty(STDIN_FILENO) == 1;
 }
 
-std::string TerminalBlock::Rows(const Block& block, int firstLine, bool utf8) {
+std::string TerminalBlock::Rows(const Block& block, const FontTable& fonts, int firstLine,
+                                bool utf8) {
   const std::string last = std::to_string(firstLine + block.Count() - 1);
   const std::string_view bar = utf8 ? "\u2502" : "\xB3";
   std::string rows;
@@ -37,7 +39,8 @@ std::string TerminalBlock::Rows(const Block& block, int firstLine, bool utf8) {
         text += '?';
       } else if (!utf8) {
         text += static_cast<char>(ch);
-      } else if (const char32_t symbol = cell.TextRef ? SymbolOfText(*cell.TextRef) : 0) {
+      } else if (const std::string* t = fonts.TextOf(cell);
+                 const char32_t symbol = t != nullptr ? SymbolOfText(*t) : 0) {
         text += Utf8Of(symbol);
       } else {
         text += Cp866ToUtf8(std::string_view(reinterpret_cast<const char*>(&ch), 1));
@@ -49,10 +52,11 @@ std::string TerminalBlock::Rows(const Block& block, int firstLine, bool utf8) {
   return rows;
 }
 
-void TerminalBlock::Show(const Block& block, const BlockPlace& place, std::string_view hint) {
+void TerminalBlock::Show(const Block& block, const FontTable& fonts, const BlockPlace& place,
+                         std::string_view hint) {
   if (shownBlock_ != place.Number) {
     shownBlock_ = place.Number;
-    const std::string rows = Rows(block, place.FirstLine, ConsoleIsUtf8());
+    const std::string rows = Rows(block, fonts, place.FirstLine, ConsoleIsUtf8());
     std::fwrite(rows.data(), 1, rows.size(), stderr);
   }
   std::string status = PlaceText(place);

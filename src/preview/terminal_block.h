@@ -9,6 +9,7 @@
 namespace glymora {
 
 class Block;
+class FontTable;
 class Graphics;
 
 // The block on the terminal, for a user who has no window to look at: its
@@ -23,11 +24,12 @@ class TerminalBlock {
   // The mapped block's rows, one "NN | text" line each. In UTF-8 a cell whose
   // LaTeX text names a symbol shows that symbol; marker cells show as blanks
   // and control codes as "?", so that a document cannot drive the terminal.
-  static std::string Rows(const Block& block, int firstLine, bool utf8);
+  static std::string Rows(const Block& block, const FontTable& fonts, int firstLine, bool utf8);
 
   // Prints the rows (once for each block) and the status line: the place,
   // then the hint when there is one.
-  void Show(const Block& block, const BlockPlace& place, std::string_view hint);
+  void Show(const Block& block, const FontTable& fonts, const BlockPlace& place,
+            std::string_view hint);
 
  private:
   int shownBlock_ = 0;

@@ -26,12 +26,12 @@ TEST(MapKeys, MapsCellsThroughTheirFontsAndSkipsFootnoteNumbers) {
   MapKeys(t, b);
   const Cell c11 = b.CellAt(1, 1);
   EXPECT_EQ(c11.Char, '#');
-  ASSERT_NE(c11.TextRef, nullptr);
-  EXPECT_EQ(*c11.TextRef, "\\#");
+  ASSERT_NE(t.TextOf(c11), nullptr);
+  EXPECT_EQ(*t.TextOf(c11), "\\#");
   EXPECT_EQ(b.CellAt(1, 2).Char, kFootnoteMark);
   // The first cell after a mark at a line's end keeps its typed key.
   EXPECT_EQ(b.CellAt(2, 1).Char, '3');
-  EXPECT_EQ(b.CellAt(2, 1).TextRef, nullptr);
+  EXPECT_EQ(t.TextOf(b.CellAt(2, 1)), nullptr);
   // Font 2 has no FontMap: its cells stay as read.
   EXPECT_EQ(b.CellAt(2, 2).Char, 'z');
   EXPECT_EQ(b.CellAt(3, 1).Char, '3');

@@ -48,16 +48,16 @@ TEST(Block, CellAccessOutsideTheGrid) {
   b.AddTextLine("\\-abcd");
   EXPECT_EQ(b.FirstFullLine(), 0);
   EXPECT_EQ(b.LongestLine(), 4);
-  Cell cell{7, 'q', nullptr};
+  Cell cell{7, 'q'};
   EXPECT_FALSE(b.GetCell(1, 3, cell));
   EXPECT_EQ(cell.Font, 1);
   EXPECT_EQ(cell.Char, ' ');
   EXPECT_TRUE(b.GetCell(1, 2, cell));
   EXPECT_EQ(cell.Char, 'b');
-  b.PutCell(1, 3, Cell{3, 'z', nullptr});
-  b.PutCell(9, 1, Cell{3, 'z', nullptr});
+  b.PutCell(1, 3, Cell{3, 'z'});
+  b.PutCell(9, 1, Cell{3, 'z'});
   EXPECT_EQ(b.LineAt(1)->Count(), 2);
-  b.PutCell(1, 1, Cell{3, 'z', nullptr});
+  b.PutCell(1, 1, Cell{3, 'z'});
   EXPECT_EQ(b.CellAt(1, 1).Char, 'z');
 }
 
@@ -83,15 +83,15 @@ TEST(Block, ClearKeepsTheCarriedState) {
 }
 
 TEST(CellPredicates, BlankAndRuleCells) {
-  EXPECT_TRUE(IsBlankCell(Cell{5, ' ', nullptr}));
-  EXPECT_TRUE(IsBlankCell(Cell{0, 'y', nullptr}));
-  EXPECT_TRUE(IsBlankCell(Cell{0, 'v', nullptr}));
-  EXPECT_FALSE(IsBlankCell(Cell{0, 'x', nullptr}));
-  EXPECT_FALSE(IsBlankCell(Cell{1, 'x', nullptr}));
+  EXPECT_TRUE(IsBlankCell(Cell{5, ' '}));
+  EXPECT_TRUE(IsBlankCell(Cell{0, 'y'}));
+  EXPECT_TRUE(IsBlankCell(Cell{0, 'v'}));
+  EXPECT_FALSE(IsBlankCell(Cell{0, 'x'}));
+  EXPECT_FALSE(IsBlankCell(Cell{1, 'x'}));
   EXPECT_TRUE(IsBlankCell(Cell{}));
-  EXPECT_TRUE(IsRuleCell(Cell{3, 0xCD, nullptr}));
-  EXPECT_TRUE(IsRuleCell(Cell{0, 0xC4, nullptr}));
-  EXPECT_FALSE(IsRuleCell(Cell{1, '-', nullptr}));
+  EXPECT_TRUE(IsRuleCell(Cell{3, 0xCD}));
+  EXPECT_TRUE(IsRuleCell(Cell{0, 0xC4}));
+  EXPECT_FALSE(IsRuleCell(Cell{1, '-'}));
 }
 
 }  // namespace

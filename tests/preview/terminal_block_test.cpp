@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "config/font_table.h"
 #include "document/block.h"
 #include "preview/block_place.h"
 #include "preview/symbols.h"
@@ -14,19 +15,26 @@ TEST(TerminalBlock, RowsShowTheMappedCellsNumberedByTheirDocumentLines) {
   Block block;
   block.AddTextLine("x\\Fab  ");         // a footnote mark, trailing blanks
   block.AddTextLine("\x1B[2J\xC4\x80");  // control codes, a rule, a Cyrillic letter
-  const std::string sum = "$\\sum$";
-  const std::string none = "@{}@";
+  FontTable fonts;
+  FontMap upper(fonts, "UPPER");
+  upper.SetKeyRow("BK", FontTable::Layout.substr(48, 48));
+  upper.SetKey('S', "$\\sum$");
+  upper.SetKey('I', "@{}@");
+  fonts.Slots[1] = &upper;
   block.AddTextLine("SI");
-  block.LineAt(3)->At(1)->TextRef = &sum;
-  block.LineAt(3)->At(2)->TextRef = &none;
+  for (int col : {1, 2}) {
+    Cell& cell = *block.LineAt(3)->At(col);
+    cell.Key = cell.Char;
+    cell.Mapped = true;
+  }
   for (int i = 0; i < 7; ++i) block.AddTextLine("");
-  const std::string rows = TerminalBlock::Rows(block, 8, true);
+  const std::string rows = TerminalBlock::Rows(block, fonts, 8, true);
   EXPECT_EQ(rows.substr(0, rows.find(" 9 ")), " 8 \u2502 x ab\n");
   EXPECT_NE(rows.find(" 9 \u2502 ?[2J\u2500\u0410\n10 \u2502 \u2211I\n11 \u2502\n"),
             std::string::npos)
       << rows;
   // In code page 866 the bytes stay as they are and no symbol is looked up.
-  EXPECT_EQ(TerminalBlock::Rows(block, 8, false).substr(0, 30),
+  EXPECT_EQ(TerminalBlock::Rows(block, fonts, 8, false).substr(0, 30),
             " 8 \xB3 x ab\n 9 \xB3 ?[2J\xC4\x80\n10 \xB3 SI\n");
 }
 
