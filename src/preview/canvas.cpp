@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 
 #include "preview/font_8x8.h"
 
@@ -26,6 +27,12 @@ const std::array<Rgb, 16> kEgaPalette = {{
     {0xFF, 0xFF, 0x55},
     {0xFF, 0xFF, 0xFF},
 }};
+
+uint8_t* Canvas::ZeroedScreen() {
+  void* bytes = std::calloc(kWidth * kHeight, 1);
+  if (bytes == nullptr) throw std::bad_alloc();
+  return static_cast<uint8_t*>(bytes);
+}
 
 void Canvas::ClearDevice() {
   for (int y = dirtyTop_; y <= dirtyBottom_; ++y) std::fill(RowAt(y), RowAt(y) + kWidth, 0);

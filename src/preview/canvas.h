@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -58,7 +60,7 @@ class Canvas {
   // The colour number at (x, y); 0 outside the canvas.
   int GetPixel(int x, int y) const;
   // The first screenful, row by row.
-  const uint8_t* Pixels() const { return pixels_.data(); }
+  const uint8_t* Pixels() const { return pixels_.get(); }
   // The kWidth pixels of row y, 0 <= y < Height().
   const uint8_t* Row(int y) const {
     return y < kHeight ? &pixels_[Index(0, y)] : &below_[Index(0, y - kHeight)];
@@ -82,9 +84,14 @@ class Canvas {
   }
   static size_t Index(int x, int y) { return static_cast<size_t>(y * kWidth + x); }
 
-  // The first screenful is part of the canvas, so that blocks that fit cost
-  // no memory of their own; the rows below it exist only for a tall block.
-  std::array<uint8_t, kWidth * kHeight> pixels_{};
+  // The first screenful is fresh zeroed memory of the system's (calloc), so
+  // that a run that never draws never touches its pages; the rows below it
+  // exist only for a tall block.
+  struct FreeBytes {
+    void operator()(uint8_t* bytes) const { std::free(bytes); }
+  };
+  static uint8_t* ZeroedScreen();
+  std::unique_ptr<uint8_t[], FreeBytes> pixels_{ZeroedScreen()};
   std::vector<uint8_t> below_;
   int height_ = kHeight;
   static constexpr int kClean = std::numeric_limits<int>::max();
