@@ -136,20 +136,11 @@ void Converter::BindFont(std::string_view line) {
 
 // Keys of a described font that stand at no position of its keyboard, or at
 // one without a character, print nothing: each is counted for a warning.
-void Converter::NoteUnmappedKeys() {
-  for (int row = 1; row <= TheBlock.Count(); ++row) {
-    const Line& line = *TheBlock.LineAt(row);
-    for (int col = 1; col <= line.Count(); ++col) {
-      const Cell& cell = *line.At(col);
-      const FontMap* map = cell.Font == 0 ? nullptr : Config.Fonts.Slot(cell.Font);
-      if (map == nullptr || map->Draw || cell.Char == ' ') continue;
-      if (map->ScreenChar(cell.Char) != kNoCharacter || map->Replacement(cell.Char) != nullptr) {
-        continue;
-      }
-      KeyCount& count = unmappedKeys_[{map->Name, cell.Char}];
-      if (count.Count++ == 0) count.FirstLine = TheBlock.FirstLine + row - 1;
-    }
-  }
+void Converter::MapBlockKeys() {
+  MapKeys(Config.Fonts, TheBlock, [this](const FontMap& map, unsigned char key, int row) {
+    KeyCount& count = unmappedKeys_[{map.Name, key}];
+    if (count.Count++ == 0) count.FirstLine = TheBlock.FirstLine + row - 1;
+  });
 }
 
 void Converter::Run() {
@@ -276,9 +267,8 @@ Converter::Next Converter::ProcessBlock() {
   if (Config.JobMode != 0 && (graphics.HasWindow() || !graphics.GraphicsActive))
     graphics.ShowPlace(place_);
   ConversionContext context{TheBlock, Config, notes_.get()};
-  NoteUnmappedKeys();
   if (Config.JobMode == 0) {
-    MapKeys(Config.Fonts, TheBlock);
+    MapBlockKeys();
     WriteListing(Writer.OutFile, TheBlock);
     return Next::kGoOn;
   }
@@ -287,7 +277,7 @@ Converter::Next Converter::ProcessBlock() {
   // drawing it would be most of the run's time.
   graphics.EnterGraphics();
   if (graphics.HasWindow() || !Config.Settings.SnapDir.empty()) return ShowBlock(context);
-  MapKeys(Config.Fonts, TheBlock);
+  MapBlockKeys();
   switch (Config.JobMode) {
     case 1: return WaitForKey();
     case 2:
@@ -311,20 +301,20 @@ Converter::Next Converter::ShowBlock(ConversionContext& context) {
   switch (Config.JobMode) {
     case 1:
       DrawBlock(graphics, Config.Fonts, TheBlock, Config.Settings);
-      MapKeys(Config.Fonts, TheBlock);
+      MapBlockKeys();
       ListLines(graphics, TheBlock);
       ListFonts(graphics, 570, TheBlock.PreviewY + 50, Config.Fonts);
       SnapBlock();
       return WaitForKey();
     case 2:
       DrawBlock(graphics, Config.Fonts, TheBlock, Config.Settings);
-      MapKeys(Config.Fonts, TheBlock);
+      MapBlockKeys();
       ConvertBlock(context, Writer, AskTable(context));
       SnapBlock();
       return Keys().KeyWaiting() ? StopOn(Keys().GetKey()) : Next::kGoOn;
     default:
       DrawBlock(graphics, Config.Fonts, TheBlock, Config.Settings);
-      MapKeys(Config.Fonts, TheBlock);
+      MapBlockKeys();
       ListLines(graphics, TheBlock);
       ListFonts(graphics, 575, TheBlock.PreviewY + 50, Config.Fonts);
       ConvertBlock(context, Writer, AskTable(context));

@@ -85,7 +85,7 @@ class Converter {
   // The block on the terminal when nobody sees the screen; the hint says
   // what the wait is for.
   void ShowOnTerminal(std::string_view hint);
-  void NoteUnmappedKeys();
+  void MapBlockKeys();
   void WarnAtEnd(bool stopped) const;
   std::string Where(int line) const;
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "config/font_table.h"
 #include "document/block.h"
 
@@ -35,6 +38,29 @@ TEST(MapKeys, MapsCellsThroughTheirFontsAndSkipsFootnoteNumbers) {
   // Font 2 has no FontMap: its cells stay as read.
   EXPECT_EQ(b.CellAt(2, 2).Char, 'z');
   EXPECT_EQ(b.CellAt(3, 1).Char, '3');
+}
+
+TEST(MapKeys, TellsOfKeysThatPrintNothingAlsoWhereTheyStayAsTyped) {
+  FontTable t;
+  FontMap text(t, "TEXT");
+  text.SetKeyRow("AK", "ab ");  // keys ` 1 2: characters a b and a blank
+  FontMap draw(t, "DRAW");
+  draw.Draw = true;
+  t.Slots[1] = &text;
+  t.Slots[2] = &draw;
+  Block b;
+  b.AddTextLine("`q\\F");   // q has no position's character; a footnote mark ends the line
+  b.AddTextLine("q \\2q");  // the footnote's number keeps its key; a blank; a drawing font
+  std::vector<std::pair<unsigned char, int>> told;
+  MapKeys(t, b, [&](const FontMap& map, unsigned char key, int row) {
+    EXPECT_EQ(&map, &text);
+    told.emplace_back(key, row);
+  });
+  const std::vector<std::pair<unsigned char, int>> expected = {{'q', 1}, {'q', 2}};
+  EXPECT_EQ(told, expected);
+  EXPECT_EQ(b.CellAt(1, 1).Char, 'a');
+  EXPECT_EQ(b.CellAt(1, 2).Char, kNoCharacter);
+  EXPECT_EQ(b.CellAt(2, 1).Char, 'q');
 }
 
 }  // namespace
