@@ -61,6 +61,13 @@ class ItemArray {
     count_ = n;
   }
 
+  // Drops every item but keeps the storage, for an array that is filled
+  // again at once: the next items up to the storage held allocate nothing.
+  void DropAll() {
+    count_ = 0;
+    sameLow_ = 0;
+  }
+
   void Delete(int index, int n) {
     if (index < 1 || index > count_ || n <= 0) return;
     if (index + n - 1 > count_) {

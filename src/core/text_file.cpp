@@ -3,7 +3,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "core/io_error.h"
 
@@ -90,14 +92,26 @@ bool TextFileReader::ReadLine(std::string& line) {
   if (AtEnd()) return false;
   line.clear();
   bool endedByLf = false;
-  for (int c = Peek(); c >= 0 && c != kCtrlZ; c = Peek()) {
-    ++pos_;
-    if (c == '\n') {
+  // The buffer is searched a run at a time for the line end and for the
+  // Ctrl-Z that ends the text (which stays unread).
+  while (pos_ < buffer_.size() || (Fill(), pos_ < buffer_.size())) {
+    const char* begin = buffer_.data() + pos_;
+    const size_t left = buffer_.size() - pos_;
+    const void* lf = std::memchr(begin, '\n', left);
+    const size_t upToLf =
+        lf == nullptr ? left : static_cast<size_t>(static_cast<const char*>(lf) - begin);
+    const void* stop = std::memchr(begin, kCtrlZ, upToLf);
+    const size_t run =
+        stop == nullptr ? upToLf : static_cast<size_t>(static_cast<const char*>(stop) - begin);
+    // One character more than is kept, so a CR of CR LF never hides in the cut.
+    if (line.size() <= kMaxLength) line.append(begin, std::min(run, kMaxLength + 1 - line.size()));
+    pos_ += run;
+    if (stop != nullptr) break;
+    if (lf != nullptr) {
+      ++pos_;
       endedByLf = true;
       break;
     }
-    // One character more than is kept, so a CR of CR LF never hides in the cut.
-    if (line.size() <= kMaxLength) line += static_cast<char>(c);
   }
   // The CR of a CR LF line end; a CR elsewhere is part of the line.
   if (endedByLf && !line.empty() && line.back() == '\r') line.pop_back();

@@ -3,16 +3,34 @@
 
 namespace glymora {
 
-Block::~Block() { Clear(); }
+Block::~Block() {
+  Clear();
+  for (Line* line : spare_) delete line;
+}
 
 void Block::Clear() {
-  for (int row = 1; row <= Count(); ++row) delete *At(row);
-  SetCount(0);
+  for (int row = 1; row <= Count(); ++row) {
+    Line* line = *At(row);
+    if (spare_.size() < kSpareLines) {
+      line->DropAll();
+      spare_.push_back(line);
+    } else {
+      delete line;
+    }
+  }
+  DropAll();
   PreviewY = 0;
 }
 
 Line& Block::AddLine() {
-  Line* line = new Line();
+  Line* line = nullptr;
+  if (spare_.empty()) {
+    line = new Line();
+  } else {
+    line = spare_.back();
+    spare_.pop_back();
+    line->Kind = kFullLine;
+  }
   Append(line);
   return *line;
 }
@@ -20,11 +38,14 @@ Line& Block::AddLine() {
 void Block::AddTextLine(std::string_view text) {
   uint8_t font = CurrentFont;
   Line& line = AddLine();
+  // Room for a cell per character, given back below: no check per cell.
+  Cell* const first = line.Extend(static_cast<int>(text.size()));
+  Cell* cell = first;
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '\f') continue;
     if (c != '\\') {
-      line.Append(Cell{font, static_cast<unsigned char>(c)});
+      *cell++ = Cell{font, static_cast<unsigned char>(c)};
       continue;
     }
     if (++i == text.size()) break;  // a backslash that ends the line
@@ -32,19 +53,20 @@ void Block::AddTextLine(std::string_view text) {
     if (const int selected = FontOfKey(next); selected != 0) {
       font = static_cast<uint8_t>(selected);
     } else if (next == '\\' || next == ' ') {
-      line.Append(Cell{font, static_cast<unsigned char>(next)});
+      *cell++ = Cell{font, static_cast<unsigned char>(next)};
     } else if (next == 'F') {
-      line.Append(Cell{0, kFootnoteMark});
+      *cell++ = Cell{0, kFootnoteMark};
     } else if (next == '^') {
-      line.Append(Cell{0, kCentreMark});
+      *cell++ = Cell{0, kCentreMark};
     } else if (next == '[') {
-      line.Append(Cell{0, kTabMark});
+      *cell++ = Cell{0, kTabMark};
     } else if (next == '+') {
       line.Kind = kJoinedBelow;
     } else if (next == '-') {
       line.Kind = kJoinedAbove;
     }
   }
+  line.SetCount(static_cast<int>(cell - first));
   CurrentFont = font;
 }
 

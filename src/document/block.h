@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/item_array.h"
 
@@ -91,6 +92,12 @@ class Block : public ItemArray<Line*>, public RunningState {
   int FirstLine = 0;  // the document's line of row 1, counted from 1
   uint8_t CurrentFont = 1;
   int16_t PreviewY = 0;
+
+ private:
+  // Lines of earlier blocks, kept with their storage so that most blocks
+  // allocate nothing; a line holds at most a few hundred cells.
+  static constexpr size_t kSpareLines = 64;
+  std::vector<Line*> spare_;
 };
 
 // The recognisers read cells millions of times a second: these stay inline.

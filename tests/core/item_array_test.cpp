@@ -45,6 +45,14 @@ TEST(ItemArray, ItemsAddedBySetCountAreZeroAgain) {
   a.SetCount(3);
   EXPECT_EQ(*a.At(2), 0);
   EXPECT_EQ(*a.At(3), 0);
+  // Dropped items keep their storage, and come back zero as well.
+  a.Put(2, 44);
+  const int* storage = a.At(1);
+  a.DropAll();
+  EXPECT_EQ(a.Count(), 0);
+  a.SetCount(3);
+  EXPECT_EQ(a.At(1), storage);
+  EXPECT_EQ(*a.At(2), 0);
 }
 
 TEST(ItemArray, Delete) {

@@ -80,6 +80,15 @@ TEST(Block, ClearKeepsTheCarriedState) {
   EXPECT_EQ(b.FontCommand, &command);
   EXPECT_TRUE(b.InMath);
   EXPECT_TRUE(b.ContinueDisplay);
+  // The lines of the next block start afresh, also where earlier ones are reused.
+  for (int i = 0; i < 100; ++i) b.AddTextLine("\\+abcdef");
+  b.Clear();
+  b.AddTextLine("x");
+  b.AddTextLine("");
+  EXPECT_EQ(b.LineAt(1)->Kind, kFullLine);
+  EXPECT_EQ(b.LineAt(1)->Count(), 1);
+  EXPECT_EQ(b.LineAt(2)->Count(), 0);
+  EXPECT_EQ(b.CellAt(1, 2).Char, ' ');
 }
 
 TEST(CellPredicates, BlankAndRuleCells) {
