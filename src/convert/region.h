@@ -1,6 +1,7 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -57,6 +58,22 @@ class ColumnBits {
   int First(int col, int top, int bottom) const;
   int Last(int col, int top, int bottom) const;
   bool Any(int col, int top, int bottom) const { return First(col, top, bottom) != 0; }
+  bool Has(int row, int col) const {
+    return row >= 1 && row <= rows_ && col >= 1 && col <= cols_ &&
+           ((bits_[Word(col, row)] >> (row % 64)) & 1) != 0;
+  }
+  // Whether row, from top to bottom, is the one row with the bit; inline for
+  // the Region loop, which asks it of every column.
+  bool OnlyRow(int col, int top, int bottom, int row) const {
+    if (!Has(row, col)) return false;
+    top = std::max(top, 1);
+    bottom = std::min(bottom, rows_);
+    if (top / 64 != bottom / 64)
+      return First(col, top, bottom) == row && Last(col, top, bottom) == row;
+    const uint64_t range = (~uint64_t{0} >> (63 - bottom % 64)) & (~uint64_t{0} << (top % 64));
+    return row >= top && row <= bottom &&
+           (bits_[Word(col, top)] & range) == uint64_t{1} << (row % 64);
+  }
 
  private:
   size_t Word(int col, int row) const {
@@ -215,6 +232,7 @@ class Region final : public CharBuffer, public RunningState {
  private:
   // region_loop.cpp
   void ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool& mathKnown);
+  bool IsPlainColumn(int col, const Cell& base);
   // A blank base-row cell writes a space (a dash after a lone hyphen, a wide
   // space for a tab); false for any other cell.
   bool WriteBlankCell(const Cell& cell);

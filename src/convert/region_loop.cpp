@@ -54,13 +54,27 @@ void Region::Convert() {
   while (col <= Right) {
     // The recogniser that takes the column writes it; a rule that makes no
     // fraction writes nothing.
-    if (!ConvertFootnote(col) && !ConvertColumnSymbol(col) && !ConvertWideSymbol(col) &&
-        !ConvertRadical(col) && !ConvertFraction(col) && !ConvertOverline(col) &&
-        !ConvertUnderline(col) && !ConvertScripts(col)) {
+    const Cell base = CellAt(BaseRow, col);
+    if (IsPlainColumn(col, base) ||
+        (!ConvertFootnote(col) && !ConvertColumnSymbol(col) && !ConvertWideSymbol(col) &&
+         !ConvertRadical(col) && !ConvertFraction(col) && !ConvertOverline(col) &&
+         !ConvertUnderline(col) && !ConvertScripts(col))) {
       ConvertPlainCharacter(CellAt(BaseRow, col), col, isMath, mathKnown);
     }
     ++col;
   }
+}
+
+// Most columns of running text hold one character on the base row and
+// nothing above or below it: no recogniser can take such a column unless
+// the character is a rule, a radical sign, a marker or the first key of a
+// symbol, so the loop need not ask them.
+bool Region::IsPlainColumn(int col, const Cell& base) {
+  if (base.Font == 0 || IsBlankCell(base) || IsRuleCell(base)) return false;
+  const ColumnFacts* facts = Columns();
+  if (facts == nullptr || facts->SpaceInSigns) return false;
+  return facts->NonBlank.OnlyRow(col, Top, Bottom, BaseRow) && !facts->SignKey.Has(BaseRow, col) &&
+         !facts->Radical.Has(BaseRow, col) && !Context.Config.WideList.FirstKeys().test(base.Char);
 }
 
 // A blank on the base row, with the scripts standing above and below it.

@@ -19,6 +19,30 @@ TEST(FindBaseRow, LowestNonBlankRowOfTheLeftmostColumnThatHoldsAnything) {
   EXPECT_EQ(r.FindBaseRow(Rect{6, 9, 1, 9}), 0);
 }
 
+TEST(ColumnBits, OnlyRowWithinOneWordAndAcrossWords) {
+  ColumnBits bits;
+  bits.Reset(130, 3);
+  bits.Set(70, 1);  // column 1: row 70 alone
+  bits.Set(5, 2);   // column 2: rows 5 and 64, either side of a word's end
+  bits.Set(64, 2);
+  const struct {
+    int col, top, bottom, row;
+    bool only;
+  } cases[] = {
+      {1, 65, 75, 70, true},   {1, 1, 130, 70, true}, {1, 70, 70, 70, true},
+      {1, 71, 130, 70, false},  // outside the range asked
+      {1, 1, 130, 69, false},  {2, 1, 63, 5, true},   {2, 1, 64, 5, false},
+      {2, 5, 130, 64, false},  {2, 6, 200, 64, true}, {3, 1, 130, 5, false},
+      {4, 1, 130, 5, false},  // no such column
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(bits.OnlyRow(c.col, c.top, c.bottom, c.row), c.only)
+        << c.col << " " << c.top << "-" << c.bottom << " " << c.row;
+  }
+  EXPECT_TRUE(bits.Has(64, 2));
+  EXPECT_FALSE(bits.Has(63, 2));
+}
+
 TEST(SkipOffBaseColumns, StopsAtBaseTextAndReportsACrossedEmptyColumn) {
   // Row 1 holds script material, row 2 is the base row.
   BlockFixture f({"\\+\\1 xx yyy", "\\1a      b"});
