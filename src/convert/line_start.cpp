@@ -33,7 +33,7 @@ void Region::StartLine(int& col) {
   const int tabuPos = Context.Config.Settings.TabuPos;
   const std::string start = RowText(BaseRow, Left, Left + 2 * tabuPos + 5);
   // Only the next number of the list, standing in the first column, makes an item.
-  const std::string number = NumberToText(ItemCount + 1);
+  const std::string number = std::to_string(ItemCount + 1);  // the same digits as NumberToText
   const bool item = start.starts_with(number + ". ") || start.starts_with(number + ") ");
   const bool indented = col >= tabuPos;
   if (StartDisplay() || StartCentredLine()) return;

@@ -285,8 +285,9 @@ void Region::ApplyAccent(std::string& text, int row, int col) const {
 // fonts happens inside the open group. A centred line and a sub-Region have
 // no groups of their own.
 void Region::SwitchFont(const std::string* command) {
+  if (InMath || command == FontCommand) return;  // the same font's command: nothing to compare
   const std::string& current = FontCommand != nullptr ? *FontCommand : kRomanCommand;
-  if (InMath || current == *command) return;
+  if (current == *command) return;
   const bool wasOther = current != kRomanCommand;
   const bool plain = !InCentre && !InTableCell && !Nested;
   if (wasOther && *command == kRomanCommand && plain) {

@@ -9,7 +9,10 @@ namespace glymora {
 void CharBuffer::AddChar(char c) { AppendChar(c); }
 
 void CharBuffer::AppendChars(std::string_view s) {
-  if (s.empty()) return;
+  if (s.size() <= 1) {  // most texts of plain characters
+    if (!s.empty()) AppendChar(s[0]);
+    return;
+  }
   const char* own = Items();
   if (s.data() >= own && s.data() < own + Count()) {
     AppendChars(std::string(s));  // text of this buffer, which growing may move
