@@ -81,7 +81,10 @@ bool Region::ConvertRadical(int& col) {
     AddString(" \\sqrt");
   }
 
-  const Bar bar = FindBar(*this, Top, signRow - 1, signCol);
+  // The bar, too, stands on the two half-lines above the sign's top: a bar
+  // higher up belongs to another root (in a block of tied lines, to the roots
+  // of the lines above), and searching all of them made such blocks quadratic.
+  const Bar bar = FindBar(*this, std::max(Top, signRow - 2), signRow - 1, signCol);
   if (bar.Row == 0) {
     AddString("{}");
     col = signCol;

@@ -59,6 +59,12 @@ TEST(Radicals, TheLowestSignAndTheLongestBar) {
   // Of two bars the longer counts, of two equally long the upper.
   EXPECT_EQ(Convert({R"(\+\7 --)", R"(\+\7 ---)", R"(\8v\4xyz)"}), R"($ \sqrt{xyz}$ <end>)");
   EXPECT_EQ(Convert({R"(\+\7 --)", R"(\+\7  --)", R"(\8v\4xyz)"}), R"($ \sqrt{xy}z$ <end>)");
+  // Like the index, the bar stands on the two half-lines above the sign's
+  // top: a longer one higher up is another root's.
+  EXPECT_EQ(Convert({R"(\+\7 ---)", R"(\+\4)", R"(\+\7 -)", R"(\8v\4xyz)"}),
+            R"($ \sqrt xyz$ <end>)");
+  EXPECT_EQ(Convert({R"(\+\7 ---)", R"(\+\4)", R"(\+\4)", R"(\8v\4xyz)"}),
+            R"($ \sqrt{}xyz$ <end>)");
 }
 
 TEST(Radicals, ARootInsideAFraction) {
