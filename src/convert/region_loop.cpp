@@ -80,6 +80,23 @@ bool Region::IsPlainColumn(int col, const Cell& base) {
 // A blank on the base row, with the scripts standing above and below it.
 bool Region::ConvertScripts(int& col) {
   if (!WriteBlankCell(CellAt(BaseRow, col))) return false;
+  // Most blanks stand between words with nothing above or below them, up to
+  // the next base-row text: both scripts would be empty sub-Regions over the
+  // same columns, so their columns are passed without making them.
+  if (const ColumnFacts* facts = Columns()) {
+    int stop = col;
+    SkipOffBaseColumns(stop);
+    int blank = col;
+    while (blank < stop && !facts->NonBlank.Any(blank, Top, Bottom)) ++blank;
+    if (blank == stop) {
+      const int last = stop - 1;
+      const int sup = Top <= BaseRow - 1 && last >= col ? last : col;
+      const int sub = BaseRow + 1 <= Bottom && last >= col ? last : col;
+      if (sup > col || sub > col) AddChar(' ');
+      col = std::max(sup, sub);
+      return true;
+    }
+  }
   const int sup = ConvertScript(Top, BaseRow - 1, col, '^');
   const int sub = ConvertScript(BaseRow + 1, Bottom, col, '_');
   if (sup > col || sub > col) AddChar(' ');
