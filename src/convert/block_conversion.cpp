@@ -125,7 +125,7 @@ void ConvertRegion(ConversionContext& context, TexWriter& writer) {
     region.SetMathMode(false);
     region.AddString(halfLines);
   }
-  writer.AppendBuffer(region);
+  writer.AddText(region.View());
   static_cast<RunningState&>(block) = region;
 }
 

@@ -93,7 +93,7 @@ void WriteCellPart(TexWriter& writer, const Region& part) {
   if (first != std::string_view::npos && (text[first] == '[' || text[first] == '*')) {
     writer.AddString("{}");
   }
-  writer.AppendBuffer(part);
+  writer.AddText(part.View());
 }
 
 // Only blanks and control bytes: drawn characters write nothing.

@@ -57,6 +57,24 @@ void TexWriter::AddChar(char c) {
   if (c == ' ') lastBlank_ = Count();
 }
 
+void TexWriter::AddText(std::string_view text) {
+  // Ordinary characters change no state but the line's length.
+  const auto ordinary = [](char c) {
+    return c != kLineBreak && c != kRemoveLast && c != kMoveBack && c != ' ';
+  };
+  size_t i = 0;
+  while (i < text.size()) {
+    const int room = lineLimit_ - (Count() - lineStart_);
+    size_t n = 0;
+    while (static_cast<int>(n) < room && i + n < text.size() && ordinary(text[i + n])) ++n;
+    if (n > 0) {
+      AppendChars(text.substr(i, n));
+      i += n;
+    }
+    if (i < text.size()) AddChar(text[i++]);
+  }
+}
+
 namespace {
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }

@@ -17,6 +17,9 @@ class TexWriter : public CharBuffer, public PreambleSink {
   ~TexWriter() override = default;
 
   void AddChar(char c) override;
+  // The same as AddChar for each character, with the runs of ordinary
+  // characters that fit on the line appended at once.
+  void AddText(std::string_view text);
   void BreakLine() { InsertBreak(Count() + 1); }
   void AddPreambleLine(std::string_view line, int lineLimit, int keepLines) override {
     SetLimits(lineLimit, keepLines);

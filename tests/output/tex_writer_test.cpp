@@ -24,6 +24,33 @@ TEST(TexWriter, NeverTwoEmptyLinesAndNoLeadingOrDoubleBlanks) {
   EXPECT_EQ(w.Flushed(), "a b\r\n\r\nc");
 }
 
+TEST(TexWriter, TextAddedAtOnceIsWrittenAsCharacterByCharacter) {
+  // Runs that end exactly at the line limit, words longer than a line (a
+  // hard break, with a comment sign inside a word), blanks at the limit and
+  // every control byte.
+  const std::string cases[] = {
+      "abcdefghij",
+      "abcdefghijklmnopqrstuvwxyz0123456789",
+      "abcd efghi jklmn opqrs tuvwx yz",
+      "\\frac{abcdefghijklmn}{o}  p\xFE\xFEq",
+      "ab\xFB\xFB"
+      "cd \xFE$\xF3"
+      "efghijklmnopqrstu vw\xFB",
+      "          x          ",
+  };
+  for (const std::string& text : cases) {
+    for (int limit : {1, 5, 10, 11}) {
+      Written whole(2, limit);
+      Written single(2, limit);
+      whole.writer.AddString("12");
+      single.writer.AddString("12");
+      whole.writer.AddText(text);
+      single.writer.AddString(text);  // one AddChar a character
+      EXPECT_EQ(whole.Flushed(), single.Flushed()) << text << " " << limit;
+    }
+  }
+}
+
 TEST(TexWriter, MoveBackPutsTheCharacterBeforeBlanksAndBreaks) {
   Written w;
   w.writer.AddString("a \xFE$\xF3");
