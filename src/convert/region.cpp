@@ -300,9 +300,10 @@ const SymbolItem* Region::SearchColumnSymbol(int top, int bottom, int col, int& 
 }
 
 void Region::AppendText(const CharBuffer& part) {
-  const int at = Count();
-  SetCount(at + part.Count());
-  if (part.Count() > 0) std::memcpy(Chars() + at, part.Chars(), static_cast<size_t>(part.Count()));
+  // Room that the copy fills at once: it is not zeroed first.
+  if (part.Count() > 0) {
+    std::memcpy(Extend(part.Count()), part.Chars(), static_cast<size_t>(part.Count()));
+  }
 }
 
 }  // namespace glymora
