@@ -155,6 +155,7 @@ class Region final : public CharBuffer, public RunningState {
   std::string CellText(const Cell& cell, bool& isMath, bool& mathKnown) const;
   void SetMathMode(bool on);
   void ApplyAccent(std::string& text, int row, int col) const;
+  bool MayCarryAccent(int row, int col) const;
   void SwitchFont(const std::string* command);
   void AdjustPunctuation(std::string& text);
   static void FilterText(std::string& text);

@@ -140,6 +140,14 @@ std::string PrintedAsTyped(char c) {
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+// ASCII letters and digits and the Cyrillic letters of code page 866, which
+// FilterText keeps and no step of a plain character changes.
+bool IsLetterOrDigit(char ch) {
+  const auto c = static_cast<unsigned char>(ch);
+  return IsAsciiLetter(ch) || (c >= '0' && c <= '9') || (c >= 0x80 && c <= 0xAF) ||
+         (c >= 0xE0 && c <= 0xF1);
+}
+
 }  // namespace
 
 // Whether the text ends with a control word, which a letter after it would
@@ -167,6 +175,27 @@ bool Region::IsMathDollar(int index) const {
 // written, the font command follows a closing dollar, and a reference or
 // "\dots" replaces text already written before the new text is appended.
 void Region::ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool& mathKnown) {
+  // Most characters write one letter or digit (Latin or Cyrillic), their
+  // own or their font's text: no accent, reference, punctuation rule or
+  // prime applies to it, so the steps below reduce to these (CellText's
+  // choice of mode included).
+  const FontMap* map = MapOf(cell);
+  const std::string* replacement = Context.Config.Fonts.TextOf(cell);
+  const char c = replacement == nullptr     ? static_cast<char>(cell.Char)
+                 : replacement->size() == 1 ? (*replacement)[0]
+                                            : '\0';
+  const bool writesItself = replacement != nullptr || map == nullptr || !map->Draw;
+  if (IsLetterOrDigit(c) && writesItself && !MayCarryAccent(BaseRow, col)) {
+    const bool fontMath = map != nullptr && map->Math;
+    if (replacement == nullptr || !mathKnown) isMath = fontMath;
+    mathKnown = true;
+    isMath = isMath || InDisplay;
+    SetMathMode(isMath);
+    SwitchFont(map != nullptr ? &map->Comment : &kNoCommand);
+    if (IsAsciiLetter(c) && EndsWithControlWord()) AddChar(' ');
+    AddChar(c);
+    return;
+  }
   std::string text = CellText(cell, isMath, mathKnown);
   FilterText(text);
   if (text.empty()) {
@@ -180,7 +209,6 @@ void Region::ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool
   ApplyAccent(text, BaseRow, col);
   const bool accented = text.size() != plainSize;
   ConvertEquationReference(text);
-  const FontMap* map = MapOf(cell);
   SwitchFont(map != nullptr ? &map->Comment : &kNoCommand);
   AdjustPunctuation(text);
   if (InMath && text[0] == '\'') StartPrimes();
@@ -251,20 +279,22 @@ void Region::SetMathMode(bool on) {
 
 // An accent is a character, or a stack of them, drawn above a base-row
 // character and listed among the font's "acce" symbols.
-void Region::ApplyAccent(std::string& text, int row, int col) const {
-  if (row <= Top || !Triggers().AccentKey) return;
-  // The nearest character above that is not a space or tab must begin some
-  // accent: most columns are ruled out without building the text above.
+// The nearest character above that is not a space or tab must begin some
+// accent: most columns are ruled out without building the text above.
+bool Region::MayCarryAccent(int row, int col) const {
+  if (row <= Top || !Triggers().AccentKey) return false;
   const auto blank = [](unsigned char c) { return c == ' ' || c == '\t'; };
   int nearest = row - 1;
   while (nearest >= Top && row - 1 - nearest < static_cast<int>(kMaxText) &&
          blank(CellAt(nearest, col).Char)) {
     --nearest;
   }
-  if (nearest < Top || row - 1 - nearest >= static_cast<int>(kMaxText) ||
-      !Context.Config.AccentList.SomeItemStartsWith(CellAt(nearest, col).Char)) {
-    return;
-  }
+  return nearest >= Top && row - 1 - nearest < static_cast<int>(kMaxText) &&
+         Context.Config.AccentList.SomeItemStartsWith(CellAt(nearest, col).Char);
+}
+
+void Region::ApplyAccent(std::string& text, int row, int col) const {
+  if (!MayCarryAccent(row, col)) return;
   std::string above;
   for (int r = row - 1; r >= Top && above.size() < kMaxText; --r) {
     above += static_cast<char>(CellAt(r, col).Char);
