@@ -277,8 +277,6 @@ void Region::SetMathMode(bool on) {
   InMath = on;
 }
 
-// An accent is a character, or a stack of them, drawn above a base-row
-// character and listed among the font's "acce" symbols.
 // The nearest character above that is not a space or tab must begin some
 // accent: most columns are ruled out without building the text above.
 bool Region::MayCarryAccent(int row, int col) const {
@@ -293,6 +291,8 @@ bool Region::MayCarryAccent(int row, int col) const {
          Context.Config.AccentList.SomeItemStartsWith(CellAt(nearest, col).Char);
 }
 
+// An accent is a character, or a stack of them, drawn above a base-row
+// character and listed among the font's "acce" symbols.
 void Region::ApplyAccent(std::string& text, int row, int col) const {
   if (!MayCarryAccent(row, col)) return;
   std::string above;
