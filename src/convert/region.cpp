@@ -77,14 +77,13 @@ const ColumnFacts* ConversionContext::Columns() {
   ColumnFacts& facts = *FoundColumns;
   const int rows = TheBlock.Count();
   const int cols = TheBlock.LongestLine();
-  for (ColumnBits* bits : {&facts.NonBlank, &facts.SignKey, &facts.SignPiece, &facts.Radical,
-                           &facts.OverRule, &facts.UnderRule}) {
+  for (ColumnBits* bits :
+       {&facts.NonBlank, &facts.SignKey, &facts.Radical, &facts.OverRule, &facts.UnderRule}) {
     bits->Reset(rows, cols);
   }
   // The keys of the signs are numbered by the configuration: a table per
   // key, sized when the block holds that key (most hold few).
   const SymbolList& signs = Config.SignList;
-  facts.Signs = &signs;
   facts.Pieces.resize(static_cast<size_t>(signs.KeyCount()));
   facts.SpaceInSigns = signs.KeyIndex(' ') >= 0;
   facts.LastDrawn.assign(static_cast<size_t>(rows + 1), 0);
@@ -107,7 +106,6 @@ const ColumnFacts* ConversionContext::Columns() {
       if (!IsBlankCell(cell)) facts.NonBlank.Set(row, col);
       if (signs.SomeItemStartsWith(cell.Char)) facts.SignKey.Set(row, col);
       if (const int key = signs.KeyIndex(cell.Char); key >= 0) {
-        facts.SignPiece.Set(row, col);
         ColumnBits& piece = facts.Pieces[static_cast<size_t>(key)];
         if (piece.Empty()) piece.Reset(rows, cols);
         piece.Set(row, col);
@@ -128,8 +126,7 @@ void ConversionContext::CellBlanked(int row, int col) {
   ++CellChanges;
   if (!FoundColumns) return;
   // Rule pairs are only ever read again cell by cell: they may stay.
-  for (ColumnBits* bits : {&FoundColumns->NonBlank, &FoundColumns->SignKey,
-                           &FoundColumns->SignPiece, &FoundColumns->Radical})
+  for (ColumnBits* bits : {&FoundColumns->NonBlank, &FoundColumns->SignKey, &FoundColumns->Radical})
     bits->Clear(row, col);
   for (ColumnBits& bits : FoundColumns->Pieces) bits.Clear(row, col);
 }
@@ -278,8 +275,7 @@ const SymbolItem* Region::SearchColumnSymbol(int top, int bottom, int col, int& 
     const auto next = [&](int row) {
       if (facts == nullptr || i == length) return row;
       const auto key = static_cast<unsigned char>(item.Keys[i]);
-      return facts->Pieces[static_cast<size_t>(facts->Signs->KeyIndex(key))].First(col, row,
-                                                                                   bottom);
+      return facts->Pieces[static_cast<size_t>(signs.KeyIndex(key))].First(col, row, bottom);
     };
     for (int row = next(top); (facts == nullptr || row != 0) && row <= bottom && i < length;
          row = next(row + 1)) {

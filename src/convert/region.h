@@ -90,11 +90,9 @@ class ColumnBits {
 struct ColumnFacts {
   ColumnBits NonBlank;
   ColumnBits SignKey;         // the first key of a "brac" or "sign" item
-  ColumnBits SignPiece;       // any key of a "brac" or "sign" item
   bool SpaceInSigns = false;  // a key is a space, which missing cells match too
-  // For each key of a "brac" or "sign" item, by its number in Signs, where
-  // it stands.
-  const SymbolList* Signs = nullptr;
+  // For each key of a "brac" or "sign" item, by its number in the sign
+  // list (SymbolList::KeyIndex), where it stands.
   std::vector<ColumnBits> Pieces;
   // By row, the last column with a cell of a drawing font (0: none): the bar
   // of a root is looked for right of its sign.
