@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   fuzz::ScriptedKeys scripted(keys);
   YesKeys yes;
-  fuzz::KeysInstalled installed(answerYes ? static_cast<KeySource&>(yes) : scripted);
+  glymora::KeySourceScope installed(answerYes ? static_cast<KeySource&>(yes) : scripted);
   fuzz::MemoryOutput out;
   int jobMode = 0;
   {

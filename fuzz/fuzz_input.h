@@ -70,18 +70,6 @@ class ScriptedKeys : public KeySource {
   size_t next_ = 0;
 };
 
-// Installs the scripted keys in the process's keyboard for one run.
-class KeysInstalled {
- public:
-  explicit KeysInstalled(KeySource& source) {
-    Keys().ResetKeys();
-    Keys().SetSource(&source);
-  }
-  ~KeysInstalled() { Keys().SetSource(nullptr); }
-  KeysInstalled(const KeysInstalled&) = delete;
-  KeysInstalled& operator=(const KeysInstalled&) = delete;
-};
-
 using glymora::MemoryOutput;
 
 }  // namespace glymora::fuzz

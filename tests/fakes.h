@@ -52,23 +52,11 @@ class QueuedKeys : public KeySource {
   bool typedAhead_ = false;
 };
 
-// Makes the keyboard read from a source for as long as the guard lives.
-class KeySourceGuard {
- public:
-  explicit KeySourceGuard(KeySource& source) {
-    Keys().ResetKeys();
-    Keys().SetSource(&source);
-  }
-  ~KeySourceGuard() { Keys().SetSource(nullptr); }
-  KeySourceGuard(const KeySourceGuard&) = delete;
-  KeySourceGuard& operator=(const KeySourceGuard&) = delete;
-};
-
 // Converts a document held in memory with a configuration held in memory,
 // the keys read from the source, and gives the LaTeX file.
 inline std::string ConvertInMemory(const std::string& document, const std::string& ini,
                                    KeySource& keys) {
-  const KeySourceGuard guard(keys);
+  const KeySourceScope guard(keys);
   MemoryOutput out;
   {
     Converter converter(TextFileReader::FromMemory(document), out.File());

@@ -84,6 +84,20 @@ class Keyboard {
 // The one keyboard of the process.
 Keyboard& Keys();
 
+// Makes the process's keyboard read from a source, its ring emptied first,
+// for as long as this lives: for runs that are handed their keys (tests,
+// fuzzing).
+class KeySourceScope {
+ public:
+  explicit KeySourceScope(KeySource& source) {
+    Keys().ResetKeys();
+    Keys().SetSource(&source);
+  }
+  ~KeySourceScope() { Keys().SetSource(nullptr); }
+  KeySourceScope(const KeySourceScope&) = delete;
+  KeySourceScope& operator=(const KeySourceScope&) = delete;
+};
+
 // What AskYesNo gives when no answer can come: no window is shown and the
 // keys have ended before a y or an n.
 inline constexpr char kNoAnswer = '\0';

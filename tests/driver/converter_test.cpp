@@ -66,7 +66,7 @@ TEST(Converter, ThePreviewModeWritesNoBlocks) {
 TEST(Converter, EscapeStopsTheRunButTheClosingTextIsWritten) {
   // JobMode 1 waits after every block; Escape after the first ends the loop.
   QueuedKeys keys({27});
-  const testing::KeySourceGuard guard(keys);
+  const KeySourceScope guard(keys);
   testing::MemoryOutput out;
   Converter converter(TextFileReader::FromMemory("one\ntwo\nthree\n"), out.File());
   converter.ReadConfiguration(TextFileReader::FromMemory("JobMode = 1\nEndText = done"));

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,8 +28,13 @@
 namespace glymora::testing {
 namespace {
 
-bool Installed(const std::string& program) {
-  return std::system(("command -v " + program + " > /dev/null 2>&1").c_str()) == 0;
+// The first of the programs that is not installed, or "" when all are.
+std::string Missing(std::initializer_list<const char*> programs) {
+  for (const char* program : programs) {
+    const std::string command = std::string("command -v ") + program + " > /dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return program;
+  }
+  return "";
 }
 
 const std::string kKeys = IdentityKeys("\r\n");
@@ -57,8 +63,8 @@ echo $? > .rc
 )";
 
 TEST(Window, ShowsTheCanvasAndTakesItsKeys) {
-  for (const char* tool : {"xvfb-run", "xdotool", "import"}) {
-    if (!Installed(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
+  if (const std::string tool = Missing({"xvfb-run", "xdotool", "import"}); !tool.empty()) {
+    GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
   }
   ScratchDir dir;
   dir.Write(
@@ -115,8 +121,8 @@ echo $? > .rc
 )";
 
 TEST(Window, TheMouseWheelScrollsATallBlockAndIsNoKey) {
-  for (const char* tool : {"xvfb-run", "xdotool", "import"}) {
-    if (!Installed(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
+  if (const std::string tool = Missing({"xvfb-run", "xdotool", "import"}); !tool.empty()) {
+    GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
   }
   // 40 tied lines need two screenfuls; a second block follows.
   std::string doc = "\\U1STANDARD\r\n";
@@ -163,8 +169,8 @@ TEST(Window, TheMouseWheelScrollsATallBlockAndIsNoKey) {
 }
 
 TEST(Window, KeysTypedOnTheTerminalDuringAWindowRunNeverReachTheShell) {
-  for (const char* tool : {"xvfb-run", "xdotool"}) {
-    if (!Installed(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
+  if (const std::string tool = Missing({"xvfb-run", "xdotool"}); !tool.empty()) {
+    GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
   }
   ScratchDir dir;
   dir.Write("paper.chi", "\\U1STANDARD\r\none\r\n");
@@ -272,7 +278,9 @@ rm keys .display
 )";
 
 TEST(Window, ADisplayThatGoesAwayEndsTheRunAndKeepsTheEarlierOutput) {
-  if (!Installed("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
+  if (const std::string tool = Missing({"Xvfb"}); !tool.empty()) {
+    GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
+  }
   ScratchDir dir;
   dir.Write("paper.chi", "\\U1STANDARD\r\none\r\ntwo\r\n");
   dir.Write("Glymora.ini", "JobMode = 3\r\nSnapDir = snaps\r\n[STANDARD]\r\n" + kKeys);
