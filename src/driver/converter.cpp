@@ -129,8 +129,9 @@ void Converter::BindFont(std::string_view line) {
   if (FontMap* map = Config.Fonts.FindMap(name)) {
     Config.Fonts.Slots[static_cast<size_t>(slot)] = map;
   } else if (undescribedFonts_.insert(name).second) {
-    Warn(Where(lineNumber_) + "font " + name +
-         " is not described in the configuration; its keys are written as typed");
+    // A preview writes nothing: there the keys are only shown.
+    Warn(Where(lineNumber_) + "font " + name + " is not described in the configuration; its keys " +
+         (Config.JobMode == 1 ? "are shown" : "are written") + " as typed");
   }
 }
 
@@ -194,9 +195,12 @@ std::string KeyName(unsigned char key) {
 }  // namespace
 
 void Converter::WarnAtEnd(bool stopped) const {
+  // JobMode 1 writes no output, so its messages say what was shown.
+  const bool preview = Config.JobMode == 1;
   for (const auto& [key, count] : unmappedKeys_) {
     Warn(Where(count.FirstLine) + "key " + KeyName(key.second) + " of font " + key.first +
-         " maps to no text; dropped " + Times(count.Count));
+         " maps to no text" +
+         (preview ? " (" + Times(count.Count) + ")" : "; dropped " + Times(count.Count)));
   }
   if (notes_->DroppedCells > 0) {
     Warn(Where(notes_->FirstDroppedLine) + std::to_string(notes_->DroppedCells) +
@@ -216,8 +220,9 @@ void Converter::WarnAtEnd(bool stopped) const {
   if (stopped) {
     Warn(Where(lineNumber_) +
          (Keys().Exhausted() ? "the keys ended" : std::string("stopped by Escape")) +
-         " before the end of the document: the output holds the blocks before line " +
-         std::to_string(lineNumber_));
+         " before the end of the document: " +
+         (preview ? "the blocks before line " + std::to_string(lineNumber_) + " were shown"
+                  : "the output holds the blocks before line " + std::to_string(lineNumber_)));
   }
 }
 
