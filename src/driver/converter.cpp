@@ -33,6 +33,7 @@ namespace {
 
 constexpr Cp866Literal kTableQuestion = "Это таблица? y/n ";
 constexpr Cp866Literal kNextOrStop = "any key: next, Esc: stop";
+constexpr std::string_view kTableAwaited = "table? y/n";
 
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat first {
@@ -252,7 +253,11 @@ bool Converter::AskTable(const ConversionContext& context) {
     case TableAnswer::kAsk: break;
   }
   ShowOnTerminal({});
+  // The title, too, says that only y or n goes on.
+  Graphics& graphics = TheGraphics();
+  if (graphics.HasWindow()) graphics.ShowPlace(place_, kTableAwaited);
   const char answer = AskYesNo(kTableQuestion.View());
+  if (graphics.HasWindow()) graphics.ShowPlace(place_);
   if (answer != kNoAnswer) return answer == 'y';
   // Nobody can answer: a table kept as one loses nothing, while its rules
   // read as a formula would lose the text of its cells.
