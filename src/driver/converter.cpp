@@ -69,7 +69,11 @@ Converter::Converter(DocumentFiles files)
 Converter::Converter(TextFileReader input, OutputFile output)
     : Input(std::move(input)),
       Writer(std::move(output), 25, 70),
-      notes_(std::make_unique<ConversionNotes>()) {}
+      notes_(std::make_unique<ConversionNotes>()) {
+  // Back from a stop in the middle of a wait, the user sees the block and
+  // what it waits for again.
+  Keys().OnForeground([this] { terminal_.Repeat(); });
+}
 
 std::string Converter::LoadConfiguration(const std::string& fileName) const {
   const std::string found = ResolveDosPath(fileName);
@@ -238,6 +242,7 @@ Converter::Next StopOn(int key) {
 // The screen fonts were read for this run's configuration, the title names
 // its document, a tall canvas held its last block.
 Converter::~Converter() {
+  Keys().OnForeground(nullptr);
   TheGraphics().ScreenFonts.Clear();
   TheGraphics().ForgetPlace();
   TheGraphics().SetScreens(1);
@@ -252,7 +257,7 @@ bool Converter::AskTable(const ConversionContext& context) {
     case TableAnswer::kNo: return false;
     case TableAnswer::kAsk: break;
   }
-  ShowOnTerminal({});
+  ShowOnTerminal({}, kTableQuestion.View());
   // The title, too, says that only y or n goes on.
   Graphics& graphics = TheGraphics();
   if (graphics.HasWindow()) graphics.ShowPlace(place_, kTableAwaited);
@@ -265,8 +270,9 @@ bool Converter::AskTable(const ConversionContext& context) {
   return true;
 }
 
-void Converter::ShowOnTerminal(std::string_view hint) {
-  if (TerminalBlock::Wanted(TheGraphics())) terminal_.Show(TheBlock, Config.Fonts, place_, hint);
+void Converter::ShowOnTerminal(std::string_view hint, std::string_view question) {
+  if (TerminalBlock::Wanted(TheGraphics()))
+    terminal_.Show(TheBlock, Config.Fonts, place_, hint, question);
 }
 
 Converter::Next Converter::ProcessBlock() {

@@ -73,6 +73,8 @@ int StdinKeySource::ReadByte(int timeoutMs) {
   ssize_t got = 0;
   do {
     got = ::read(STDIN_FILENO, &byte, 1);
+    // A stop and a continue interrupt the wait; the shell has written over it meanwhile.
+    if (got < 0 && errno == EINTR && BackInForeground() && OnForeground) OnForeground();
   } while (got < 0 && errno == EINTR);
   return got == 1 ? byte : -1;
 }
