@@ -53,9 +53,10 @@ void TakeAgain() {
   }
 }
 
-// On SIGCONT: in the foreground the wait in progress is told to show itself again.
+// On SIGCONT: in the foreground the wait in progress is told to show itself
+// again; in the background nothing may be printed, not even for an earlier stop.
 void Continued() {
-  if (armed && Foreground()) continued = 1;
+  continued = armed && Foreground() ? 1 : 0;
   TakeAgain();
 }
 
