@@ -33,6 +33,7 @@ namespace {
 
 constexpr Cp866Literal kTableQuestion = "Это таблица? y/n ";
 constexpr Cp866Literal kNextOrStop = "any key: next, Esc: stop";
+constexpr std::string_view kTableAwaited = "table? y/n";
 
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat first {
@@ -68,7 +69,11 @@ Converter::Converter(DocumentFiles files)
 Converter::Converter(TextFileReader input, OutputFile output)
     : Input(std::move(input)),
       Writer(std::move(output), 25, 70),
-      notes_(std::make_unique<ConversionNotes>()) {}
+      notes_(std::make_unique<ConversionNotes>()) {
+  // Back from a stop in the middle of a wait, the user sees the block and
+  // what it waits for again.
+  Keys().OnForeground([this] { terminal_.Repeat(); });
+}
 
 std::string Converter::LoadConfiguration(const std::string& fileName) const {
   const std::string found = ResolveDosPath(fileName);
@@ -129,8 +134,9 @@ void Converter::BindFont(std::string_view line) {
   if (FontMap* map = Config.Fonts.FindMap(name)) {
     Config.Fonts.Slots[static_cast<size_t>(slot)] = map;
   } else if (undescribedFonts_.insert(name).second) {
-    Warn(Where(lineNumber_) + "font " + name +
-         " is not described in the configuration; its keys are written as typed");
+    // A preview writes nothing: there the keys are only shown.
+    Warn(Where(lineNumber_) + "font " + name + " is not described in the configuration; its keys " +
+         (Config.JobMode == 1 ? "are shown" : "are written") + " as typed");
   }
 }
 
@@ -194,9 +200,12 @@ std::string KeyName(unsigned char key) {
 }  // namespace
 
 void Converter::WarnAtEnd(bool stopped) const {
+  // JobMode 1 writes no output, so its messages say what was shown.
+  const bool preview = Config.JobMode == 1;
   for (const auto& [key, count] : unmappedKeys_) {
     Warn(Where(count.FirstLine) + "key " + KeyName(key.second) + " of font " + key.first +
-         " maps to no text; dropped " + Times(count.Count));
+         " maps to no text" +
+         (preview ? " (" + Times(count.Count) + ")" : "; dropped " + Times(count.Count)));
   }
   if (notes_->DroppedCells > 0) {
     Warn(Where(notes_->FirstDroppedLine) + std::to_string(notes_->DroppedCells) +
@@ -216,8 +225,9 @@ void Converter::WarnAtEnd(bool stopped) const {
   if (stopped) {
     Warn(Where(lineNumber_) +
          (Keys().Exhausted() ? "the keys ended" : std::string("stopped by Escape")) +
-         " before the end of the document: the output holds the blocks before line " +
-         std::to_string(lineNumber_));
+         " before the end of the document: " +
+         (preview ? "the blocks before line " + std::to_string(lineNumber_) + " were shown"
+                  : "the output holds the blocks before line " + std::to_string(lineNumber_)));
   }
 }
 
@@ -232,6 +242,7 @@ Converter::Next StopOn(int key) {
 // The screen fonts were read for this run's configuration, the title names
 // its document, a tall canvas held its last block.
 Converter::~Converter() {
+  Keys().OnForeground(nullptr);
   TheGraphics().ScreenFonts.Clear();
   TheGraphics().ForgetPlace();
   TheGraphics().SetScreens(1);
@@ -246,8 +257,12 @@ bool Converter::AskTable(const ConversionContext& context) {
     case TableAnswer::kNo: return false;
     case TableAnswer::kAsk: break;
   }
-  ShowOnTerminal({});
+  ShowOnTerminal({}, kTableQuestion.View());
+  // The title, too, says that only y or n goes on.
+  Graphics& graphics = TheGraphics();
+  if (graphics.HasWindow()) graphics.ShowPlace(place_, kTableAwaited);
   const char answer = AskYesNo(kTableQuestion.View());
+  if (graphics.HasWindow()) graphics.ShowPlace(place_);
   if (answer != kNoAnswer) return answer == 'y';
   // Nobody can answer: a table kept as one loses nothing, while its rules
   // read as a formula would lose the text of its cells.
@@ -255,8 +270,9 @@ bool Converter::AskTable(const ConversionContext& context) {
   return true;
 }
 
-void Converter::ShowOnTerminal(std::string_view hint) {
-  if (TerminalBlock::Wanted(TheGraphics())) terminal_.Show(TheBlock, Config.Fonts, place_, hint);
+void Converter::ShowOnTerminal(std::string_view hint, std::string_view question) {
+  if (TerminalBlock::Wanted(TheGraphics()))
+    terminal_.Show(TheBlock, Config.Fonts, place_, hint, question);
 }
 
 Converter::Next Converter::ProcessBlock() {

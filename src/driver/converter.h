@@ -83,8 +83,8 @@ class Converter {
   void SnapBlock();
   void BindFont(std::string_view line);
   // The block on the terminal when nobody sees the screen; the hint says
-  // what the wait is for.
-  void ShowOnTerminal(std::string_view hint);
+  // what the wait is for, the question is the one printed after it.
+  void ShowOnTerminal(std::string_view hint, std::string_view question = {});
   void MapBlockKeys();
   void WarnAtEnd(bool stopped) const;
   std::string Where(int line) const;

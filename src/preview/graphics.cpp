@@ -222,7 +222,7 @@ void Graphics::Window::Render() {
     graphics_.Scroll(0);
     const int top = graphics_.ViewTop();
     for (int y = 0; y < Canvas::kHeight; ++y) {
-      const uint8_t* source = canvas_.Row(top + y);
+      const uint8_t* source = canvas_.Row(graphics_.ShownRow(y));
       auto* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(pixels) + y * pitch);
       for (int x = 0; x < Canvas::kWidth; ++x) {
         const Rgb& c = kEgaPalette[source[x]];
@@ -380,8 +380,9 @@ void Graphics::Reveal(int top, int bottom) {
   if (top < viewTop_ && bottom - top < Canvas::kHeight) Scroll(top - viewTop_);
 }
 
-void Graphics::ShowPlace(const BlockPlace& place) {
+void Graphics::ShowPlace(const BlockPlace& place, std::string_view awaited) {
   title_ = std::string(kName) + ": " + PlaceText(place);
+  if (!awaited.empty()) title_ += ": " + std::string(awaited);
 }
 
 namespace {

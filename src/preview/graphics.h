@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "preview/block_place.h"
 #include "preview/canvas.h"
@@ -54,9 +55,16 @@ class Graphics {
   // Moves the view the least so that rows top to bottom are in it; rows
   // higher than the screen show their bottom.
   void Reveal(int top, int bottom);
+  // The top rows of the canvas stay at the top of the window whatever the
+  // view, so that a question standing there is seen until it is answered;
+  // 0 lets them scroll again.
+  void HoldTop(int rows) { heldRows_ = rows; }
+  // The row of the canvas that the window shows in its row y.
+  int ShownRow(int y) const { return y < heldRows_ ? y : viewTop_ + y; }
 
-  // Names the document, the block and its lines in the window's title.
-  void ShowPlace(const BlockPlace& place);
+  // Names the document, the block and its lines in the window's title, and
+  // what the program waits for when it waits for a particular answer.
+  void ShowPlace(const BlockPlace& place, std::string_view awaited = {});
   // Back to the program's name alone, the memory of the title given back.
   void ForgetPlace() { std::string(kName).swap(title_); }
   const std::string& Title() const { return title_; }
@@ -75,6 +83,7 @@ class Graphics {
   Keyboard* keys_ = nullptr;
   std::string title_ = kName;
   int viewTop_ = 0;
+  int heldRows_ = 0;
   std::string snapshotDir_;
   std::string snapshotDocument_;
   int snapshots_ = 0;

@@ -21,6 +21,9 @@ namespace {
 // Escape with nothing after it in this time is the Escape key itself.
 constexpr int kKeystrokeGapMs = 40;
 
+// The question's line of 8 x 8 characters and a gap under it.
+constexpr int kQuestionRows = 10;
+
 }  // namespace
 
 int StdinKeySource::ReadKey() {
@@ -70,6 +73,8 @@ int StdinKeySource::ReadByte(int timeoutMs) {
   ssize_t got = 0;
   do {
     got = ::read(STDIN_FILENO, &byte, 1);
+    // A stop and a continue interrupt the wait; the shell has written over it meanwhile.
+    if (got < 0 && errno == EINTR && BackInForeground() && OnForeground) OnForeground();
   } while (got < 0 && errno == EINTR);
   return got == 1 ? byte : -1;
 }
@@ -186,6 +191,8 @@ char WaitForYesOrNo(Keyboard& keys, char atEnd) {
 char AskYesNo(Graphics& graphics, Keyboard& keys, std::string_view prompt) {
   graphics.Screen.SetColor(7);
   graphics.Screen.OutTextXY(0, 0, prompt);
+  // The wheel may scroll a tall block away under it: the question stays.
+  graphics.HoldTop(kQuestionRows);
   graphics.Present();
   // Without a window the question would stand on a screen nobody sees; a
   // user at a terminal gets it there.
@@ -193,6 +200,7 @@ char AskYesNo(Graphics& graphics, Keyboard& keys, std::string_view prompt) {
   if (onTerminal) ConsolePrompt(prompt);
   const char answer = WaitForYesOrNo(keys, graphics.HasWindow() ? 'n' : kNoAnswer);
   if (onTerminal) ConsolePrompt((answer == kNoAnswer ? "" : std::string(1, answer)) + "\r\n");
+  graphics.HoldTop(0);
   return answer;
 }
 

@@ -3,7 +3,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string_view>
+#include <utility>
 
 namespace glymora {
 
@@ -27,6 +29,9 @@ class StdinKeySource : public KeySource {
  public:
   int ReadKey() override;
   bool KeyWaiting() override;
+  // Runs when the program, stopped while it waited for a key, goes on in
+  // the foreground: what the terminal showed for the wait is shown again.
+  std::function<void()> OnForeground;
 
  private:
   // Reads one keystroke into pending_; at the end of input sets ended_.
@@ -64,6 +69,9 @@ class Keyboard {
   }
   // The source has ended and every key it gave has been taken.
   bool Exhausted() const { return ended_ && readIndex_ == writeIndex_; }
+  // What to show again on a terminal when a wait goes on after a stop; an
+  // empty function shows nothing.
+  void OnForeground(std::function<void()> repeat) { stdin_.OnForeground = std::move(repeat); }
 
   int16_t LastKey = 0;
   unsigned char LastChar = 0;

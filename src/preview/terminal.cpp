@@ -21,6 +21,8 @@ termios rawSettings;
 volatile sig_atomic_t armed = 0;   // a RawTerminal lives on a terminal
 volatile sig_atomic_t wanted = 0;  // keys have been read: the run wants raw mode
 volatile sig_atomic_t rawNow = 0;  // the terminal is in raw mode
+// Back in the foreground after a stop, not yet told.
+volatile sig_atomic_t continued = 0;
 
 bool Foreground() { return ::tcgetpgrp(STDIN_FILENO) == ::getpgrp(); }
 
@@ -51,6 +53,13 @@ void TakeAgain() {
   }
 }
 
+// On SIGCONT: in the foreground the wait in progress is told to show itself
+// again; in the background nothing may be printed, not even for an earlier stop.
+void Continued() {
+  continued = armed && Foreground() ? 1 : 0;
+  TakeAgain();
+}
+
 }  // namespace
 
 RawTerminal::RawTerminal() {
@@ -60,7 +69,7 @@ RawTerminal::RawTerminal() {
   rawSettings.c_iflag &= ~static_cast<tcflag_t>(ICRNL);  // Enter reads as 13, as on the PC
   rawSettings.c_cc[VMIN] = 1;
   rawSettings.c_cc[VTIME] = 0;
-  SetTerminalHooks(GiveBack, TakeAgain);
+  SetTerminalHooks(GiveBack, Continued);
   armed = 1;
 }
 
@@ -83,6 +92,12 @@ void TakeTerminal() {
     }
   }
   TakeAgain();
+}
+
+bool BackInForeground() {
+  if (!continued) return false;
+  continued = 0;
+  return true;
 }
 
 int TerminalScanCode(std::string_view sequence) {

@@ -24,6 +24,10 @@ class RawTerminal {
 // a key, so that a terminal someone else changed meanwhile is taken again.
 void TakeTerminal();
 
+// Whether the program has come back to the foreground after a stop since
+// the last call: what it printed for the wait may be gone from the screen.
+bool BackInForeground();
+
 // The PC scan code of the key that a terminal sends as an escape sequence
 // (the bytes after the Escape: "[A" for Up, "OP" for F1, "[5~" for PgUp, ...),
 // 0 for a sequence that names no key the program knows.

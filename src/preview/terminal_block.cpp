@@ -53,15 +53,23 @@ std::string TerminalBlock::Rows(const Block& block, const FontTable& fonts, int 
 }
 
 void TerminalBlock::Show(const Block& block, const FontTable& fonts, const BlockPlace& place,
-                         std::string_view hint) {
+                         std::string_view hint, std::string_view question) {
   if (shownBlock_ != place.Number) {
     shownBlock_ = place.Number;
-    const std::string rows = Rows(block, fonts, place.FirstLine, ConsoleIsUtf8());
-    std::fwrite(rows.data(), 1, rows.size(), stderr);
+    rows_ = Rows(block, fonts, place.FirstLine, ConsoleIsUtf8());
+    std::fwrite(rows_.data(), 1, rows_.size(), stderr);
   }
-  std::string status = PlaceText(place);
-  if (!hint.empty()) status += ": " + std::string(hint);
-  ConsolePrompt(status + "\n");
+  status_ = PlaceText(place);
+  if (!hint.empty()) status_ += ": " + std::string(hint);
+  status_ += '\n';
+  question_ = question;
+  ConsolePrompt(status_);
+}
+
+void TerminalBlock::Repeat() const {
+  if (shownBlock_ == 0) return;
+  std::fwrite(rows_.data(), 1, rows_.size(), stderr);
+  ConsolePrompt(status_ + question_);
 }
 
 }  // namespace glymora

@@ -27,12 +27,19 @@ class TerminalBlock {
   static std::string Rows(const Block& block, const FontTable& fonts, int firstLine, bool utf8);
 
   // Prints the rows (once for each block) and the status line: the place,
-  // then the hint when there is one.
+  // then the hint when there is one. The question that the caller prints
+  // after it is named too, so that Repeat can print it again.
   void Show(const Block& block, const FontTable& fonts, const BlockPlace& place,
-            std::string_view hint);
+            std::string_view hint, std::string_view question = {});
+  // Prints again all that the wait in progress showed, the rows included: a
+  // stopped program comes back to a terminal full of the shell's lines.
+  void Repeat() const;
 
  private:
   int shownBlock_ = 0;
+  std::string rows_;  // of the block shown last, in the terminal's encoding
+  std::string status_;
+  std::string question_;
 };
 
 }  // namespace glymora

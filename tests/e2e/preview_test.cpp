@@ -88,9 +88,9 @@ TEST(Preview, EachBlockWaitsForAKeyAndEscapeStops) {
     EXPECT_EQ(run.err, reason.empty() ? ""
                                       : "glymora: paper.chi:" + std::to_string(shown + 3) +
                                             ": warning: " + reason +
-                                            " before the end of the document: the output "
-                                            "holds the blocks before line " +
-                                            std::to_string(shown + 3) + "\n")
+                                            " before the end of the document: the blocks "
+                                            "before line " +
+                                            std::to_string(shown + 3) + " were shown\n")
         << keys;
     EXPECT_EQ(run.out, kMemoryReport);
     EXPECT_EQ(Pictures(dir), shown) << keys;
@@ -113,7 +113,7 @@ TEST(Preview, PipedKeysAreNeitherLostNorWaitedForForever) {
   const RunResult run = RunGlymora(dir, {"paper.chi", "paper.ini"}, std::string(1000, ' '));
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_NE(run.err.find("paper.chi:1003: warning: the keys ended before the end of the "
-                         "document: the output holds the blocks before line 1003\n"),
+                         "document: the blocks before line 1003 were shown\n"),
             std::string::npos)
       << run.err;
   // An endless pipe of answers: the conversion reads only what it needs.

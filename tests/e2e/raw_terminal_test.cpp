@@ -194,6 +194,52 @@ TEST_F(RawTerminalRun, AStopGivesTheTerminalBackAndTheForegroundTakesItAgain) {
   EXPECT_FALSE(Raw(slave));
 }
 
+// Back in the foreground after Ctrl-Z, the wait prints its block and what it
+// waits for again, under the shell's lines.
+TEST_F(RawTerminalRun, AfterAStopTheForegroundShowsTheBlockAndWhatItWaitsForAgain) {
+  const struct {
+    std::string document;
+    std::string settings;
+    std::string shown;
+    std::string answer;
+  } cases[] = {
+      {"\\U1STANDARD\r\n\\+one\r\n\\+\r\ntwo\r\n", "JobMode = 2\r\n",
+       "2 \u2502 one\n3 \u2502\n4 \u2502 two\npaper.chi, block 1, lines 2-4\nЭто таблица? y/n ",
+       "y"},
+      {"\\U1STANDARD\r\none\r\ntwo\r\n", "JobMode = 1\r\n",
+       "2 \u2502 one\npaper.chi, block 1, line 2: any key: next, Esc: stop\n", "\x1B"},
+  };
+  for (const auto& c : cases) {
+    Restart(c.document, c.settings);
+    const auto times = [&] {
+      const std::string out = dir.Read(".out");
+      int n = 0;
+      for (size_t at = out.find(c.shown); at != std::string::npos; at = out.find(c.shown, at + 1))
+        ++n;
+      return n;
+    };
+    ASSERT_TRUE(WaitFor([&] { return times() == 1 && Raw(slave); })) << dir.Read(".out");
+    // The run leads a session of its own, where Ctrl-Z's SIGTSTP gives the
+    // terminal back but cannot stop it: SIGSTOP does.
+    kill(child, SIGTSTP);
+    ASSERT_TRUE(WaitFor([&] { return !Raw(slave); }));
+    kill(child, SIGSTOP);
+    ASSERT_TRUE(WaitFor([&] {
+      return waitpid(child, &status, WNOHANG | WUNTRACED) == child && WIFSTOPPED(status);
+    }));
+    kill(child, SIGCONT);
+    EXPECT_TRUE(WaitFor([&] { return times() == 2; })) << dir.Read(".out");
+    // The wait goes on as before: a space answers no question, the answer does.
+    ASSERT_EQ(write(master, (" " + c.answer).data(), 1 + c.answer.size()),
+              static_cast<ssize_t>(1 + c.answer.size()));
+    ASSERT_TRUE(WaitFor([&] { return Ended(); }));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(times(), 2);
+  }
+  // The answer made the table; the preview after it left the output alone.
+  EXPECT_NE(dir.Read("paper.TeX").find("\\begin{tabular}{l}"), std::string::npos);
+}
+
 TEST_F(RawTerminalRun, AClosedPipeOnStandardOutputIsAWriteError) {
   Restart("\\U1STANDARD\r\none\r\n", "JobMode = 2\r\nFontDir = fonts\r\n",
           {.outputToClosedPipe = true});

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
+#include "config/configuration.h"
+#include "config/ini_reader.h"
+#include "output/preamble_sink.h"
 #include "test_support.h"
 
 namespace glymora::testing {
@@ -39,6 +44,26 @@ TEST(ScreenFontMaker, KeysShowTheSymbolsOfTheirTextsFromUnifontElseTheConsoleFon
   // Without Unifont every glyph is the console font's; its height must match.
   EXPECT_EQ(std::system((command.substr(0, command.rfind(" '")) + " > /dev/null").c_str()), 0);
   EXPECT_EQ(dir.Read("out/MATH.sft").substr(344 + 16 * ('S' - 33), 16), std::string(16, 'S'));
+}
+
+// Lines of a block closer than the glyphs are high run into each other: a
+// sum's limits cover the sum. Further apart, drawings on lines that follow
+// each other break.
+TEST(ScreenFontMaker, TheShippedRowDistIsTheHeightOfTheBuiltFonts) {
+  IniReader reader(TextFileReader::Open(GLYMORA_SOURCE_DIR "/samples/Glymora.ini"));
+  Configuration config;
+  HeldPreamble preamble;
+  ReadConfiguration(reader, config, preamble);
+  int fonts = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(GLYMORA_BUILD_DIR "/fonts")) {
+    if (entry.path().extension() != ".sft") continue;
+    ++fonts;
+    std::ifstream file(entry.path(), std::ios::binary);
+    std::string header(ScreenFont::kHeaderBytes, '\0');
+    ASSERT_TRUE(file.read(header.data(), ScreenFont::kHeaderBytes)) << entry.path();
+    EXPECT_EQ(config.Settings.RowDist, header[ScreenFont::kHeightByte]) << entry.path();
+  }
+  EXPECT_GT(fonts, 0);
 }
 
 }  // namespace

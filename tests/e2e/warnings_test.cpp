@@ -10,12 +10,13 @@ namespace glymora::testing {
 namespace {
 
 RunResult RunDocument(const ScratchDir& dir, const std::vector<std::string>& lines,
-                      const std::string& configuration = "paper.ini") {
+                      const std::string& configuration = "paper.ini",
+                      const std::string& settings = "", const std::string& keys = kNullInput) {
   std::string document = Bindings();
   for (const std::string& line : lines) document += line + "\r\n";
   dir.Write("paper.chi", document + "\x1A");
-  dir.Write("paper.ini", TestFonts());
-  return RunGlymora(dir, {"paper.chi", configuration}, kNullInput);
+  dir.Write("paper.ini", TestFonts() + settings);
+  return RunGlymora(dir, {"paper.chi", configuration}, keys);
 }
 
 TEST(Warnings, WhatTheRunCouldNotDoIsSaid) {
@@ -46,6 +47,38 @@ TEST(Warnings, WhatTheRunCouldNotDoIsSaid) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(WithoutScreenFonts(run.err), c.err) << c.lines.front();
     EXPECT_EQ(run.out, kMemoryReport);
+  }
+}
+
+// A preview writes no output, and its messages speak of none.
+TEST(Warnings, JobModeOneSaysWhatWasShown) {
+  const struct {
+    std::vector<std::string> lines;
+    std::string keys;
+    std::string err;
+  } cases[] = {
+      {{"\\U7NOSUCH", "\\7x"},
+       " ",
+       "glymora: paper.chi:7: warning: font NOSUCH is not described in the configuration; its "
+       "keys are shown as typed\n"},
+      {{"\\1Rodr\xA1guez", "\\1Garc\xA1"},
+       "  ",
+       "glymora: paper.chi:7: warning: key 0xA1 of font TEXT maps to no text (2 times)\n"},
+      {{"\\1one", "\\1two", "\\1three"},
+       " \x1B",
+       "glymora: paper.chi:9: warning: stopped by Escape before the end of the document: the "
+       "blocks before line 9 were shown\n"},
+      {{"\\1one", "\\1two", "\\1three"},
+       " ",
+       "glymora: paper.chi:9: warning: the keys ended before the end of the document: the "
+       "blocks before line 9 were shown\n"},
+  };
+  for (const auto& c : cases) {
+    ScratchDir dir;
+    const RunResult run = RunDocument(dir, c.lines, "paper.ini", "JobMode = 1\n", c.keys);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(WithoutScreenFonts(run.err), c.err) << c.lines.front();
+    EXPECT_FALSE(dir.Exists("paper.TeX"));
   }
 }
 

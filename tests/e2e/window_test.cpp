@@ -168,6 +168,76 @@ TEST(Window, TheMouseWheelScrollsATallBlockAndIsNoKey) {
   EXPECT_FALSE(bar(up, 408));
 }
 
+// Starts the program in JobMode 2 on a tall table, waits for the window whose
+// title says that the question waits, turns the wheel down to the end of the
+// canvas and takes the window's picture, types a space (no answer) and then
+// y. Every wait is bounded.
+const std::string kQuestionScript = R"(set -u
+cd "$1"
+ASAN_OPTIONS=detect_leaks=0 LANG=C.UTF-8 timeout 30 "$2" paper.chi < /dev/null > .out 2> .err &
+pid=$!
+id=$(timeout 20 xdotool search --sync --name 'y/n$' | head -n 1)
+if [ -z "$id" ]; then kill "$pid"; echo "no question in the title" > .rc; exit 0; fi
+xdotool getwindowname "$id" > .title
+xdotool mousemove --window "$id" 320 240
+for i in $(seq 12); do xdotool click 5; done
+sleep 0.5
+import -window "$id" asked.png
+xdotool type --window "$id" ' '
+sleep 0.3
+xdotool getwindowname "$id" > .still
+xdotool type --window "$id" y
+wait "$pid"
+echo $? > .rc
+)";
+
+TEST(Window, TheTableQuestionStaysInViewAndTheTitleSaysItWaits) {
+  if (const std::string tool = Missing({"xvfb-run", "xdotool", "import"}); !tool.empty()) {
+    GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
+  }
+  // A table of 30 tied lines, two screenfuls 16 pixels a line, then a line of text.
+  std::string doc = "\\U1STANDARD\r\n\\U2GRID\r\n";
+  for (int i = 0; i < 14; ++i) doc += "\\+a\\2|\\1b\r\n";
+  doc += "\\+\\2-+-\r\n";
+  for (int i = 0; i < 14; ++i) doc += "\\+c\\2|\\1d\r\n";
+  doc += "\\1c\\2|\\1d\r\nafter\r\n";
+  ScratchDir dir;
+  dir.Write("paper.chi", doc);
+  dir.Write("Glymora.ini", "JobMode = 2\r\nRowDist = 16\r\nSnapDir = snaps\r\n[STANDARD]\r\n" +
+                               kKeys + "[GRID]\r\ndraw = 1\r\n" + kKeys);
+  dir.Write("question.sh", kQuestionScript);
+  const std::string command = "timeout 90 xvfb-run -a -s '-screen 0 800x600x24' sh '" +
+                              (dir / "question.sh").string() + "' '" + dir.Path().string() +
+                              "' '" GLYMORA_BINARY "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  ASSERT_EQ(dir.Read(".rc"), "0\n") << dir.Read(".err");
+  EXPECT_EQ(dir.Read(".title"), "Glymora: paper.chi, block 1, lines 3-32: table? y/n\n");
+  // A space is no answer: the question still waited.
+  EXPECT_EQ(dir.Read(".still"), dir.Read(".title"));
+  EXPECT_NE(dir.Read("paper.TeX").find("\\begin{tabular}{ll}"), std::string::npos);
+  // Scrolled to the end, the window shows the bottom screenful of the canvas
+  // under the top rows, where the question stands in light grey.
+  const std::vector<uint8_t> first = ReadRgb((dir / "snaps/paper-block0001.png").string());
+  const std::vector<uint8_t> second = ReadRgb((dir / "snaps/paper-block0001-2.png").string());
+  const std::vector<uint8_t> asked = ReadRgb((dir / "asked.png").string());
+  ASSERT_EQ(asked.size(), 640u * 480u * 3u);
+  ASSERT_EQ(first.size(), asked.size());
+  ASSERT_EQ(second.size(), asked.size());
+  for (int y = 0; y < 480; ++y) {
+    const std::vector<uint8_t>& canvas = y < 10 ? first : second;
+    ASSERT_EQ(std::memcmp(&asked[y * 640 * 3], &canvas[y * 640 * 3], 638 * 3), 0) << y;
+  }
+  Canvas question;
+  question.SetColor(7);
+  question.OutTextXY(0, 0, "\x9D\xE2\xAE \xE2\xA0\xA1\xAB\xA8\xE6\xA0? y/n ");
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 0; x < 17 * 8; ++x) {
+      const bool grey = asked[static_cast<size_t>(y * 640 + x) * 3] == 0xAA;
+      ASSERT_EQ(grey, question.GetPixel(x, y) == 7) << x << "," << y;
+    }
+  }
+}
+
 TEST(Window, KeysTypedOnTheTerminalDuringAWindowRunNeverReachTheShell) {
   if (const std::string tool = Missing({"xvfb-run", "xdotool"}); !tool.empty()) {
     GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
