@@ -2,6 +2,7 @@
 #include "convert/block_conversion.h"
 
 #include <cctype>
+#include <string_view>
 
 #include "convert/region.h"
 #include "convert/tables.h"
@@ -113,6 +114,17 @@ std::string TakeTextHalfLines(ConversionContext& context, int baseRow) {
   return texts;
 }
 
+// A letter right after a control word that the writer holds would lengthen
+// it: the texts of two blocks meet where a word runs on over a line end.
+void WriteApart(TexWriter& writer, std::string_view text) {
+  const auto first = text.empty() ? '\0' : text.front();
+  if (((first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z')) &&
+      EndsWithControlWord(writer.View())) {
+    writer.AddChar(' ');
+  }
+  writer.AddText(text);
+}
+
 void ConvertRegion(ConversionContext& context, TexWriter& writer) {
   Block& block = context.TheBlock;
   const std::string halfLines = TakeTextHalfLines(context, block.FirstFullLine());
@@ -125,7 +137,7 @@ void ConvertRegion(ConversionContext& context, TexWriter& writer) {
     region.SetMathMode(false);
     region.AddString(halfLines);
   }
-  writer.AddText(region.View());
+  WriteApart(writer, region.View());
   static_cast<RunningState&>(block) = region;
 }
 

@@ -14,4 +14,8 @@ inline constexpr std::string_view kRightNull = "\\right.";
 inline constexpr std::string_view kBeginEnumerate = "\\begin{enumerate}";
 inline constexpr std::string_view kEndEnumerate = "\\end{enumerate}";
 
+// Whether the text ends with a control word, which a letter after it would
+// lengthen into another.
+bool EndsWithControlWord(std::string_view text);
+
 }  // namespace glymora

@@ -150,10 +150,7 @@ bool IsLetterOrDigit(char ch) {
 
 }  // namespace
 
-// Whether the text ends with a control word, which a letter after it would
-// lengthen into another.
-bool Region::EndsWithControlWord() const {
-  const std::string_view text = View();
+bool EndsWithControlWord(std::string_view text) {
   size_t p = text.size();
   while (p > 0 && IsAsciiLetter(text[p - 1])) --p;
   if (p == text.size()) return false;
@@ -161,6 +158,8 @@ bool Region::EndsWithControlWord() const {
   while (p > run && text[p - run - 1] == '\\') ++run;
   return run % 2 == 1;
 }
+
+bool Region::EndsWithControlWord() const { return glymora::EndsWithControlWord(View()); }
 
 // Whether the character at index is a dollar that opens or closes
 // mathematics, not a typed dollar "\$".
@@ -319,7 +318,9 @@ void Region::ApplyAccent(std::string& text, int row, int col) const {
       }
     }
     if (text.size() == 1) {
-      text = accent + (InMath ? " " : "") + text;
+      // A letter right after a control word such as "\v" would lengthen it.
+      const bool apart = InMath || (IsAsciiLetter(text[0]) && glymora::EndsWithControlWord(accent));
+      text = accent + (apart ? " " : "") + text;
     } else {
       text = CutTo(accent + "{" + text + "}", kMaxText);
     }
