@@ -120,6 +120,10 @@ void Region::FinishBlock() {
     FontCommand = &kRomanCommand;
   }
   if (InDisplay) {
+    // Every line of a display is a formula of its own: a "\left" still open
+    // closes with it, and the next line's brackets pair among themselves.
+    if (DelimiterCount % 2 == 1) AddString(kRightNull);
+    DelimiterCount = 0;
     AddChar(kLineBreak);
     AddString(Numbered ? "\\end{equation}" : "\\]");
     AddChar(kLineBreak);
