@@ -2,7 +2,9 @@
 #include "convert/block_conversion.h"
 
 #include <cctype>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "convert/region.h"
 #include "convert/tables.h"
@@ -125,18 +127,36 @@ void WriteApart(TexWriter& writer, std::string_view text) {
   writer.AddText(text);
 }
 
+// Text that an earlier line held back, now that nothing can take back or
+// run on into what it follows; a blank parts it from a word that ran on.
+void WriteHeldText(std::string& held, TexWriter& writer) {
+  if (held.empty()) return;
+  writer.AddChar(' ');
+  writer.AddText(held);
+  held.clear();
+}
+
 void ConvertRegion(ConversionContext& context, TexWriter& writer) {
   Block& block = context.TheBlock;
   const std::string halfLines = TakeTextHalfLines(context, block.FirstFullLine());
   Region region(Rect{1, block.Count(), 1, block.LongestLine()}, block.FirstFullLine(), context);
   static_cast<RunningState&>(region) = block;
   region.Convert();
+  // Text held after a display that this line does not continue stands
+  // where the display ended, before this line.
+  const bool continued = block.ContinueDisplay && region.InDisplay && !region.Numbered;
+  std::string before;
+  if (block.ContinueDisplay && !continued) before = std::exchange(region.HeldText, {});
   region.FinishBlock();
-  if (!halfLines.empty()) {
-    // They follow their line, in running text.
+  // The half-lines follow their line, in running text, unless the next line
+  // can take back this line's end (the display it continues) or runs on
+  // into it (a word joined over the hyphen): they then wait for that line.
+  region.HeldText += halfLines;
+  if (!region.HeldText.empty() && !region.ContinueDisplay && !region.WordRunsOn) {
     region.SetMathMode(false);
-    region.AddString(halfLines);
+    region.AddString(std::exchange(region.HeldText, {}));
   }
+  WriteHeldText(before, writer);
   WriteApart(writer, region.View());
   static_cast<RunningState&>(block) = region;
 }
@@ -149,10 +169,13 @@ void ConvertBlock(ConversionContext& context, TexWriter& writer, bool asTable) {
   // Thousands of nested fractions or scripts would overflow the caller's stack.
   RunWithStack(kStackBase + levels * kStackPerLevel, [&] {
     if (asTable) {
-      // A table stands in paragraphs of its own, where no formula goes on.
+      // A table stands in paragraphs of its own, where no formula or display
+      // goes on: a display line after it would take back the table's end.
+      WriteHeldText(context.TheBlock.HeldText, writer);
       CloseMathematics(context.TheBlock, writer);
       context.TheBlock.InMath = false;
       context.TheBlock.DelimiterCount = 0;
+      context.TheBlock.ContinueDisplay = false;
       WriteTable(context, writer);
     } else {
       ConvertRegion(context, writer);
@@ -164,6 +187,8 @@ void FinishDocument(const Block& block, std::string_view endText, bool stopped, 
   // Mathematics still open after the last line would leave a file that does
   // not compile: it closes as it would before a text character.
   if (!stopped) CloseMathematics(block, writer);
+  std::string held = block.HeldText;  // no line follows that could take it back
+  WriteHeldText(held, writer);
   // The font group closes first: inside the list it would close the list's own group.
   if (!stopped && block.FontCommand != nullptr && *block.FontCommand != kRomanCommand) {
     writer.AddString("}");

@@ -102,9 +102,12 @@ void Region::FinishBlock() {
   if (InMath && hyphen && IsMathDollar(Count() - 2)) {
     DropLast(2);  // a lone hyphen that opened mathematics at the line end
     InMath = false;
+    WordRunsOn = IsLetterOrDigit(Last());
   } else if (!InMath && hyphen) {
     if (before != ' ') {
       DropLast(1);  // the word goes on at the start of the next line
+      // A dash glued to the next line's word parts no word.
+      WordRunsOn = IsLetterOrDigit(before);
     } else {
       AddChar(' ');  // a dash standing alone stays
     }
