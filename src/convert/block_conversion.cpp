@@ -138,6 +138,12 @@ void WriteHeldText(std::string& held, TexWriter& writer) {
 
 void ConvertRegion(ConversionContext& context, TexWriter& writer) {
   Block& block = context.TheBlock;
+  // A display goes on only while the writer still holds the close that the
+  // next line takes back: with no lines held back it is written out already.
+  if (block.ContinueDisplay && !writer.View().ends_with(std::string("\\]") + kLineBreak)) {
+    WriteHeldText(block.HeldText, writer);
+    block.ContinueDisplay = false;
+  }
   const std::string halfLines = TakeTextHalfLines(context, block.FirstFullLine());
   Region region(Rect{1, block.Count(), 1, block.LongestLine()}, block.FirstFullLine(), context);
   static_cast<RunningState&>(region) = block;

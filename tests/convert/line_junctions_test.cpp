@@ -57,6 +57,16 @@ TEST(LineJunctions, HalfLinesOfTextWaitForWhatCouldTakeBackTheirLineEnd) {
   for (const auto& [lines, tex] : cases) EXPECT_EQ(Convert(lines), tex) << lines[1];
 }
 
+TEST(LineJunctions, ADisplayGoesOnOnlyWhileItsCloseIsHeldBack) {
+  // With no line held back, the close of the first line is written out
+  // before the second could take it back.
+  const Lines lines = {"\\+\\1          cd", "\\4      x+y \\1ab", "\\4      u-v"};
+  EXPECT_EQ(ConvertLines(lines, "", "SeeLins = 0\n"),
+            "\r\n\\[x+y ab \r\n\\]\r\ncd \r\n\\[u-v \r\n\\]\r\n<end>");
+  EXPECT_EQ(ConvertLines(lines, "", "SeeLins = 1\n"),
+            "\r\n\\[x+y ab \r\n\\\\\r\nu-v \r\n\\]\r\ncd <end>");
+}
+
 TEST(LineJunctions, ADisplayLineAfterATableOpensADisplayOfItsOwn) {
   // Taking back the close of the display before the table would take the
   // table's end instead.
