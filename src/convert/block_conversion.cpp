@@ -2,6 +2,9 @@
 #include "convert/block_conversion.h"
 
 #include <cctype>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "convert/region.h"
 #include "convert/tables.h"
@@ -113,19 +116,54 @@ std::string TakeTextHalfLines(ConversionContext& context, int baseRow) {
   return texts;
 }
 
+// A letter right after a control word that the writer holds would lengthen
+// it: the texts of two blocks meet where a word runs on over a line end.
+void WriteApart(TexWriter& writer, std::string_view text) {
+  const auto first = text.empty() ? '\0' : text.front();
+  if (((first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z')) &&
+      EndsWithControlWord(writer.View())) {
+    writer.AddChar(' ');
+  }
+  writer.AddText(text);
+}
+
+// Text that an earlier line held back, now that nothing can take back or
+// run on into what it follows; a blank parts it from a word that ran on.
+void WriteHeldText(std::string& held, TexWriter& writer) {
+  if (held.empty()) return;
+  writer.AddChar(' ');
+  writer.AddText(held);
+  held.clear();
+}
+
 void ConvertRegion(ConversionContext& context, TexWriter& writer) {
   Block& block = context.TheBlock;
+  // A display goes on only while the writer still holds the close that the
+  // next line takes back: with no lines held back it is written out already.
+  if (block.ContinueDisplay && !writer.View().ends_with(std::string("\\]") + kLineBreak)) {
+    WriteHeldText(block.HeldText, writer);
+    block.ContinueDisplay = false;
+  }
   const std::string halfLines = TakeTextHalfLines(context, block.FirstFullLine());
   Region region(Rect{1, block.Count(), 1, block.LongestLine()}, block.FirstFullLine(), context);
   static_cast<RunningState&>(region) = block;
   region.Convert();
+  // Text held after a display that this line does not continue stands
+  // where the display ended, before this line.
+  const bool continued = block.ContinueDisplay && region.InDisplay && !region.Numbered;
+  std::string before;
+  if (block.ContinueDisplay && !continued) before = std::exchange(region.HeldText, {});
   region.FinishBlock();
-  if (!halfLines.empty()) {
-    // They follow their line, in running text.
+  // The half-lines follow their line, in running text, unless the next line
+  // can take back this line's end (the display it continues) or runs on
+  // into it (a word joined over the hyphen): they then wait for that line.
+  region.HeldText += halfLines;
+  if (!region.HeldText.empty() && !region.ContinueDisplay && !region.WordRunsOn) {
     region.SetMathMode(false);
-    region.AddString(halfLines);
+    region.AddString(std::exchange(region.HeldText, {}));
   }
-  writer.AddText(region.View());
+  WriteHeldText(before, writer);
+  WriteApart(writer, region.View());
   static_cast<RunningState&>(block) = region;
 }
 
@@ -137,10 +175,13 @@ void ConvertBlock(ConversionContext& context, TexWriter& writer, bool asTable) {
   // Thousands of nested fractions or scripts would overflow the caller's stack.
   RunWithStack(kStackBase + levels * kStackPerLevel, [&] {
     if (asTable) {
-      // A table stands in paragraphs of its own, where no formula goes on.
+      // A table stands in paragraphs of its own, where no formula or display
+      // goes on: a display line after it would take back the table's end.
+      WriteHeldText(context.TheBlock.HeldText, writer);
       CloseMathematics(context.TheBlock, writer);
       context.TheBlock.InMath = false;
       context.TheBlock.DelimiterCount = 0;
+      context.TheBlock.ContinueDisplay = false;
       WriteTable(context, writer);
     } else {
       ConvertRegion(context, writer);
@@ -152,6 +193,8 @@ void FinishDocument(const Block& block, std::string_view endText, bool stopped, 
   // Mathematics still open after the last line would leave a file that does
   // not compile: it closes as it would before a text character.
   if (!stopped) CloseMathematics(block, writer);
+  std::string held = block.HeldText;  // no line follows that could take it back
+  WriteHeldText(held, writer);
   // The font group closes first: inside the list it would close the list's own group.
   if (!stopped && block.FontCommand != nullptr && *block.FontCommand != kRomanCommand) {
     writer.AddString("}");

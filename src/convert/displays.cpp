@@ -121,6 +121,9 @@ bool Region::StartDisplay() {
   }
   InDisplay = true;
   InMath = true;
+  // Brackets pair from the display's start: a count left by mathematics
+  // before it would make its first bracket a "\right".
+  DelimiterCount = 0;
   return true;
 }
 

@@ -102,9 +102,12 @@ void Region::FinishBlock() {
   if (InMath && hyphen && IsMathDollar(Count() - 2)) {
     DropLast(2);  // a lone hyphen that opened mathematics at the line end
     InMath = false;
+    WordRunsOn = IsLetterOrDigit(Last());
   } else if (!InMath && hyphen) {
     if (before != ' ') {
       DropLast(1);  // the word goes on at the start of the next line
+      // A dash glued to the next line's word parts no word.
+      WordRunsOn = IsLetterOrDigit(before);
     } else {
       AddChar(' ');  // a dash standing alone stays
     }
@@ -120,6 +123,10 @@ void Region::FinishBlock() {
     FontCommand = &kRomanCommand;
   }
   if (InDisplay) {
+    // Every line of a display is a formula of its own: a "\left" still open
+    // closes with it, and the next line's brackets pair among themselves.
+    if (DelimiterCount % 2 == 1) AddString(kRightNull);
+    DelimiterCount = 0;
     AddChar(kLineBreak);
     AddString(Numbered ? "\\end{equation}" : "\\]");
     AddChar(kLineBreak);

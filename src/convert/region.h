@@ -224,6 +224,9 @@ class Region final : public CharBuffer, public RunningState {
   bool Nested = false;
   bool Numbered = false;
   bool InDisplay = false;
+  // The line ended in a hyphen after a letter or digit: its word goes on
+  // with the next line's first.
+  bool WordRunsOn = false;
   // The length of the text where the last argument of a command ended:
   // punctuation there is that argument, and stays inside the mathematics.
   int ArgumentEnd = -1;
@@ -235,6 +238,9 @@ class Region final : public CharBuffer, public RunningState {
   // A blank base-row cell writes a space (a dash after a lone hyphen, a wide
   // space for a tab); false for any other cell.
   bool WriteBlankCell(const Cell& cell);
+  // Writes the text an earlier line held back, at a blank column after the
+  // word that it joined to this line.
+  void ReleaseHeldText(int col);
 
   // scripts.cpp: the script of one half-line side of a column, and its text
   // written after the text so far with "^" or "_".

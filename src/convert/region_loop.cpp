@@ -55,6 +55,7 @@ void Region::Convert() {
     // The recogniser that takes the column writes it; a rule that makes no
     // fraction writes nothing.
     const Cell base = CellAt(BaseRow, col);
+    if (!HeldText.empty() && IsBlankCell(base)) ReleaseHeldText(col);
     if (IsPlainColumn(col, base) ||
         (!ConvertFootnote(col) && !ConvertColumnSymbol(col) && !ConvertWideSymbol(col) &&
          !ConvertRadical(col) && !ConvertFraction(col) && !ConvertOverline(col) &&
@@ -104,6 +105,17 @@ bool Region::ConvertScripts(int& col) {
   return true;
 }
 
+void Region::ReleaseHeldText(int col) {
+  // Text held after a display goes before this line; in mathematics, or at a
+  // blank that carries scripts, the text would part a formula from its base.
+  if (ContinueDisplay || InMath || InCentre || !IsBlankColumn(col)) return;
+  if (Last() != ' ' && Last() != kLineBreak) AddChar(' ');
+  std::string_view held = HeldText;
+  if (held.ends_with(' ')) held.remove_suffix(1);  // the blank cell writes its own
+  AddString(held);
+  HeldText.clear();
+}
+
 bool Region::WriteBlankCell(const Cell& cell) {
   if (!IsBlankCell(cell)) return false;
   // A hyphen standing alone between blanks is a dash.
@@ -140,20 +152,15 @@ std::string PrintedAsTyped(char c) {
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// ASCII letters and digits and the Cyrillic letters of code page 866, which
-// FilterText keeps and no step of a plain character changes.
+}  // namespace
+
 bool IsLetterOrDigit(char ch) {
   const auto c = static_cast<unsigned char>(ch);
   return IsAsciiLetter(ch) || (c >= '0' && c <= '9') || (c >= 0x80 && c <= 0xAF) ||
          (c >= 0xE0 && c <= 0xF1);
 }
 
-}  // namespace
-
-// Whether the text ends with a control word, which a letter after it would
-// lengthen into another.
-bool Region::EndsWithControlWord() const {
-  const std::string_view text = View();
+bool EndsWithControlWord(std::string_view text) {
   size_t p = text.size();
   while (p > 0 && IsAsciiLetter(text[p - 1])) --p;
   if (p == text.size()) return false;
@@ -161,6 +168,8 @@ bool Region::EndsWithControlWord() const {
   while (p > run && text[p - run - 1] == '\\') ++run;
   return run % 2 == 1;
 }
+
+bool Region::EndsWithControlWord() const { return glymora::EndsWithControlWord(View()); }
 
 // Whether the character at index is a dollar that opens or closes
 // mathematics, not a typed dollar "\$".
@@ -319,7 +328,9 @@ void Region::ApplyAccent(std::string& text, int row, int col) const {
       }
     }
     if (text.size() == 1) {
-      text = accent + (InMath ? " " : "") + text;
+      // A letter right after a control word such as "\v" would lengthen it.
+      const bool apart = InMath || (IsAsciiLetter(text[0]) && glymora::EndsWithControlWord(accent));
+      text = accent + (apart ? " " : "") + text;
     } else {
       text = CutTo(accent + "{" + text + "}", kMaxText);
     }

@@ -58,14 +58,17 @@ class Line : public ItemArray<Cell> {
 };
 
 // What the conversion of one block leaves for the next: the list, the
-// delimiters and the mathematics left open, a display that goes on, and the
-// font command in force.
+// delimiters and the mathematics left open, a display that goes on, the
+// font command in force, and text held back for later.
 struct RunningState {
   int16_t ItemCount = 0;
   int16_t DelimiterCount = 0;
   const std::string* FontCommand = nullptr;
   bool InMath = false;
   bool ContinueDisplay = false;
+  // Text that a line's end held back because the next line could still take
+  // back that end (a display it continues) or run on into it (a joined word).
+  std::string HeldText;
 };
 
 // The lines of one block as a grid of cells, with the state that runs on

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "core/cp866.h"
+#include "e2e/pdflatex.h"
 #include "e2e/run_glymora.h"
 
 namespace glymora::testing {
@@ -22,25 +23,6 @@ const fs::path kRealDocuments = [] {
   if (folder != nullptr && *folder != '\0') return fs::path(folder);
   return fs::path(GLYMORA_SOURCE_DIR) / ".." / "shared" / "realdocs";
 }();
-
-bool HavePdfLatex() { return std::system("command -v pdflatex >/dev/null 2>&1") == 0; }
-
-// Runs pdflatex twice in dir, as references need; gives its exit code and,
-// on failure, the first error of the log.
-int CompileTwice(const ScratchDir& dir, const std::string& tex, std::string& error) {
-  const std::string cache = (fs::path(GLYMORA_BUILD_DIR) / "texmf-var").string();
-  const std::string command = "cd '" + dir.Path().string() + "' && TEXMFVAR='" + cache +
-                              "' pdflatex -interaction=nonstopmode -halt-on-error '" + tex +
-                              "' >/dev/null 2>&1";
-  int rc = std::system(command.c_str());
-  if (rc == 0) rc = std::system(command.c_str());
-  if (rc != 0) {
-    const std::string log = dir.Read(fs::path(tex).replace_extension(".log").string());
-    const size_t bang = log.find("\n!");
-    error = bang == std::string::npos ? log.substr(0, 400) : log.substr(bang, 400);
-  }
-  return rc;
-}
 
 // The shipped configurations: code page 866 output, and UTF-8 output.
 const fs::path kCp866Config = kSamples / "Glymora.ini";
