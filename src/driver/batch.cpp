@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "core/dos_path.h"
@@ -23,6 +24,8 @@ namespace {
 
 // A child ends with this code when it converted its document with warnings.
 constexpr int kWarned = kStrictExit;
+// A document the batch refuses before it starts, as a run alone refuses one.
+constexpr int kRefusedExit = 1;
 
 bool IsChiName(const std::string& name) {
   if (name.size() < 4) return false;
@@ -132,7 +135,8 @@ std::vector<std::string> ExpandDocuments(const std::vector<std::string>& names) 
     std::vector<std::string> inside;
     for (const auto& entry : std::filesystem::directory_iterator(found, error)) {
       const std::string file = entry.path().filename().string();
-      if (IsChiName(file) && !entry.is_directory(error)) inside.push_back(file);
+      // A folder named like a document is kept, to fail with its reason.
+      if (IsChiName(file)) inside.push_back(file);
     }
     std::sort(inside.begin(), inside.end());
     if (inside.empty()) Warn(name + ": warning: no ChiWriter documents (.chi) in this folder");
@@ -147,9 +151,18 @@ int RunBatch(const std::vector<DocumentRun>& runs, const BatchSettings& settings
   std::vector<Child> active;
   size_t next = 0;
   size_t done = 0;
+  std::set<std::string> said;
   const size_t jobs = static_cast<size_t>(std::max(1, settings.Jobs));
   while (done < runs.size()) {
     while (active.size() < jobs && next < runs.size()) {
+      if (!runs[next].Refused.empty()) {
+        // Documents refused together share one message.
+        const std::string message = "glymora: " + runs[next].Refused + "\n";
+        if (said.insert(message).second) WriteError(message);
+        outcomes[next++] = {kRefusedExit, message};
+        ++done;
+        continue;
+      }
       Child child = Start(runs[next], next);
       if (child.Pid < 0) {
         outcomes[next] = {EAGAIN, "glymora: " + runs[next].Document + ": cannot start\n"};

@@ -1,12 +1,14 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 #include "driver/command_line.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/dos_path.h"
 #include "core/io_error.h"
@@ -59,17 +61,49 @@ std::string OutputOf(const DocumentRun& run) {
          std::string(FilePart(OutputName(run.Document)));
 }
 
+// Two documents writing one file at once would leave either's text, or both:
+// the documents that share an output are refused, the others go on.
+void RefuseClashes(std::vector<DocumentRun>& runs) {
+  std::map<std::string, std::vector<size_t>> writers;
+  for (size_t i = 0; i < runs.size(); ++i) writers[OutputOf(runs[i])].push_back(i);
+  for (const auto& [output, group] : writers) {
+    if (group.size() < 2) continue;
+    std::string names;
+    for (size_t k = 0; k < group.size(); ++k) {
+      names += k == 0 ? "'" : k + 1 == group.size() ? " and '" : ", '";
+      names += runs[group[k]].Document + "'";
+    }
+    const bool two = group.size() == 2;
+    const std::string reason = names + (two ? " would both write '" : " would all write '") +
+                               output + (two ? "'; neither is converted" : "'; none is converted");
+    for (const size_t k : group) runs[k].Refused = reason;
+  }
+}
+
+// The CPUs this process may run on, which a container or taskset may make
+// fewer than the machine's cores.
+int UsableCpus() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+  const long cores = ::sysconf(_SC_NPROCESSORS_ONLN);
+  return static_cast<int>(cores > 0 ? cores : 1);
+}
+
 }  // namespace
 
 int RunPlainCommandLine(int argc, char** argv, MemoryCounter allocated) {
+  // "glymora *.chi" and xargs give documents only: a second parameter that is
+  // a ChiWriter document makes every parameter one.
+  if (argc >= 3 && LooksLikeDocument(argv[2])) {
+    Options options;
+    for (int i = 1; i < argc; ++i) options.Documents.emplace_back(argv[i]);
+    return RunWithOptions(options, allocated);
+  }
   DocumentRun run;
   run.Document = argv[1];
   if (argc == 3) {
     run.Config = argv[2];
-    if (LooksLikeDocument(run.Config)) {
-      Warn(run.Config + ": warning: read as the configuration, but it is a ChiWriter document; " +
-           kSeveral);
-    }
   } else {
     if (argc > 3) {
       Warn(std::string(argv[2]) + ": warning: ignored with every parameter after it; " + kSeveral);
@@ -127,22 +161,14 @@ int RunWithOptions(const Options& options, MemoryCounter allocated) {
     run.Tables = options.Tables;
     run.Utf8 = options.Utf8;
     run.Unattended = batch;
+    run.OnlyDocuments = batch;
     runs.push_back(run);
   }
   if (!batch) return RunOne(runs[0], !options.NoWindow, !options.Quiet, options.Strict, allocated);
 
-  // Two documents writing one file at once would leave either's text, or both.
-  std::map<std::string, std::string> writers;
-  for (const DocumentRun& run : runs) {
-    const auto [place, added] = writers.emplace(OutputOf(run), run.Document);
-    if (!added) {
-      return Misuse("'" + place->second + "' and '" + run.Document + "' would both write '" +
-                    place->first + "'");
-    }
-  }
+  RefuseClashes(runs);
   BatchSettings settings;
-  const long cores = ::sysconf(_SC_NPROCESSORS_ONLN);
-  settings.Jobs = options.Jobs > 0 ? options.Jobs : static_cast<int>(cores > 0 ? cores : 1);
+  settings.Jobs = options.Jobs > 0 ? options.Jobs : UsableCpus();
   settings.Progress = !options.Quiet && ::isatty(STDERR_FILENO) == 1;
   settings.Strict = options.Strict;
   const int code = RunBatch(runs, settings);

@@ -18,6 +18,7 @@
 #include "core/text.h"
 #include "core/warning.h"
 #include "driver/converter.h"
+#include "driver/document_check.h"
 #include "output/preamble_sink.h"
 #include "preview/console.h"
 
@@ -120,6 +121,15 @@ std::string ChooseConfiguration(const DocumentRun& run, std::string& missing) {
 int ConvertDocument(const DocumentRun& run) {
   // Said when the run has ended well; a failure's own message is the news.
   std::string missing;
+  // A file that is no ChiWriter document would only give its bytes as text.
+  const DocumentCheck check = run.OnlyDocuments
+                                  ? CheckDocument(ResolveDosPath(run.Document), run.Document)
+                                  : DocumentCheck{};
+  if (check.Refused) {
+    ConsoleError("glymora: " + run.Document + ": not a ChiWriter document: " + check.Reason);
+    return kNotDocumentExit;
+  }
+  for (const std::string& note : check.Notes) Warn(note);
   try {
     Converter converter(run.Document, run.Output);
     const std::string config = ChooseConfiguration(run, missing);

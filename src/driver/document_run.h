@@ -18,6 +18,8 @@ struct DocumentRun {
   std::optional<TableAnswer> Tables;
   std::optional<bool> Utf8;
   bool Unattended = false;
+  bool OnlyDocuments = false;  // refuse a file that is no ChiWriter document
+  std::string Refused;         // set: the batch does not start it, and fails it with this reason
 };
 
 // Converts the document. A failure is reported in one line on standard

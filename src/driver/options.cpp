@@ -130,17 +130,20 @@ name up to its first '.' followed by 'TeX', beside the document.
       --encoding=CODE   output in cp866 (CR LF) or utf8 (LF)
   -q, --quiet           no memory report, no progress line
       --strict          exit 3 when a warning was given
-  -j, --jobs=N          convert up to N documents at once (default: one per core)
+  -j, --jobs=N          convert up to N documents at once (default: one per CPU
+                        the process may run on)
   -h, --help            print this help and exit
   -V, --version         print the version and exit
 
 A DOCUMENT that is a folder stands for its .chi files. With several documents
 each is converted on its own, without windows or questions, and a summary
-follows on standard error. Without any option the second parameter is the
-configuration and further ones are ignored.
+follows on standard error; a file that is no ChiWriter document fails. Without
+any option the second parameter is the configuration and further ones are
+ignored, unless it is a ChiWriter document: then every parameter is one.
 
-Exit status: 0 converted; 1 refused (the output would replace the document);
-3 a warning under --strict; 12 out of memory; 64 misuse; other: the system's
+Exit status: 0 converted; 1 refused (the output would replace the document,
+or documents would share one); 3 a warning under --strict; 12 out of memory;
+64 misuse; 65 no ChiWriter document (several documents); other: the system's
 error number of a file that could not be opened, read or written. With several
 documents: the worst of theirs.
 )";

@@ -1,0 +1,135 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+// A batch over an archive as it comes: bad files among good ones fail alone,
+// each with its reason, and only ChiWriter documents are converted.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "e2e/run_glymora.h"
+
+namespace glymora::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kConfig =
+    "[Preamble]\r\n\\begin{document}\r\n[TEXT]\r\nAK = "
+    "`1234567890-=\\qwertyuiop[]asdfghjkl;'zxcvbnm,./\x7F\r\n";
+const std::string kBody = "\\U1TEXT\r\nsome words\r\n";
+const std::string kDocument = "\\1cw 3.16\r\n" + kBody + "\x1A";
+
+// The summary line of the document, without the two blanks before it.
+std::string SummaryLine(const std::string& err, const std::string& document) {
+  const std::string start = "\n  " + document + ": ";
+  const size_t at = err.find(start);
+  if (at == std::string::npos) return "";
+  const size_t from = at + start.size();
+  return err.substr(from, err.find('\n', from) - from);
+}
+
+TEST(Archive, OnlyChiWriterDocumentsAreConvertedAndEachBadFileFailsWithItsReason) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int code;            // 0 converted, 3 with warnings, else the failure's code
+    const char* reason;  // a piece of its summary line or its warning
+  };
+  std::string junk;
+  for (int i = 0; i < 3000; ++i) junk += static_cast<char>((i * 7919) % 256);
+  const Case cases[] = {
+      {"good.chi", kDocument, 0, ""},
+      {"empty.chi", "", 65, "not a ChiWriter document: an empty file"},
+      {"blank.chi", "  \r\n\r\n\x1A", 65, "not a ChiWriter document: nothing but blanks"},
+      {"junk.chi", junk, 65, "not a ChiWriter document: binary bytes ("},
+      {"text.chi", "[TEXT]\r\nAK = abc\r\n", 65, "no \\1cw header and no font binding"},
+      {"headless.chi", kBody + "\x1A", 3, "headless.chi:1: warning: no \\1cw header line"},
+      {"cut.chi", kDocument.substr(0, kDocument.size() - 6), 3, "the copy may be cut off"},
+      {"damaged.chi", "\\1cw 3.16\r\n\\U1TEXT\r\nso\x01me\x02\r\n\x1A", 3,
+       "damaged.chi:3: warning: 2 bytes that are not text"},
+  };
+  ScratchDir dir;
+  dir.Write("setup.ini", kConfig);
+  std::vector<std::string> args = {"-c", "setup.ini"};
+  for (const Case& c : cases) {
+    dir.Write(c.name, c.bytes);
+    args.push_back(c.name);
+  }
+  const RunResult run = RunGlymora(dir, args);
+  EXPECT_EQ(run.exitCode, 65);
+  EXPECT_TRUE(run.err.find("8 documents: 1 converted, 3 with warnings, 4 failed\n") !=
+              std::string::npos)
+      << run.err;
+  for (const Case& c : cases) {
+    const std::string stem = std::string(c.name).substr(0, std::string(c.name).find('.'));
+    EXPECT_EQ(dir.Exists(stem + ".TeX"), c.code == 0 || c.code == 3) << c.name;
+    if (c.code == 0 || c.code == 3) {
+      EXPECT_EQ(SummaryLine(run.err, c.name), "") << c.name;
+      EXPECT_EQ(run.err.find(c.name + std::string(":")) != std::string::npos, c.code == 3)
+          << c.name;
+    }
+    if (c.code == 3) {
+      EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.name;
+    }
+    if (c.code == 65) {
+      EXPECT_NE(SummaryLine(run.err, c.name).find(c.reason), std::string::npos) << run.err;
+    }
+  }
+  // The headless and the damaged copy convert as a run alone converts them.
+  EXPECT_NE(dir.Read("headless.TeX").find("some"), std::string::npos);
+  // --strict changes nothing for a refused file: it fails either way.
+  EXPECT_EQ(RunGlymora(dir, {"--strict", "-c", "setup.ini", "good.chi", "empty.chi"}).exitCode, 65);
+}
+
+TEST(Archive, AFolderNamedLikeADocumentAndAnUnreadableFileFailAndTheRestGoesOn) {
+  ScratchDir dir;
+  dir.Write("setup.ini", kConfig);
+  dir.Write("archive/a.chi", kDocument);
+  dir.Write("archive/same.one.chi", kDocument);
+  dir.Write("archive/same.two.chi", kDocument);
+  dir.Write("archive/z.chi", kDocument);
+  fs::create_directory(dir / "archive/x.chi");
+  fs::create_symlink("nowhere.chi", dir / "archive/gone.chi");
+  dir.Write("archive/locked.chi", kDocument);
+  fs::permissions(dir / "archive/locked.chi", fs::perms::none);
+  const bool root = ::geteuid() == 0;  // root reads a file without permissions
+
+  const RunResult run = RunGlymora(dir, {"-c", "setup.ini", "-d", "tex", "archive"});
+  EXPECT_EQ(run.exitCode, EISDIR) << run.err;
+  EXPECT_EQ(SummaryLine(run.err, "archive/x.chi"), "cannot open 'archive/x.chi': Is a directory");
+  EXPECT_EQ(SummaryLine(run.err, "archive/gone.chi"),
+            "cannot open 'archive/gone.chi': No such file or directory");
+  if (!root) {
+    EXPECT_EQ(SummaryLine(run.err, "archive/locked.chi"),
+              "cannot open 'archive/locked.chi': Permission denied");
+  }
+  const std::string clash =
+      "'archive/same.one.chi' and 'archive/same.two.chi' would both write 'tex/same.TeX'; "
+      "neither is converted";
+  EXPECT_EQ(SummaryLine(run.err, "archive/same.one.chi"), clash);
+  EXPECT_EQ(SummaryLine(run.err, "archive/same.two.chi"), clash);
+  // Said once above the summary, named in it for each.
+  EXPECT_EQ(run.err.find("glymora: " + clash), run.err.rfind("glymora: " + clash));
+  EXPECT_NE(run.err.find(root ? "7 documents: 3 converted, 0 with warnings, 4 failed"
+                              : "7 documents: 2 converted, 0 with warnings, 5 failed"),
+            std::string::npos)
+      << run.err;
+  EXPECT_TRUE(dir.Exists("tex/a.TeX"));
+  EXPECT_TRUE(dir.Exists("tex/z.TeX"));
+  EXPECT_FALSE(dir.Exists("tex/same.TeX"));
+}
+
+TEST(Archive, AConfigurationNamedAmongTheDocumentsIsRefusedNotConverted) {
+  ScratchDir dir;
+  dir.Write("paper.chi", kDocument);
+  dir.Write("my.ini", kConfig);
+  const RunResult run = RunGlymora(dir, {"-q", "paper.chi", "my.ini"});
+  EXPECT_EQ(run.exitCode, 65);
+  EXPECT_FALSE(dir.Exists("my.TeX"));
+  EXPECT_TRUE(dir.Exists("paper.TeX"));
+  EXPECT_NE(SummaryLine(run.err, "my.ini").find("not a ChiWriter document"), std::string::npos)
+      << run.err;
+}
+
+}  // namespace
+}  // namespace glymora::testing
