@@ -17,6 +17,7 @@
 #include "core/dos_path.h"
 #include "core/warning.h"
 #include "driver/options.h"
+#include "driver/report.h"
 
 namespace glymora {
 
@@ -106,12 +107,14 @@ int Reap(pid_t pid) {
   return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
-// The reason of a failure: the last line the document printed.
-std::string Reason(const Outcome& outcome) {
+// The reason of a failure: the last line the document printed, without the
+// document's name that the summary puts before it.
+std::string Reason(const Outcome& outcome, const std::string& document) {
   std::string text = outcome.Messages;
   while (!text.empty() && text.back() == '\n') text.pop_back();
   std::string line = text.substr(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
   if (line.rfind("glymora: ", 0) == 0) line.erase(0, 9);
+  if (line.rfind(document + ": ", 0) == 0) line.erase(0, document.size() + 2);
   if (outcome.Code > 128 && line.empty()) {
     return "ended by signal " + std::to_string(outcome.Code - 128);
   }
@@ -184,7 +187,7 @@ int RunBatch(const std::vector<DocumentRun>& runs, const BatchSettings& settings
       outcome = {Reap(child.Pid), std::move(child.Messages)};
       ++done;
       if (settings.Progress) WriteError("\r\033[K");
-      WriteError(outcome.Messages);
+      WriteError(FoldPrinted(outcome.Messages));
       if (settings.Progress) {
         WriteError(std::to_string(done) + "/" + std::to_string(runs.size()) + " " +
                    std::string(FilePart(runs[child.Index].Document)));
@@ -210,9 +213,19 @@ int RunBatch(const std::vector<DocumentRun>& runs, const BatchSettings& settings
                         " with warnings, " + std::to_string(failed) + " failed\n";
   for (size_t i = 0; i < runs.size(); ++i) {
     if (Failed(outcomes[i].Code))
-      summary += "  " + runs[i].Document + ": " + Reason(outcomes[i]) + "\n";
+      summary += "  " + runs[i].Document + ": " + Reason(outcomes[i], runs[i].Document) + "\n";
   }
+  std::vector<ReportDocument> report;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    report.push_back(
+        ReportOf(runs[i], outcomes[i].Code, outcomes[i].Code == kWarned, outcomes[i].Messages));
+  }
+  summary += WarnedSummary(report, settings.Report);
   WriteError(summary);
+  if (!settings.Report.empty()) {
+    const int error = WriteReport(settings.Report, report);
+    worstFailure = std::max(worstFailure, error);
+  }
   if (worstFailure != 0) return worstFailure;
   return settings.Strict && warned > 0 ? kStrictExit : 0;
 }

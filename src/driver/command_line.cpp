@@ -17,6 +17,7 @@
 #include "driver/batch.h"
 #include "driver/converter.h"
 #include "driver/document_run.h"
+#include "driver/report.h"
 #include "preview/console.h"
 #include "preview/graphics.h"
 #include "preview/keyboard.h"
@@ -52,13 +53,6 @@ int Misuse(const std::string& message) {
   ConsoleError("glymora: " + message);
   ConsoleError(kHelpHint);
   return kUsageExit;
-}
-
-// Where the document's output goes, as the batch compares them.
-std::string OutputOf(const DocumentRun& run) {
-  if (!run.Output.empty()) return run.Output;
-  return std::string(DirectoryPart(ResolveDosPath(run.Document))) +
-         std::string(FilePart(OutputName(run.Document)));
 }
 
 // Two documents writing one file at once would leave either's text, or both:
@@ -164,13 +158,26 @@ int RunWithOptions(const Options& options, MemoryCounter allocated) {
     run.OnlyDocuments = batch;
     runs.push_back(run);
   }
-  if (!batch) return RunOne(runs[0], !options.NoWindow, !options.Quiet, options.Strict, allocated);
+  if (!batch && options.Report.empty()) {
+    return RunOne(runs[0], !options.NoWindow, !options.Quiet, options.Strict, allocated);
+  }
+  if (!batch) {
+    std::string printed;
+    SetMessageTap(&printed);
+    const int before = WarningCount();
+    const int code = RunOne(runs[0], !options.NoWindow, !options.Quiet, options.Strict, allocated);
+    SetMessageTap(nullptr);
+    const bool warned = WarningCount() > before && (code == 0 || code == kStrictExit);
+    const int written = WriteReport(options.Report, {ReportOf(runs[0], code, warned, printed)});
+    return code != 0 ? code : written;
+  }
 
   RefuseClashes(runs);
   BatchSettings settings;
   settings.Jobs = options.Jobs > 0 ? options.Jobs : UsableCpus();
   settings.Progress = !options.Quiet && ::isatty(STDERR_FILENO) == 1;
   settings.Strict = options.Strict;
+  settings.Report = options.Report;
   const int code = RunBatch(runs, settings);
   if (code == 0 && options.Strict && WarningCount() > 0) return kStrictExit;
   return code;

@@ -27,6 +27,9 @@ struct DocumentRun {
 // number of the file that failed.
 int ConvertDocument(const DocumentRun& run);
 
+// Where the document's output goes.
+std::string OutputOf(const DocumentRun& run);
+
 // The configuration file a document uses when none is named: Glymora.ini in
 // the current folder, beside the document, in $XDG_CONFIG_HOME/glymora
 // (~/.config/glymora), or in the share/glymora folder installed with the

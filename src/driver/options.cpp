@@ -10,7 +10,7 @@ namespace glymora {
 
 namespace {
 
-enum LongOnly { kTables = 256, kNoWindow, kEncoding, kStrict };
+enum LongOnly { kTables = 256, kNoWindow, kEncoding, kStrict, kReport };
 
 constexpr option kLongOptions[] = {
     {"help", no_argument, nullptr, 'h'},
@@ -24,6 +24,7 @@ constexpr option kLongOptions[] = {
     {"no-window", no_argument, nullptr, kNoWindow},
     {"encoding", required_argument, nullptr, kEncoding},
     {"strict", no_argument, nullptr, kStrict},
+    {"report", required_argument, nullptr, kReport},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -75,6 +76,10 @@ Options ParseOptions(int argc, char** argv) {
       case 'q': options.Quiet = true; break;
       case kNoWindow: options.NoWindow = true; break;
       case kStrict: options.Strict = true; break;
+      case kReport:
+        if (value.empty()) return Misused("--report needs a file name");
+        options.Report = value;
+        break;
       case 'j': {
         char* end = nullptr;
         const long jobs = std::strtol(value.c_str(), &end, 10);
@@ -132,6 +137,8 @@ name up to its first '.' followed by 'TeX', beside the document.
       --strict          exit 3 when a warning was given
   -j, --jobs=N          convert up to N documents at once (default: one per CPU
                         the process may run on)
+      --report=FILE     write what each document gave to FILE: a page to open
+                        (HTML), or JSON when FILE ends in .json
   -h, --help            print this help and exit
   -V, --version         print the version and exit
 

@@ -204,7 +204,11 @@ TEST(ManyDocuments, EachOnItsOwnWithASummaryAndTheWorstExitCode) {
   fs::remove(dir / "Glymora.ini");
   const RunResult warned = RunGlymora(dir, {"-q", "a.chi", "d.chi"});
   EXPECT_EQ(warned.exitCode, 0);
-  EXPECT_TRUE(warned.err.ends_with("2 documents: 0 converted, 2 with warnings, 0 failed\n"));
+  EXPECT_TRUE(
+      warned.err.ends_with("2 documents: 0 converted, 2 with warnings, 0 failed\n"
+                           "  with warnings: a.chi (font not described), d.chi (font not "
+                           "described)\n"))
+      << warned.err;
   EXPECT_EQ(RunGlymora(dir, {"--strict", "a.chi", "d.chi"}).exitCode, 3);
   EXPECT_EQ(RunGlymora(dir, {"--strict", "a.chi", "missing.chi"}).exitCode, ENOENT);
 }
@@ -289,15 +293,16 @@ TEST(ConfigurationSearch, WarningsOfTheOldForm) {
   // as "glymora *.chi" and xargs mean them.
   const RunResult two = RunGlymora(dir, {"a.chi", "b.chi"});
   EXPECT_EQ(two.exitCode, 0) << two.err;
-  EXPECT_TRUE(two.err.ends_with("2 documents: 0 converted, 2 with warnings, 0 failed\n"));
+  EXPECT_NE(two.err.find("2 documents: 0 converted, 2 with warnings, 0 failed\n"),
+            std::string::npos);
   EXPECT_TRUE(dir.Exists("a.TeX"));
   EXPECT_TRUE(dir.Exists("b.TeX"));
   const RunResult many = RunGlymora(dir, {"a.chi", "b.chi", "missing.chi"});
   EXPECT_EQ(many.exitCode, ENOENT);
-  EXPECT_TRUE(
-      many.err.ends_with("3 documents: 0 converted, 2 with warnings, 1 failed\n"
-                         "  missing.chi: cannot open 'missing.chi': No such file or "
-                         "directory\n"));
+  EXPECT_NE(many.err.find("3 documents: 0 converted, 2 with warnings, 1 failed\n"
+                          "  missing.chi: cannot open 'missing.chi': No such file or "
+                          "directory\n"),
+            std::string::npos);
   // Otherwise the second is the configuration, and those after it are ignored.
   const RunResult three = RunGlymora(dir, {"a.chi", "c.ini", "b.chi"});
   EXPECT_EQ(three.exitCode, 0);
