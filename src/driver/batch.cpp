@@ -27,6 +27,8 @@ namespace {
 constexpr int kWarned = kStrictExit;
 // A document the batch refuses before it starts, as a run alone refuses one.
 constexpr int kRefusedExit = 1;
+// A document left as it is: its output is newer than it (no exit code).
+constexpr int kUpToDate = -1;
 
 bool IsChiName(const std::string& name) {
   if (name.size() < 4) return false;
@@ -122,7 +124,7 @@ std::string Reason(const Outcome& outcome, const std::string& document) {
   return line;
 }
 
-bool Failed(int code) { return code != 0 && code != kWarned; }
+bool Failed(int code) { return code > 0 && code != kWarned; }
 
 }  // namespace
 
@@ -158,6 +160,11 @@ int RunBatch(const std::vector<DocumentRun>& runs, const BatchSettings& settings
   const size_t jobs = static_cast<size_t>(std::max(1, settings.Jobs));
   while (done < runs.size()) {
     while (active.size() < jobs && next < runs.size()) {
+      if (runs[next].UpToDate) {
+        outcomes[next++] = {kUpToDate, ""};
+        ++done;
+        continue;
+      }
       if (!runs[next].Refused.empty()) {
         // Documents refused together share one message.
         const std::string message = "glymora: " + runs[next].Refused + "\n";
@@ -197,20 +204,22 @@ int RunBatch(const std::vector<DocumentRun>& runs, const BatchSettings& settings
   }
   if (settings.Progress) WriteError("\r\033[K");
 
-  size_t converted = 0, warned = 0, failed = 0;
+  size_t converted = 0, warned = 0, failed = 0, upToDate = 0;
   int worstFailure = 0;
   for (const Outcome& outcome : outcomes) {
     if (outcome.Code == 0) ++converted;
     if (outcome.Code == kWarned) ++warned;
+    if (outcome.Code == kUpToDate) ++upToDate;
     if (Failed(outcome.Code)) {
       ++failed;
       worstFailure = std::max(worstFailure, outcome.Code);
     }
   }
-  std::string summary = std::to_string(runs.size()) +
-                        (runs.size() == 1 ? " document: " : " documents: ") +
-                        std::to_string(converted) + " converted, " + std::to_string(warned) +
-                        " with warnings, " + std::to_string(failed) + " failed\n";
+  std::string summary =
+      std::to_string(runs.size()) + (runs.size() == 1 ? " document: " : " documents: ") +
+      std::to_string(converted) + " converted, " + std::to_string(warned) + " with warnings, " +
+      std::to_string(failed) + " failed" +
+      (upToDate > 0 ? ", " + std::to_string(upToDate) + " up to date" : "") + "\n";
   for (size_t i = 0; i < runs.size(); ++i) {
     if (Failed(outcomes[i].Code))
       summary += "  " + runs[i].Document + ": " + Reason(outcomes[i], runs[i].Document) + "\n";

@@ -14,6 +14,7 @@
 #include "core/io_error.h"
 #include "core/text_file.h"
 #include "core/warning.h"
+#include "driver/archive.h"
 #include "driver/batch.h"
 #include "driver/converter.h"
 #include "driver/document_run.h"
@@ -122,7 +123,16 @@ int RunWithOptions(const Options& options, MemoryCounter allocated) {
       return error.ErrorNumber();
     }
   }
-  const std::vector<std::string> documents = ExpandDocuments(options.Documents);
+  std::vector<FoundDocument> found;
+  if (options.Recursive) {
+    found = FindDocumentsBelow(options.Documents);
+  } else {
+    for (const std::string& document : ExpandDocuments(options.Documents)) {
+      found.push_back({document, ""});
+    }
+  }
+  std::vector<std::string> documents;
+  for (const FoundDocument& document : found) documents.push_back(document.Path);
   const bool batch =
       options.Documents.size() > 1 || documents.size() != 1 || documents[0] != options.Documents[0];
   if (documents.empty()) {
@@ -141,14 +151,19 @@ int RunWithOptions(const Options& options, MemoryCounter allocated) {
     }
   }
   std::vector<DocumentRun> runs;
-  for (const std::string& document : documents) {
+  for (const FoundDocument& document : found) {
     DocumentRun run;
-    run.Document = document;
+    run.Document = document.Path;
     run.Output = options.Output;
     if (!options.OutputDir.empty()) {
       const std::string dir = ResolveDosPath(options.OutputDir);
-      run.Output =
-          dir + (dir.back() == '/' ? "" : "/") + std::string(FilePart(OutputName(document)));
+      // The subfolders of an archive are mirrored, so that its outputs keep apart.
+      run.Output = dir + (dir.back() == '/' ? "" : "/") + document.Subfolder +
+                   std::string(FilePart(OutputName(document.Path)));
+      if (!document.Subfolder.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(dir + "/" + document.Subfolder, error);
+      }
     }
     run.Config = options.Config;
     run.SearchConfig = options.Config.empty();
@@ -156,7 +171,16 @@ int RunWithOptions(const Options& options, MemoryCounter allocated) {
     run.Utf8 = options.Utf8;
     run.Unattended = batch;
     run.OnlyDocuments = batch;
+    run.UpToDate = options.Update && OutputIsUpToDate(run);
     runs.push_back(run);
+  }
+  if (!batch && runs[0].UpToDate) {
+    if (!options.Quiet) {
+      ConsoleError("glymora: " + runs[0].Document + ": '" + OutputOf(runs[0]) +
+                   "' is newer than the document and its configuration; not converted again");
+    }
+    return options.Report.empty() ? 0
+                                  : WriteReport(options.Report, {ReportOf(runs[0], 0, false, "")});
   }
   if (!batch && options.Report.empty()) {
     return RunOne(runs[0], !options.NoWindow, !options.Quiet, options.Strict, allocated);

@@ -19,6 +19,7 @@ struct DocumentRun {
   std::optional<bool> Utf8;
   bool Unattended = false;
   bool OnlyDocuments = false;  // refuse a file that is no ChiWriter document
+  bool UpToDate = false;       // -u: the output is newer, the batch leaves it
   std::string Refused;         // set: the batch does not start it, and fails it with this reason
 };
 

@@ -25,6 +25,8 @@ constexpr option kLongOptions[] = {
     {"encoding", required_argument, nullptr, kEncoding},
     {"strict", no_argument, nullptr, kStrict},
     {"report", required_argument, nullptr, kReport},
+    {"recursive", no_argument, nullptr, 'r'},
+    {"update", no_argument, nullptr, 'u'},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -64,7 +66,7 @@ Options ParseOptions(int argc, char** argv) {
   opterr = 0;
   optind = 0;  // a fresh scan, also when called again
   for (;;) {
-    const int c = getopt_long(argc, argv, ":hVc:o:d:j:q", kLongOptions, nullptr);
+    const int c = getopt_long(argc, argv, ":hVc:o:d:j:qru", kLongOptions, nullptr);
     if (c == -1) break;
     const std::string value = optarg != nullptr ? optarg : "";
     switch (c) {
@@ -74,6 +76,8 @@ Options ParseOptions(int argc, char** argv) {
       case 'o': options.Output = value; break;
       case 'd': options.OutputDir = value; break;
       case 'q': options.Quiet = true; break;
+      case 'r': options.Recursive = true; break;
+      case 'u': options.Update = true; break;
       case kNoWindow: options.NoWindow = true; break;
       case kStrict: options.Strict = true; break;
       case kReport:
@@ -130,15 +134,19 @@ name up to its first '.' followed by 'TeX', beside the document.
                         $XDG_CONFIG_HOME/glymora, or the installed one
   -o, --output=FILE     write the output of the one document to FILE
   -d, --output-dir=DIR  write every output into DIR
+  -r, --recursive       a folder stands for the .chi files of its subfolders
+                        too; under -d their outputs keep the subfolders
+  -u, --update          skip a document whose output is newer than the
+                        document and its configuration
       --tables=ANSWER   answer the table question: ask, yes or no
       --no-window       never open a window; draw only for SnapDir pictures
       --encoding=CODE   output in cp866 (CR LF) or utf8 (LF)
   -q, --quiet           no memory report, no progress line
       --strict          exit 3 when a warning was given
-  -j, --jobs=N          convert up to N documents at once (default: one per CPU
-                        the process may run on)
       --report=FILE     write what each document gave to FILE: a page to open
                         (HTML), or JSON when FILE ends in .json
+  -j, --jobs=N          convert up to N documents at once (default: one per CPU
+                        the process may run on)
   -h, --help            print this help and exit
   -V, --version         print the version and exit
 

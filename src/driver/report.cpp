@@ -276,6 +276,11 @@ ReportDocument ReportOf(const DocumentRun& run, int exitCode, bool warned,
   const std::string snapDir = SnapDirOf(run);
   std::string stem(FilePart(output));
   stem = stem.substr(0, stem.rfind(".TeX"));
+  if (run.UpToDate) {
+    ReportDocument entry = MakeReportDocument(run.Document, output, 0, false, "");
+    entry.State = ReportDocument::Status::kUpToDate;
+    return entry;
+  }
   return MakeReportDocument(run.Document, output, exitCode, warned, printed, snapDir, stem);
 }
 
@@ -325,6 +330,7 @@ const char* StatusName(ReportDocument::Status status) {
     case ReportDocument::Status::kConverted: return "converted";
     case ReportDocument::Status::kWarnings: return "warnings";
     case ReportDocument::Status::kFailed: return "failed";
+    case ReportDocument::Status::kUpToDate: return "up-to-date";
   }
   return "failed";
 }
@@ -334,12 +340,13 @@ const char* StatusTitle(ReportDocument::Status status) {
     case ReportDocument::Status::kConverted: return "converted";
     case ReportDocument::Status::kWarnings: return "with warnings";
     case ReportDocument::Status::kFailed: return "failed";
+    case ReportDocument::Status::kUpToDate: return "up to date";
   }
   return "failed";
 }
 
 struct Totals {
-  size_t Converted = 0, Warned = 0, Failed = 0;
+  size_t Converted = 0, Warned = 0, Failed = 0, UpToDate = 0;
   int Kinds[kWarningKinds] = {};
 };
 
@@ -349,6 +356,7 @@ Totals Count(const std::vector<ReportDocument>& documents) {
     if (d.State == ReportDocument::Status::kConverted) ++totals.Converted;
     if (d.State == ReportDocument::Status::kWarnings) ++totals.Warned;
     if (d.State == ReportDocument::Status::kFailed) ++totals.Failed;
+    if (d.State == ReportDocument::Status::kUpToDate) ++totals.UpToDate;
     for (int k = 0; k < kWarningKinds; ++k) totals.Kinds[k] += d.Counts[k];
   }
   return totals;
@@ -413,7 +421,8 @@ std::string ReportHtml(const std::vector<ReportDocument>& documents) {
       "body{font-family:sans-serif;margin:1.5em;color:#222}\n"
       "table{border-collapse:collapse}td,th{border:1px solid #bbb;padding:.2em .5em;"
       "text-align:left;vertical-align:top}\nth{background:#eee}\n"
-      ".failed td.status{background:#f8d0d0}.warnings td.status{background:#fbeec0}"
+      ".failed td.status{background:#f8d0d0}.up-to-date td.status{background:#e4e4f4}.warnings "
+      "td.status{background:#fbeec0}"
       ".converted td.status{background:#d6f0d6}\n.first{font-size:1.15em;padding:.5em;"
       "background:#fff6d8;border-left:.3em solid #d9a400}\n"
       "li.warning{margin:.3em 0}.kind{font-weight:bold}.text-dropped .kind{color:#b00000}"
@@ -425,9 +434,11 @@ std::string ReportHtml(const std::vector<ReportDocument>& documents) {
   html += "<p class=\"summary\" id=\"summary\" data-documents=\"" +
           std::to_string(documents.size()) + "\" data-converted=\"" +
           std::to_string(totals.Converted) + "\" data-warnings=\"" + std::to_string(totals.Warned) +
-          "\" data-failed=\"" + std::to_string(totals.Failed) + "\">" +
-          std::to_string(totals.Converted) + " converted, " + std::to_string(totals.Warned) +
-          " with warnings, " + std::to_string(totals.Failed) + " failed.";
+          "\" data-failed=\"" + std::to_string(totals.Failed) + "\" data-up-to-date=\"" +
+          std::to_string(totals.UpToDate) + "\">" + std::to_string(totals.Converted) +
+          " converted, " + std::to_string(totals.Warned) + " with warnings, " +
+          std::to_string(totals.Failed) + " failed" +
+          (totals.UpToDate > 0 ? ", " + std::to_string(totals.UpToDate) + " up to date" : "") + ".";
   for (int k = 0; k < kWarningKinds; ++k) {
     if (totals.Kinds[k] > 0) {
       html += std::string(k == 0 || html.back() == '.' ? " Warnings: " : ", ") +
@@ -498,6 +509,7 @@ std::string ReportJson(const std::vector<ReportDocument>& documents) {
   report["converted"] = totals.Converted;
   report["with_warnings"] = totals.Warned;
   report["failed"] = totals.Failed;
+  report["up_to_date"] = totals.UpToDate;
   nlohmann::ordered_json kinds = nlohmann::ordered_json::object();
   for (int k = 0; k < kWarningKinds; ++k) {
     kinds[KindName(static_cast<WarningKind>(k))] = totals.Kinds[k];

@@ -32,7 +32,7 @@ struct ReportDocument {
   std::string Document;
   std::string Output;  // the LaTeX file
   std::string Pdf;     // what pdflatex makes of it, beside it
-  enum class Status { kConverted, kWarnings, kFailed } State = Status::kConverted;
+  enum class Status { kConverted, kWarnings, kFailed, kUpToDate } State = Status::kConverted;
   int ExitCode = 0;
   std::string Reason;                   // of a failure
   std::vector<ReportWarning> Warnings;  // the worst first

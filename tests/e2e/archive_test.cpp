@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "e2e/run_glymora.h"
@@ -12,6 +13,7 @@ namespace glymora::testing {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 const std::string kConfig =
     "[Preamble]\r\n\\begin{document}\r\n[TEXT]\r\nAK = "
@@ -129,6 +131,46 @@ TEST(Archive, AConfigurationNamedAmongTheDocumentsIsRefusedNotConverted) {
   EXPECT_TRUE(dir.Exists("paper.TeX"));
   EXPECT_NE(SummaryLine(run.err, "my.ini").find("not a ChiWriter document"), std::string::npos)
       << run.err;
+}
+
+TEST(Archive, RecursiveMirrorsTheSubfoldersAndUpdateRedoesOnlyWhatChangedOrFailed) {
+  ScratchDir dir;
+  dir.Write("setup.ini", kConfig);
+  const char* const documents[] = {"archive/a.chi", "archive/sub/a.chi", "archive/sub/deep/B.CHI",
+                                   "archive/x.chi/c.chi"};
+  const char* const outputs[] = {"tex/a.TeX", "tex/sub/a.TeX", "tex/sub/deep/B.TeX",
+                                 "tex/x.chi/c.TeX"};
+  for (const char* document : documents) dir.Write(document, kDocument);
+  dir.Write("archive/sub/empty.chi", "");
+  const std::vector<std::string> args = {"-c", "setup.ini", "-r", "-u", "-d", "tex", "archive"};
+  const RunResult first = RunGlymora(dir, args);
+  EXPECT_EQ(first.exitCode, 65) << first.err;
+  EXPECT_TRUE(first.err.starts_with("glymora: archive/sub/empty.chi: not a ChiWriter document"))
+      << first.err;
+  EXPECT_NE(first.err.find("5 documents: 4 converted, 0 with warnings, 1 failed\n"),
+            std::string::npos)
+      << first.err;
+  for (const char* output : outputs) EXPECT_TRUE(dir.Exists(output)) << output;
+
+  // Documents and configuration older than the outputs: only the failed one is redone.
+  const auto now = fs::file_time_type::clock::now();
+  for (const char* document : documents) fs::last_write_time(dir / document, now - 100s);
+  fs::last_write_time(dir / "setup.ini", now - 100s);
+  for (const char* output : outputs) fs::last_write_time(dir / output, now - 50s);
+  EXPECT_NE(RunGlymora(dir, args).err.find("5 documents: 0 converted, 0 with warnings, 1 failed, "
+                                           "4 up to date\n"),
+            std::string::npos);
+  EXPECT_EQ(fs::last_write_time(dir / outputs[0]), now - 50s);
+  // A document changed since its output was written.
+  fs::last_write_time(dir / documents[1], now - 10s);
+  EXPECT_NE(RunGlymora(dir, args).err.find("5 documents: 1 converted, 0 with warnings, 1 failed, "
+                                           "3 up to date\n"),
+            std::string::npos);
+  EXPECT_GT(fs::last_write_time(dir / outputs[1]), now - 50s);
+  // A changed configuration makes every output old.
+  fs::last_write_time(dir / "setup.ini", now + 100s);
+  EXPECT_NE(RunGlymora(dir, args).err.find("5 documents: 4 converted, 0 with warnings, 1 failed\n"),
+            std::string::npos);
 }
 
 }  // namespace
