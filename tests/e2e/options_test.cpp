@@ -316,10 +316,10 @@ TEST(Installation, TheInstalledProgramFindsItsConfigurationAndFonts) {
   const std::string install = "cmake --install '" + std::string(GLYMORA_BUILD_DIR) +
                               "' --prefix '" + prefix.Path().string() + "' >/dev/null";
   ASSERT_EQ(std::system(install.c_str()), 0);
-  for (const char* file :
-       {"bin/glymora", "bin/make_screen_fonts", "share/glymora/Glymora.ini",
-        "share/glymora/Glymora-utf8.ini", "share/glymora/fonts/STANDARD.sft",
-        "share/man/man1/glymora.1", "share/doc/glymora/README.md", "share/doc/glymora/COPYING"}) {
+  for (const char* file : {"bin/glymora", "bin/make_screen_fonts", "share/glymora/Glymora.ini",
+                           "share/glymora/Glymora-utf8.ini", "share/glymora/Glymora-unicode.ini",
+                           "share/glymora/fonts/STANDARD.sft", "share/man/man1/glymora.1",
+                           "share/doc/glymora/README.md", "share/doc/glymora/COPYING"}) {
     EXPECT_TRUE(prefix.Exists(file)) << file;
   }
   // In an empty folder, without a display, the preview draws every block
