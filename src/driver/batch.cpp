@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -124,6 +125,22 @@ std::string Reason(const Outcome& outcome, const std::string& document) {
   return line;
 }
 
+// The progress line cut to the terminal's width: a line that wrapped would
+// leave its first part above what comes next, as "\r" goes back one row only.
+std::string FitTerminal(const std::string& line) {
+  winsize size{};
+  if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col < 2) return line;
+  const size_t room = size.ws_col - 1u;
+  size_t characters = 0;
+  for (size_t i = 0; i < line.size(); ++i) {
+    // A UTF-8 character counts once, at its first byte.
+    if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80 && characters++ == room) {
+      return line.substr(0, i);
+    }
+  }
+  return line;
+}
+
 bool Failed(int code) { return code > 0 && code != kWarned; }
 
 }  // namespace
@@ -196,8 +213,8 @@ int RunBatch(const std::vector<DocumentRun>& runs, const BatchSettings& settings
       if (settings.Progress) WriteError("\r\033[K");
       WriteError(FoldPrinted(outcome.Messages));
       if (settings.Progress) {
-        WriteError(std::to_string(done) + "/" + std::to_string(runs.size()) + " " +
-                   std::string(FilePart(runs[child.Index].Document)));
+        WriteError(FitTerminal(std::to_string(done) + "/" + std::to_string(runs.size()) + " " +
+                               std::string(FilePart(runs[child.Index].Document))));
       }
       active.erase(active.begin() + static_cast<std::ptrdiff_t>(i));
     }

@@ -412,7 +412,10 @@ std::string FirstLook(const std::vector<ReportDocument>& documents,
 
 }  // namespace
 
-std::string ReportHtml(const std::vector<ReportDocument>& documents) {
+std::string ReportHtml(const std::vector<ReportDocument>& documents,
+                       const std::string& pageFolder) {
+  std::error_code error;
+  const std::filesystem::path base = std::filesystem::absolute(pageFolder, error);
   const Totals totals = Count(documents);
   const std::vector<const ReportDocument*> warned = WarnedWorstFirst(documents);
   std::string html =
@@ -491,7 +494,9 @@ std::string ReportHtml(const std::vector<ReportDocument>& documents) {
       if (!w.LineText.empty()) html += "<code class=\"text\">" + Escaped(w.LineText) + "</code> ";
       html += "<span class=\"message\">" + Escaped(w.Message) + "</span>";
       if (!w.Picture.empty()) {
-        html += " <a class=\"picture\" href=\"" + Escaped(w.Picture) + "\">the block</a>";
+        const std::string link =
+            std::filesystem::absolute(w.Picture, error).lexically_proximate(base).string();
+        html += " <a class=\"picture\" href=\"" + Escaped(link) + "\">the block</a>";
       }
       html += "</li>\n";
     }
@@ -552,7 +557,9 @@ std::string ReportJson(const std::vector<ReportDocument>& documents) {
 
 int WriteReport(const std::string& path, const std::vector<ReportDocument>& documents) {
   const bool json = path.size() >= 5 && path.substr(path.size() - 5) == ".json";
-  const std::string text = json ? ReportJson(documents) : ReportHtml(documents);
+  const std::string folder(DirectoryPart(path));
+  const std::string text =
+      json ? ReportJson(documents) : ReportHtml(documents, folder.empty() ? "." : folder);
   // Written whole under a temporary name, so that a reader never sees half.
   const std::string temporary = path + "." + std::to_string(::getpid()) + ".tmp";
   std::FILE* file = std::fopen(temporary.c_str(), "wb");

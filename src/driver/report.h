@@ -56,7 +56,9 @@ ReportDocument ReportOf(const DocumentRun& run, int exitCode, bool warned,
 std::string FoldPrinted(const std::string& printed);
 
 // The static page (one file, no script) and the same facts as JSON.
-std::string ReportHtml(const std::vector<ReportDocument>& documents);
+// The page's links to pictures are relative to its folder, pageFolder.
+std::string ReportHtml(const std::vector<ReportDocument>& documents,
+                       const std::string& pageFolder = ".");
 std::string ReportJson(const std::vector<ReportDocument>& documents);
 
 // Writes the report, as JSON when the name ends in ".json", else as HTML; a

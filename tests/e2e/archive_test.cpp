@@ -1,7 +1,11 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 // A batch over an archive as it comes: bad files among good ones fail alone,
 // each with its reason, and only ChiWriter documents are converted.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -171,6 +175,55 @@ TEST(Archive, RecursiveMirrorsTheSubfoldersAndUpdateRedoesOnlyWhatChangedOrFaile
   fs::last_write_time(dir / "setup.ini", now + 100s);
   EXPECT_NE(RunGlymora(dir, args).err.find("5 documents: 4 converted, 0 with warnings, 1 failed\n"),
             std::string::npos);
+}
+
+TEST(Archive, TheProgressLineFitsANarrowTerminal) {
+  ScratchDir dir;
+  dir.Write("setup.ini", kConfig);
+  const std::string name = "a-document-whose-name-is-longer-than-the-terminal";
+  std::vector<std::string> args = {GLYMORA_BINARY, "-c", "setup.ini"};
+  for (int i = 0; i < 3; ++i) {
+    dir.Write(name + std::to_string(i) + ".chi", kDocument);
+    args.push_back(name + std::to_string(i) + ".chi");
+  }
+  int master = -1, slave = -1;
+  winsize size{};
+  size.ws_row = 24;
+  size.ws_col = 30;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    if (chdir(dir.Path().c_str()) != 0) _exit(126);
+    dup2(open("/dev/null", O_RDONLY), 0);
+    dup2(open("/dev/null", O_WRONLY), 1);
+    dup2(slave, 2);
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    char* env[] = {const_cast<char*>("LANG=C.UTF-8"), nullptr};
+    execve(GLYMORA_BINARY, argv.data(), env);
+    _exit(127);
+  }
+  close(slave);
+  std::string screen;
+  char buffer[4096];
+  for (ssize_t got; (got = read(master, buffer, sizeof buffer)) > 0;) screen.append(buffer, got);
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(master);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << screen;
+  // Each progress line is wiped by the next "\r\033[K" only when it took one row.
+  size_t progressLines = 0;
+  for (size_t at = 0; at < screen.size();) {
+    const size_t next = screen.find("\r\033[K", at);
+    const std::string piece = screen.substr(at, next == std::string::npos ? next : next - at);
+    if (!piece.empty() && piece.find('\n') == std::string::npos) {
+      ++progressLines;
+      EXPECT_LT(piece.size(), 30u) << piece;
+    }
+    at = next == std::string::npos ? screen.size() : next + 4;
+  }
+  EXPECT_EQ(progressLines, 3u) << screen;
 }
 
 }  // namespace

@@ -84,6 +84,29 @@ TEST(Report, RepeatedNotesFoldAndWarningsComeByWhatWasLost) {
   EXPECT_EQ(page.find("<script"), std::string::npos);
 }
 
+TEST(Report, WithSnapDirEachWarningLinksToThePictureOfItsBlock) {
+  ScratchDir dir;
+  dir.Write("docs/paper.chi", WarnedDocument());
+  dir.Write("test.ini", "SnapDir = shots\r\n" + TestFonts());
+  const RunResult run = RunGlymora(dir, {"-c", "test.ini", "--report=r.json", "docs"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const json report = json::parse(dir.Read("r.json"));
+  std::map<int, std::string> pictures;  // by line
+  for (const json& warning : report["list"][0]["warnings"]) {
+    if (warning.contains("picture")) pictures[warning["line"]] = warning["picture"];
+  }
+  // Each text line is a block of its own; the bindings make none.
+  EXPECT_EQ(pictures[9], "shots/paper-block0002.png");
+  EXPECT_EQ(pictures[8], "shots/paper-block0001.png");
+  for (const auto& [line, picture] : pictures) EXPECT_TRUE(dir.Exists(picture)) << line;
+  // The page links them from its own folder.
+  fs::create_directory(dir / "out");
+  EXPECT_EQ(RunGlymora(dir, {"-c", "test.ini", "--report=out/r.html", "docs"}).exitCode, 0);
+  EXPECT_NE(
+      dir.Read("out/r.html").find("<a class=\"picture\" href=\"../shots/paper-block0002.png\">"),
+      std::string::npos);
+}
+
 bool HaveChromium() { return std::system("command -v chromium >/dev/null 2>&1") == 0; }
 
 // The page as the browser built it: Debian's headless chromium, its DOM.
@@ -165,10 +188,11 @@ TEST(Report, ThreeHundredDocumentsWithBrokenFilesConvertInOneRunAndThePageOpens)
   std::sort(real.begin(), real.end());
   ASSERT_FALSE(real.empty());
   ScratchDir dir;
-  // 290 copies of the real documents in ten folders, each name its own.
+  // 293 copies of the real documents in ten folders, each name its own, and
+  // seven bad files: 300 documents.
   std::vector<std::string> args = {"-c", (fs::path(GLYMORA_SOURCE_DIR) / "samples/Glymora.ini"),
                                    "-d", "tex", "--report=report.html"};
-  for (int i = 0; i < 290; ++i) {
+  for (int i = 0; i < 293; ++i) {
     const std::string folder = "archive/part" + std::to_string(i % 10);
     const fs::path& from = real[static_cast<size_t>(i) % real.size()];
     fs::create_directories(dir / folder);
@@ -201,7 +225,7 @@ TEST(Report, ThreeHundredDocumentsWithBrokenFilesConvertInOneRunAndThePageOpens)
   args[4] = "--report=report.json";
   EXPECT_EQ(RunGlymora(dir, args).exitCode, 65);
   const json report = json::parse(dir.Read("report.json"));
-  EXPECT_EQ(report["documents"], 297);
+  EXPECT_EQ(report["documents"], 300);
   EXPECT_EQ(report["failed"], 6);  // empty, junk, the folder, the unreadable one, the clash
   for (const char* bad : {"empty", "junk", "x", "unreadable", "same.one", "same.two"}) {
     EXPECT_FALSE(dir.Exists(std::string("tex/") + bad + ".TeX")) << bad;
@@ -212,7 +236,7 @@ TEST(Report, ThreeHundredDocumentsWithBrokenFilesConvertInOneRunAndThePageOpens)
   std::map<std::string, Row> rows;
   std::map<std::string, int> warnings, summary;
   ReadDom(BrowserDom(dir, dir / "report.html"), rows, warnings, summary);
-  EXPECT_EQ(rows.size(), 297u);
+  EXPECT_EQ(rows.size(), 300u);
   EXPECT_EQ(summary["documents"], report["documents"]);
   EXPECT_EQ(summary["converted"], report["converted"]);
   EXPECT_EQ(summary["warnings"], report["with_warnings"]);
