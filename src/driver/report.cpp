@@ -391,12 +391,14 @@ std::string Plural(size_t n, const char* one, const char* many) {
 // The line at the top: what to look at first.
 std::string FirstLook(const std::vector<ReportDocument>& documents,
                       const std::vector<const ReportDocument*>& warned, const Totals& totals) {
+  std::string text;
   if (totals.Failed > 0) {
     for (size_t i = 0; i < documents.size(); ++i) {
       if (documents[i].State == ReportDocument::Status::kFailed) {
-        return "Look first at the " + Plural(totals.Failed, "document", "documents") +
+        text = "Look first at the " + Plural(totals.Failed, "document", "documents") +
                " that failed, such as <a href=\"#doc-" + std::to_string(i + 1) + "\">" +
-               Escaped(documents[i].Document) + "</a>: " + Escaped(documents[i].Reason) + ".";
+               Escaped(documents[i].Document) + "</a>: " + Escaped(documents[i].Reason);
+        break;
       }
     }
   }
@@ -404,10 +406,12 @@ std::string FirstLook(const std::vector<ReportDocument>& documents,
     const ReportDocument& d = *warned.front();
     const size_t index = static_cast<size_t>(&d - documents.data());
     const ReportWarning& w = d.Warnings.front();
-    return "Look first at <a href=\"#doc-" + std::to_string(index + 1) + "\">" +
-           Escaped(d.Document) + "</a>: " + KindTitle(w.Kind) + ", " + Escaped(w.Message) + ".";
+    text += std::string(text.empty() ? "Look first at " : "; then at ") + "<a href=\"#doc-" +
+            std::to_string(index + 1) + "\">" + Escaped(d.Document) + "</a>: " + KindTitle(w.Kind) +
+            ", " + Escaped(w.Message);
   }
-  return "Nothing to look at: every document was converted without a warning.";
+  if (text.empty()) return "Nothing to look at: every document was converted without a warning.";
+  return text + ".";
 }
 
 }  // namespace
@@ -431,7 +435,7 @@ std::string ReportHtml(const std::vector<ReportDocument>& documents,
       "li.warning{margin:.3em 0}.kind{font-weight:bold}.text-dropped .kind{color:#b00000}"
       ".table .kind{color:#8a5a00}.note .kind{color:#666}\n"
       "code{background:#f2f2f2;padding:0 .2em;white-space:pre-wrap}\n"
-      "td.count{text-align:right}\n</style>\n</head>\n<body>\n";
+      "td.count{text-align:right}td.output,td.pdf{white-space:nowrap}\n</style>\n</head>\n<body>\n";
   html += "<h1>Glymora: " + Plural(documents.size(), "document", "documents") + "</h1>\n";
   html += "<p class=\"first\" id=\"first\">" + FirstLook(documents, warned, totals) + "</p>\n";
   html += "<p class=\"summary\" id=\"summary\" data-documents=\"" +
@@ -581,19 +585,19 @@ std::string WarnedSummary(const std::vector<ReportDocument>& documents,
   constexpr size_t kNamed = 5;
   const std::vector<const ReportDocument*> warned = WarnedWorstFirst(documents);
   if (warned.empty()) return "";
-  std::string text = "  with warnings: ";
+  std::string text = "  with warnings, the worst first";
+  text += reportPath.empty() ? ":\n" : " (all in " + reportPath + "):\n";
   for (size_t i = 0; i < warned.size() && i < kNamed; ++i) {
     const ReportDocument& d = *warned[i];
-    text += (i == 0 ? "" : ", ") + d.Document;
-    if (!d.Warnings.empty()) text += std::string(" (") + KindTitle(d.Warnings.front().Kind) + ")";
+    text += "    " + d.Document;
+    if (!d.Warnings.empty()) text += std::string(": ") + KindTitle(d.Warnings.front().Kind);
+    text += "\n";
   }
-  if (warned.size() > kNamed) text += " and " + std::to_string(warned.size() - kNamed) + " more";
-  if (!reportPath.empty()) {
-    text += "; all in " + reportPath;
-  } else if (warned.size() > kNamed) {
-    text += "; --report=FILE lists them all";
+  if (warned.size() > kNamed) {
+    text += "    and " + std::to_string(warned.size() - kNamed) + " more" +
+            (reportPath.empty() ? ", which --report=FILE lists" : "") + "\n";
   }
-  return text + "\n";
+  return text;
 }
 
 }  // namespace glymora

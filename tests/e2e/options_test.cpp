@@ -206,8 +206,9 @@ TEST(ManyDocuments, EachOnItsOwnWithASummaryAndTheWorstExitCode) {
   EXPECT_EQ(warned.exitCode, 0);
   EXPECT_TRUE(
       warned.err.ends_with("2 documents: 0 converted, 2 with warnings, 0 failed\n"
-                           "  with warnings: a.chi (font not described), d.chi (font not "
-                           "described)\n"))
+                           "  with warnings, the worst first:\n"
+                           "    a.chi: font not described\n"
+                           "    d.chi: font not described\n"))
       << warned.err;
   EXPECT_EQ(RunGlymora(dir, {"--strict", "a.chi", "d.chi"}).exitCode, 3);
   EXPECT_EQ(RunGlymora(dir, {"--strict", "a.chi", "missing.chi"}).exitCode, ENOENT);

@@ -51,7 +51,8 @@ TEST(Report, RepeatedNotesFoldAndWarningsComeByWhatWasLost) {
   EXPECT_EQ(batch.err.find("(3) names no equation"), std::string::npos);
   EXPECT_TRUE(
       batch.err.ends_with("2 documents: 1 converted, 1 with warnings, 0 failed\n"
-                          "  with warnings: paper.chi (text dropped); all in out/r.json\n"))
+                          "  with warnings, the worst first (all in out/r.json):\n"
+                          "    paper.chi: text dropped\n"))
       << batch.err;
 
   const json report = json::parse(dir.Read("out/r.json"));
