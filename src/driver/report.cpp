@@ -222,7 +222,7 @@ ReportDocument MakeReportDocument(const std::string& document, const std::string
       warning.LineText = text[static_cast<size_t>(warning.Line - 1)];
     }
     if (warning.Count > 1) {
-      warning.Message += " (" + std::to_string(warning.Count) + " like it, lines " +
+      warning.Message += " (" + std::to_string(warning.Count) + " in all, lines " +
                          LineList(warning.Lines, 0, 20) + ")";
     }
     if (warning.Line > 0 && warning.Line < static_cast<int>(blocks.size()) &&
@@ -435,7 +435,8 @@ std::string ReportHtml(const std::vector<ReportDocument>& documents,
       "li.warning{margin:.3em 0}.kind{font-weight:bold}.text-dropped .kind{color:#b00000}"
       ".table .kind{color:#8a5a00}.note .kind{color:#666}\n"
       "code{background:#f2f2f2;padding:0 .2em;white-space:pre-wrap}\n"
-      "td.count{text-align:right}td.output,td.pdf{white-space:nowrap}\n</style>\n</head>\n<body>\n";
+      "td.count{text-align:right}td.output,td.pdf{white-space:nowrap}td.status{max-width:22em}\n</"
+      "style>\n</head>\n<body>\n";
   html += "<h1>Glymora: " + Plural(documents.size(), "document", "documents") + "</h1>\n";
   html += "<p class=\"first\" id=\"first\">" + FirstLook(documents, warned, totals) + "</p>\n";
   html += "<p class=\"summary\" id=\"summary\" data-documents=\"" +
