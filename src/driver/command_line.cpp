@@ -135,10 +135,8 @@ int RunWithOptions(const Options& options, MemoryCounter allocated) {
   for (const FoundDocument& document : found) documents.push_back(document.Path);
   const bool batch =
       options.Documents.size() > 1 || documents.size() != 1 || documents[0] != options.Documents[0];
-  if (documents.empty()) {
-    ConsoleError("glymora: no documents to convert");
-    return ENOENT;
-  }
+  // Folders without documents leave nothing to do: the command line missed.
+  if (documents.empty()) return Misuse("no documents to convert");
   if (batch && !options.Output.empty()) {
     return Misuse("--output names the output of one document; use --output-dir for several");
   }

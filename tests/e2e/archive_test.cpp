@@ -226,5 +226,22 @@ TEST(Archive, TheProgressLineFitsANarrowTerminal) {
   EXPECT_EQ(progressLines, 3u) << screen;
 }
 
+TEST(Archive, AFolderWithoutDocumentsIsAMisuse) {
+  ScratchDir dir;
+  dir.Write("archive/notes.txt", "no document");
+  for (const char* recursive : {"-q", "-r"}) {
+    const RunResult run = RunGlymora(dir, {recursive, "archive"});
+    EXPECT_EQ(run.exitCode, 64) << recursive;
+    EXPECT_NE(
+        run.err.find("glymora: archive: warning: no ChiWriter documents (.chi) in this folder"),
+        std::string::npos)
+        << run.err;
+    EXPECT_TRUE(
+        run.err.ends_with("glymora: no documents to convert\n"
+                          "Try 'glymora --help' for more information.\n"))
+        << run.err;
+  }
+}
+
 }  // namespace
 }  // namespace glymora::testing
