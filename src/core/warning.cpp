@@ -9,6 +9,7 @@ namespace glymora {
 namespace {
 
 int warningCount = 0;
+std::string* messageTap = nullptr;
 
 }  // namespace
 
@@ -17,6 +18,15 @@ void Warn(std::string_view message) {
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
   ++warningCount;
+  if (messageTap != nullptr) messageTap->append(line);
+}
+
+void SetMessageTap(std::string* tap) { messageTap = tap; }
+
+void TapMessage(std::string_view line) {
+  if (messageTap == nullptr) return;
+  messageTap->append(line);
+  messageTap->push_back('\n');
 }
 
 int WarningCount() { return warningCount; }

@@ -1,6 +1,7 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace glymora {
@@ -9,5 +10,10 @@ namespace glymora {
 // error. Warnings are counted so that a caller may make them fail the run.
 void Warn(std::string_view message);
 int WarningCount();
+
+// While set, every warning line and every line given to TapMessage (a
+// failure's) is also appended to the text, so that a report can tell them.
+void SetMessageTap(std::string* tap);
+void TapMessage(std::string_view line);
 
 }  // namespace glymora

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,11 +12,13 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "core/dos_path.h"
 #include "core/warning.h"
 #include "driver/options.h"
+#include "driver/report.h"
 
 namespace glymora {
 
@@ -23,6 +26,10 @@ namespace {
 
 // A child ends with this code when it converted its document with warnings.
 constexpr int kWarned = kStrictExit;
+// A document the batch refuses before it starts, as a run alone refuses one.
+constexpr int kRefusedExit = 1;
+// A document left as it is: its output is newer than it (no exit code).
+constexpr int kUpToDate = -1;
 
 bool IsChiName(const std::string& name) {
   if (name.size() < 4) return false;
@@ -103,12 +110,14 @@ int Reap(pid_t pid) {
   return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
-// The reason of a failure: the last line the document printed.
-std::string Reason(const Outcome& outcome) {
+// The reason of a failure: the last line the document printed, without the
+// document's name that the summary puts before it.
+std::string Reason(const Outcome& outcome, const std::string& document) {
   std::string text = outcome.Messages;
   while (!text.empty() && text.back() == '\n') text.pop_back();
   std::string line = text.substr(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
   if (line.rfind("glymora: ", 0) == 0) line.erase(0, 9);
+  if (line.rfind(document + ": ", 0) == 0) line.erase(0, document.size() + 2);
   if (outcome.Code > 128 && line.empty()) {
     return "ended by signal " + std::to_string(outcome.Code - 128);
   }
@@ -116,7 +125,23 @@ std::string Reason(const Outcome& outcome) {
   return line;
 }
 
-bool Failed(int code) { return code != 0 && code != kWarned; }
+// The progress line cut to the terminal's width: a line that wrapped would
+// leave its first part above what comes next, as "\r" goes back one row only.
+std::string FitTerminal(const std::string& line) {
+  winsize size{};
+  if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col < 2) return line;
+  const size_t room = size.ws_col - 1u;
+  size_t characters = 0;
+  for (size_t i = 0; i < line.size(); ++i) {
+    // A UTF-8 character counts once, at its first byte.
+    if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80 && characters++ == room) {
+      return line.substr(0, i);
+    }
+  }
+  return line;
+}
+
+bool Failed(int code) { return code > 0 && code != kWarned; }
 
 }  // namespace
 
@@ -132,7 +157,8 @@ std::vector<std::string> ExpandDocuments(const std::vector<std::string>& names) 
     std::vector<std::string> inside;
     for (const auto& entry : std::filesystem::directory_iterator(found, error)) {
       const std::string file = entry.path().filename().string();
-      if (IsChiName(file) && !entry.is_directory(error)) inside.push_back(file);
+      // A folder named like a document is kept, to fail with its reason.
+      if (IsChiName(file)) inside.push_back(file);
     }
     std::sort(inside.begin(), inside.end());
     if (inside.empty()) Warn(name + ": warning: no ChiWriter documents (.chi) in this folder");
@@ -147,9 +173,23 @@ int RunBatch(const std::vector<DocumentRun>& runs, const BatchSettings& settings
   std::vector<Child> active;
   size_t next = 0;
   size_t done = 0;
+  std::set<std::string> said;
   const size_t jobs = static_cast<size_t>(std::max(1, settings.Jobs));
   while (done < runs.size()) {
     while (active.size() < jobs && next < runs.size()) {
+      if (runs[next].UpToDate) {
+        outcomes[next++] = {kUpToDate, ""};
+        ++done;
+        continue;
+      }
+      if (!runs[next].Refused.empty()) {
+        // Documents refused together share one message.
+        const std::string message = "glymora: " + runs[next].Refused + "\n";
+        if (said.insert(message).second) WriteError(message);
+        outcomes[next++] = {kRefusedExit, message};
+        ++done;
+        continue;
+      }
       Child child = Start(runs[next], next);
       if (child.Pid < 0) {
         outcomes[next] = {EAGAIN, "glymora: " + runs[next].Document + ": cannot start\n"};
@@ -171,35 +211,47 @@ int RunBatch(const std::vector<DocumentRun>& runs, const BatchSettings& settings
       outcome = {Reap(child.Pid), std::move(child.Messages)};
       ++done;
       if (settings.Progress) WriteError("\r\033[K");
-      WriteError(outcome.Messages);
+      WriteError(FoldPrinted(outcome.Messages));
       if (settings.Progress) {
-        WriteError(std::to_string(done) + "/" + std::to_string(runs.size()) + " " +
-                   std::string(FilePart(runs[child.Index].Document)));
+        WriteError(FitTerminal(std::to_string(done) + "/" + std::to_string(runs.size()) + " " +
+                               std::string(FilePart(runs[child.Index].Document))));
       }
       active.erase(active.begin() + static_cast<std::ptrdiff_t>(i));
     }
   }
   if (settings.Progress) WriteError("\r\033[K");
 
-  size_t converted = 0, warned = 0, failed = 0;
+  size_t converted = 0, warned = 0, failed = 0, upToDate = 0;
   int worstFailure = 0;
   for (const Outcome& outcome : outcomes) {
     if (outcome.Code == 0) ++converted;
     if (outcome.Code == kWarned) ++warned;
+    if (outcome.Code == kUpToDate) ++upToDate;
     if (Failed(outcome.Code)) {
       ++failed;
       worstFailure = std::max(worstFailure, outcome.Code);
     }
   }
-  std::string summary = std::to_string(runs.size()) +
-                        (runs.size() == 1 ? " document: " : " documents: ") +
-                        std::to_string(converted) + " converted, " + std::to_string(warned) +
-                        " with warnings, " + std::to_string(failed) + " failed\n";
+  std::string summary =
+      std::to_string(runs.size()) + (runs.size() == 1 ? " document: " : " documents: ") +
+      std::to_string(converted) + " converted, " + std::to_string(warned) + " with warnings, " +
+      std::to_string(failed) + " failed" +
+      (upToDate > 0 ? ", " + std::to_string(upToDate) + " up to date" : "") + "\n";
   for (size_t i = 0; i < runs.size(); ++i) {
     if (Failed(outcomes[i].Code))
-      summary += "  " + runs[i].Document + ": " + Reason(outcomes[i]) + "\n";
+      summary += "  " + runs[i].Document + ": " + Reason(outcomes[i], runs[i].Document) + "\n";
   }
+  std::vector<ReportDocument> report;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    report.push_back(
+        ReportOf(runs[i], outcomes[i].Code, outcomes[i].Code == kWarned, outcomes[i].Messages));
+  }
+  summary += WarnedSummary(report, settings.Report);
   WriteError(summary);
+  if (!settings.Report.empty()) {
+    const int error = WriteReport(settings.Report, report);
+    worstFailure = std::max(worstFailure, error);
+  }
   if (worstFailure != 0) return worstFailure;
   return settings.Strict && warned > 0 ? kStrictExit : 0;
 }

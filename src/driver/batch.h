@@ -16,13 +16,15 @@ struct BatchSettings {
   int Jobs = 1;           // documents converted at once
   bool Progress = false;  // a progress line on the terminal
   bool Strict = false;    // a document with warnings counts as failed
+  std::string Report;     // the report's file; empty for none
 };
 
 // Converts every document on its own, up to Jobs at once, each in a process
 // of its own: a failure, a crash or the memory of one leaves the others
 // untouched. Each document's messages come together when it ends; a summary
 // follows. Gives the worst exit code: a failure's (the highest), else 3 for
-// warnings under Strict, else 0.
+// warnings under Strict, else 0. The summary names the documents with
+// warnings; a report that cannot be written is a failure of its own.
 int RunBatch(const std::vector<DocumentRun>& runs, const BatchSettings& settings);
 
 }  // namespace glymora

@@ -1,20 +1,24 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 #include "driver/command_line.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/dos_path.h"
 #include "core/io_error.h"
 #include "core/text_file.h"
 #include "core/warning.h"
+#include "driver/archive.h"
 #include "driver/batch.h"
 #include "driver/converter.h"
 #include "driver/document_run.h"
+#include "driver/report.h"
 #include "preview/console.h"
 #include "preview/graphics.h"
 #include "preview/keyboard.h"
@@ -52,24 +56,49 @@ int Misuse(const std::string& message) {
   return kUsageExit;
 }
 
-// Where the document's output goes, as the batch compares them.
-std::string OutputOf(const DocumentRun& run) {
-  if (!run.Output.empty()) return run.Output;
-  return std::string(DirectoryPart(ResolveDosPath(run.Document))) +
-         std::string(FilePart(OutputName(run.Document)));
+// Two documents writing one file at once would leave either's text, or both:
+// the documents that share an output are refused, the others go on.
+void RefuseClashes(std::vector<DocumentRun>& runs) {
+  std::map<std::string, std::vector<size_t>> writers;
+  for (size_t i = 0; i < runs.size(); ++i) writers[OutputOf(runs[i])].push_back(i);
+  for (const auto& [output, group] : writers) {
+    if (group.size() < 2) continue;
+    std::string names;
+    for (size_t k = 0; k < group.size(); ++k) {
+      names += k == 0 ? "'" : k + 1 == group.size() ? " and '" : ", '";
+      names += runs[group[k]].Document + "'";
+    }
+    const bool two = group.size() == 2;
+    const std::string reason = names + (two ? " would both write '" : " would all write '") +
+                               output + (two ? "'; neither is converted" : "'; none is converted");
+    for (const size_t k : group) runs[k].Refused = reason;
+  }
+}
+
+// The CPUs this process may run on, which a container or taskset may make
+// fewer than the machine's cores.
+int UsableCpus() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+  const long cores = ::sysconf(_SC_NPROCESSORS_ONLN);
+  return static_cast<int>(cores > 0 ? cores : 1);
 }
 
 }  // namespace
 
 int RunPlainCommandLine(int argc, char** argv, MemoryCounter allocated) {
+  // "glymora *.chi" and xargs give documents only: a second parameter that is
+  // a ChiWriter document makes every parameter one.
+  if (argc >= 3 && LooksLikeDocument(argv[2])) {
+    Options options;
+    for (int i = 1; i < argc; ++i) options.Documents.emplace_back(argv[i]);
+    return RunWithOptions(options, allocated);
+  }
   DocumentRun run;
   run.Document = argv[1];
   if (argc == 3) {
     run.Config = argv[2];
-    if (LooksLikeDocument(run.Config)) {
-      Warn(run.Config + ": warning: read as the configuration, but it is a ChiWriter document; " +
-           kSeveral);
-    }
   } else {
     if (argc > 3) {
       Warn(std::string(argv[2]) + ": warning: ignored with every parameter after it; " + kSeveral);
@@ -94,13 +123,20 @@ int RunWithOptions(const Options& options, MemoryCounter allocated) {
       return error.ErrorNumber();
     }
   }
-  const std::vector<std::string> documents = ExpandDocuments(options.Documents);
+  std::vector<FoundDocument> found;
+  if (options.Recursive) {
+    found = FindDocumentsBelow(options.Documents);
+  } else {
+    for (const std::string& document : ExpandDocuments(options.Documents)) {
+      found.push_back({document, ""});
+    }
+  }
+  std::vector<std::string> documents;
+  for (const FoundDocument& document : found) documents.push_back(document.Path);
   const bool batch =
       options.Documents.size() > 1 || documents.size() != 1 || documents[0] != options.Documents[0];
-  if (documents.empty()) {
-    ConsoleError("glymora: no documents to convert");
-    return ENOENT;
-  }
+  // Folders without documents leave nothing to do: the command line missed.
+  if (documents.empty()) return Misuse("no documents to convert");
   if (batch && !options.Output.empty()) {
     return Misuse("--output names the output of one document; use --output-dir for several");
   }
@@ -113,38 +149,57 @@ int RunWithOptions(const Options& options, MemoryCounter allocated) {
     }
   }
   std::vector<DocumentRun> runs;
-  for (const std::string& document : documents) {
+  for (const FoundDocument& document : found) {
     DocumentRun run;
-    run.Document = document;
+    run.Document = document.Path;
     run.Output = options.Output;
     if (!options.OutputDir.empty()) {
       const std::string dir = ResolveDosPath(options.OutputDir);
-      run.Output =
-          dir + (dir.back() == '/' ? "" : "/") + std::string(FilePart(OutputName(document)));
+      // The subfolders of an archive are mirrored, so that its outputs keep apart.
+      run.Output = dir + (dir.back() == '/' ? "" : "/") + document.Subfolder +
+                   std::string(FilePart(OutputName(document.Path)));
+      if (!document.Subfolder.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(dir + "/" + document.Subfolder, error);
+      }
     }
     run.Config = options.Config;
     run.SearchConfig = options.Config.empty();
     run.Tables = options.Tables;
     run.Utf8 = options.Utf8;
     run.Unattended = batch;
+    run.OnlyDocuments = batch;
+    run.UpToDate = options.Update && OutputIsUpToDate(run);
     runs.push_back(run);
   }
-  if (!batch) return RunOne(runs[0], !options.NoWindow, !options.Quiet, options.Strict, allocated);
-
-  // Two documents writing one file at once would leave either's text, or both.
-  std::map<std::string, std::string> writers;
-  for (const DocumentRun& run : runs) {
-    const auto [place, added] = writers.emplace(OutputOf(run), run.Document);
-    if (!added) {
-      return Misuse("'" + place->second + "' and '" + run.Document + "' would both write '" +
-                    place->first + "'");
+  if (!batch && runs[0].UpToDate) {
+    if (!options.Quiet) {
+      ConsoleError("glymora: " + runs[0].Document + ": '" + OutputOf(runs[0]) +
+                   "' is newer than the document and its configuration; not converted again");
     }
+    return options.Report.empty() ? 0
+                                  : WriteReport(options.Report, {ReportOf(runs[0], 0, false, "")});
   }
+  if (!batch && options.Report.empty()) {
+    return RunOne(runs[0], !options.NoWindow, !options.Quiet, options.Strict, allocated);
+  }
+  if (!batch) {
+    std::string printed;
+    SetMessageTap(&printed);
+    const int before = WarningCount();
+    const int code = RunOne(runs[0], !options.NoWindow, !options.Quiet, options.Strict, allocated);
+    SetMessageTap(nullptr);
+    const bool warned = WarningCount() > before && (code == 0 || code == kStrictExit);
+    const int written = WriteReport(options.Report, {ReportOf(runs[0], code, warned, printed)});
+    return code != 0 ? code : written;
+  }
+
+  RefuseClashes(runs);
   BatchSettings settings;
-  const long cores = ::sysconf(_SC_NPROCESSORS_ONLN);
-  settings.Jobs = options.Jobs > 0 ? options.Jobs : static_cast<int>(cores > 0 ? cores : 1);
+  settings.Jobs = options.Jobs > 0 ? options.Jobs : UsableCpus();
   settings.Progress = !options.Quiet && ::isatty(STDERR_FILENO) == 1;
   settings.Strict = options.Strict;
+  settings.Report = options.Report;
   const int code = RunBatch(runs, settings);
   if (code == 0 && options.Strict && WarningCount() > 0) return kStrictExit;
   return code;

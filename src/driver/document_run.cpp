@@ -18,6 +18,7 @@
 #include "core/text.h"
 #include "core/warning.h"
 #include "driver/converter.h"
+#include "driver/document_check.h"
 #include "output/preamble_sink.h"
 #include "preview/console.h"
 
@@ -115,11 +116,33 @@ std::string ChooseConfiguration(const DocumentRun& run, std::string& missing) {
   return found;
 }
 
+// The one line that says why the run failed, also for a report.
+int Failure(const std::string& line, int code) {
+  ConsoleError(line);
+  TapMessage(line);
+  return code;
+}
+
 }  // namespace
+
+std::string OutputOf(const DocumentRun& run) {
+  if (!run.Output.empty()) return run.Output;
+  return std::string(DirectoryPart(ResolveDosPath(run.Document))) +
+         std::string(FilePart(OutputName(run.Document)));
+}
 
 int ConvertDocument(const DocumentRun& run) {
   // Said when the run has ended well; a failure's own message is the news.
   std::string missing;
+  // A file that is no ChiWriter document would only give its bytes as text.
+  const DocumentCheck check = run.OnlyDocuments
+                                  ? CheckDocument(ResolveDosPath(run.Document), run.Document)
+                                  : DocumentCheck{};
+  if (check.Refused) {
+    return Failure("glymora: " + run.Document + ": not a ChiWriter document: " + check.Reason,
+                   kNotDocumentExit);
+  }
+  for (const std::string& note : check.Notes) Warn(note);
   try {
     Converter converter(run.Document, run.Output);
     const std::string config = ChooseConfiguration(run, missing);
@@ -131,16 +154,13 @@ int ConvertDocument(const DocumentRun& run) {
     converter.Unattended = run.Unattended;
     converter.Run();
   } catch (const IoError& error) {
-    ConsoleError(std::string("glymora: ") + error.what());
-    return error.ErrorNumber();
+    return Failure(std::string("glymora: ") + error.what(), error.ErrorNumber());
   } catch (const Refusal& error) {
-    ConsoleError(std::string("glymora: ") + error.what());
-    return 1;
+    return Failure(std::string("glymora: ") + error.what(), 1);
   } catch (const std::bad_alloc&) {
     // A block is held whole while it is converted: one too large for the
     // memory there is ends the run with the system's error number.
-    ConsoleError("glymora: out of memory");
-    return ENOMEM;
+    return Failure("glymora: out of memory", ENOMEM);
   }
   if (!missing.empty()) Warn(missing);
   return 0;

@@ -18,12 +18,18 @@ struct DocumentRun {
   std::optional<TableAnswer> Tables;
   std::optional<bool> Utf8;
   bool Unattended = false;
+  bool OnlyDocuments = false;  // refuse a file that is no ChiWriter document
+  bool UpToDate = false;       // -u: the output is newer, the batch leaves it
+  std::string Refused;         // set: the batch does not start it, and fails it with this reason
 };
 
 // Converts the document. A failure is reported in one line on standard
 // error; gives the exit code: 0, 1 refused, ENOMEM, or the system's error
 // number of the file that failed.
 int ConvertDocument(const DocumentRun& run);
+
+// Where the document's output goes.
+std::string OutputOf(const DocumentRun& run);
 
 // The configuration file a document uses when none is named: Glymora.ini in
 // the current folder, beside the document, in $XDG_CONFIG_HOME/glymora

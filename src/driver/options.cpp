@@ -10,7 +10,7 @@ namespace glymora {
 
 namespace {
 
-enum LongOnly { kTables = 256, kNoWindow, kEncoding, kStrict };
+enum LongOnly { kTables = 256, kNoWindow, kEncoding, kStrict, kReport };
 
 constexpr option kLongOptions[] = {
     {"help", no_argument, nullptr, 'h'},
@@ -24,6 +24,9 @@ constexpr option kLongOptions[] = {
     {"no-window", no_argument, nullptr, kNoWindow},
     {"encoding", required_argument, nullptr, kEncoding},
     {"strict", no_argument, nullptr, kStrict},
+    {"report", required_argument, nullptr, kReport},
+    {"recursive", no_argument, nullptr, 'r'},
+    {"update", no_argument, nullptr, 'u'},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -63,7 +66,7 @@ Options ParseOptions(int argc, char** argv) {
   opterr = 0;
   optind = 0;  // a fresh scan, also when called again
   for (;;) {
-    const int c = getopt_long(argc, argv, ":hVc:o:d:j:q", kLongOptions, nullptr);
+    const int c = getopt_long(argc, argv, ":hVc:o:d:j:qru", kLongOptions, nullptr);
     if (c == -1) break;
     const std::string value = optarg != nullptr ? optarg : "";
     switch (c) {
@@ -73,8 +76,14 @@ Options ParseOptions(int argc, char** argv) {
       case 'o': options.Output = value; break;
       case 'd': options.OutputDir = value; break;
       case 'q': options.Quiet = true; break;
+      case 'r': options.Recursive = true; break;
+      case 'u': options.Update = true; break;
       case kNoWindow: options.NoWindow = true; break;
       case kStrict: options.Strict = true; break;
+      case kReport:
+        if (value.empty()) return Misused("--report needs a file name");
+        options.Report = value;
+        break;
       case 'j': {
         char* end = nullptr;
         const long jobs = std::strtol(value.c_str(), &end, 10);
@@ -125,22 +134,31 @@ name up to its first '.' followed by 'TeX', beside the document.
                         $XDG_CONFIG_HOME/glymora, or the installed one
   -o, --output=FILE     write the output of the one document to FILE
   -d, --output-dir=DIR  write every output into DIR
+  -r, --recursive       a folder stands for the .chi files of its subfolders
+                        too; under -d their outputs keep the subfolders
+  -u, --update          skip a document whose output is newer than the
+                        document and its configuration
       --tables=ANSWER   answer the table question: ask, yes or no
       --no-window       never open a window; draw only for SnapDir pictures
       --encoding=CODE   output in cp866 (CR LF) or utf8 (LF)
   -q, --quiet           no memory report, no progress line
       --strict          exit 3 when a warning was given
-  -j, --jobs=N          convert up to N documents at once (default: one per core)
+      --report=FILE     write what each document gave to FILE: a page to open
+                        (HTML), or JSON when FILE ends in .json
+  -j, --jobs=N          convert up to N documents at once (default: one per CPU
+                        the process may run on)
   -h, --help            print this help and exit
   -V, --version         print the version and exit
 
 A DOCUMENT that is a folder stands for its .chi files. With several documents
 each is converted on its own, without windows or questions, and a summary
-follows on standard error. Without any option the second parameter is the
-configuration and further ones are ignored.
+follows on standard error; a file that is no ChiWriter document fails. Without
+any option the second parameter is the configuration and further ones are
+ignored, unless it is a ChiWriter document: then every parameter is one.
 
-Exit status: 0 converted; 1 refused (the output would replace the document);
-3 a warning under --strict; 12 out of memory; 64 misuse; other: the system's
+Exit status: 0 converted; 1 refused (the output would replace the document,
+or documents would share one); 3 a warning under --strict; 12 out of memory;
+64 misuse; 65 no ChiWriter document (several documents); other: the system's
 error number of a file that could not be opened, read or written. With several
 documents: the worst of theirs.
 )";

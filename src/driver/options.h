@@ -29,7 +29,10 @@ struct Options {
   bool NoWindow = false;
   bool Quiet = false;
   bool Strict = false;
-  int Jobs = 0;  // 0: one per core
+  bool Recursive = false;  // -r: folders with their subfolders
+  bool Update = false;     // -u: skip documents whose output is up to date
+  int Jobs = 0;            // 0: one per CPU the process may use
+  std::string Report;      // --report: the page (or JSON) of what each document gave
 };
 
 // Whether the command line holds an option; without one it keeps the old

@@ -204,7 +204,12 @@ TEST(ManyDocuments, EachOnItsOwnWithASummaryAndTheWorstExitCode) {
   fs::remove(dir / "Glymora.ini");
   const RunResult warned = RunGlymora(dir, {"-q", "a.chi", "d.chi"});
   EXPECT_EQ(warned.exitCode, 0);
-  EXPECT_TRUE(warned.err.ends_with("2 documents: 0 converted, 2 with warnings, 0 failed\n"));
+  EXPECT_TRUE(
+      warned.err.ends_with("2 documents: 0 converted, 2 with warnings, 0 failed\n"
+                           "  with warnings, the worst first:\n"
+                           "    a.chi: font not described\n"
+                           "    d.chi: font not described\n"))
+      << warned.err;
   EXPECT_EQ(RunGlymora(dir, {"--strict", "a.chi", "d.chi"}).exitCode, 3);
   EXPECT_EQ(RunGlymora(dir, {"--strict", "a.chi", "missing.chi"}).exitCode, ENOENT);
 }
@@ -222,11 +227,18 @@ TEST(ManyDocuments, AFolderStandsForItsDocumentsAndOutputsMayGoElsewhere) {
   EXPECT_TRUE(dir.Exists("tex/b.TeX"));
   EXPECT_FALSE(dir.Exists("archive/b.TeX"));
 
-  // Two documents that would write one file are refused before either runs.
+  // Two documents that would write one file are refused, the others go on.
   dir.Write("other/b.chi", kDocument);
-  const RunResult clash = RunGlymora(dir, {"-d", "tex", "archive", "other/b.chi"});
-  EXPECT_EQ(clash.exitCode, 64);
-  EXPECT_NE(clash.err.find("would both write"), std::string::npos);
+  fs::remove(dir / "tex/A.TeX");
+  const RunResult clash =
+      RunGlymora(dir, {"-c", "setup.ini", "-d", "tex", "archive", "other/b.chi"});
+  EXPECT_EQ(clash.exitCode, 1);
+  const std::string reason =
+      "'archive/b.chi' and 'other/b.chi' would both write 'tex/b.TeX'; neither is converted";
+  EXPECT_EQ(clash.err, "glymora: " + reason + "\n3 documents: 1 converted, 0 with warnings, " +
+                           "2 failed\n  archive/b.chi: " + reason + "\n  other/b.chi: " + reason +
+                           "\n");
+  EXPECT_TRUE(dir.Exists("tex/A.TeX"));
 }
 
 // Runs a glymora binary with extra environment variables; no keys to read.
@@ -277,16 +289,26 @@ TEST(ConfigurationSearch, WarningsOfTheOldForm) {
   ScratchDir dir;
   dir.Write("a.chi", kDocument);
   dir.Write("b.chi", kDocument);
+  dir.Write("c.ini", "EndText = c");
+  // A second parameter that is a ChiWriter document makes every one a document,
+  // as "glymora *.chi" and xargs mean them.
   const RunResult two = RunGlymora(dir, {"a.chi", "b.chi"});
-  EXPECT_EQ(two.exitCode, 0);
-  EXPECT_EQ(two.out, kMemoryReport);
-  EXPECT_EQ(two.err.substr(0, two.err.find('\n')),
-            "glymora: b.chi: warning: read as the configuration, but it is a ChiWriter document; "
-            "to convert several documents give an option first: glymora -c Glymora.ini *.chi");
-  const RunResult three = RunGlymora(dir, {"a.chi", "b.chi", "c.chi"});
+  EXPECT_EQ(two.exitCode, 0) << two.err;
+  EXPECT_NE(two.err.find("2 documents: 0 converted, 2 with warnings, 0 failed\n"),
+            std::string::npos);
+  EXPECT_TRUE(dir.Exists("a.TeX"));
+  EXPECT_TRUE(dir.Exists("b.TeX"));
+  const RunResult many = RunGlymora(dir, {"a.chi", "b.chi", "missing.chi"});
+  EXPECT_EQ(many.exitCode, ENOENT);
+  EXPECT_NE(many.err.find("3 documents: 0 converted, 2 with warnings, 1 failed\n"
+                          "  missing.chi: cannot open 'missing.chi': No such file or "
+                          "directory\n"),
+            std::string::npos);
+  // Otherwise the second is the configuration, and those after it are ignored.
+  const RunResult three = RunGlymora(dir, {"a.chi", "c.ini", "b.chi"});
   EXPECT_EQ(three.exitCode, 0);
   EXPECT_EQ(three.err.substr(0, three.err.find('\n')),
-            "glymora: b.chi: warning: ignored with every parameter after it; to convert several "
+            "glymora: c.ini: warning: ignored with every parameter after it; to convert several "
             "documents give an option first: glymora -c Glymora.ini *.chi");
 }
 
@@ -295,10 +317,10 @@ TEST(Installation, TheInstalledProgramFindsItsConfigurationAndFonts) {
   const std::string install = "cmake --install '" + std::string(GLYMORA_BUILD_DIR) +
                               "' --prefix '" + prefix.Path().string() + "' >/dev/null";
   ASSERT_EQ(std::system(install.c_str()), 0);
-  for (const char* file :
-       {"bin/glymora", "bin/make_screen_fonts", "share/glymora/Glymora.ini",
-        "share/glymora/Glymora-utf8.ini", "share/glymora/fonts/STANDARD.sft",
-        "share/man/man1/glymora.1", "share/doc/glymora/README.md", "share/doc/glymora/COPYING"}) {
+  for (const char* file : {"bin/glymora", "bin/make_screen_fonts", "share/glymora/Glymora.ini",
+                           "share/glymora/Glymora-utf8.ini", "share/glymora/Glymora-unicode.ini",
+                           "share/glymora/fonts/STANDARD.sft", "share/man/man1/glymora.1",
+                           "share/doc/glymora/README.md", "share/doc/glymora/COPYING"}) {
     EXPECT_TRUE(prefix.Exists(file)) << file;
   }
   // In an empty folder, without a display, the preview draws every block
