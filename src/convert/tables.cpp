@@ -386,16 +386,29 @@ bool IsRuleColumn(const ConversionContext& context, int col) {
 bool LooksLikeTable(const ConversionContext& context) {
   // One band of content is no table, unless boxes are drawn around it: a
   // vertical line of two box pieces (a character stands two rows high, so
-  // one row may part them). Rules, and the corners that end an underline,
-  // are no box.
+  // one row may part them), or a vertical piece among text under or over a
+  // rule (the fields of a record). Rules alone, and the corners that end an
+  // underline, are no box.
   if (RowBands(context).size() > 2) return true;
   const Block& block = context.TheBlock;
   auto arm = [&](int row, int col, Direction d) { return BoxArm(block.CellAt(row, col).Char, d); };
-  for (int row = 1; row < block.Count(); ++row) {
+  auto rule = [&](int row) {
+    const Line* line = block.LineAt(row);
+    for (int col = 1; line != nullptr && col < line->Count(); ++col) {
+      if (arm(row, col, kRight) && arm(row, col + 1, kLeft)) return true;
+    }
+    return false;
+  };
+  for (int row = 1; row <= block.Count(); ++row) {
     const Line* line = block.LineAt(row);
     if (line == nullptr) continue;
     for (int col = 1; col <= line->Count(); ++col) {
       if (arm(row, col, kDown) && (arm(row + 1, col, kUp) || arm(row + 2, col, kUp))) return true;
+      const unsigned char c = line->At(col)->Char;
+      if ((c == 0xB3 || c == 0xBA) &&
+          (rule(row - 1) || rule(row - 2) || rule(row + 1) || rule(row + 2))) {
+        return true;
+      }
     }
   }
   return false;

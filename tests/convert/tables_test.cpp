@@ -94,6 +94,7 @@ TEST(Tables, OneBandOfContentIsNeverOffered) {
       {{"\\+\\1a b", "\\1c d"}, 0},
       {{"\\1word", "\\-\\7+--+"}, 0},
       {{"\\+\\7+--+", "\\+\\7|\\1a \\7|", "\\7+--+"}, 1},
+      {{"\\+\\7-----", "\\7|\\1a \\7|\\1b"}, 1},  // the fields of a record under a rule
   };
   for (const auto& c : cases) {
     Answers answers({'y'});
