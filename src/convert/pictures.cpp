@@ -65,18 +65,26 @@ class PictureWriter {
     if (top_ == 0) return;
     for (int row = top_; row <= bottom_; ++row) {
       for (int col = 1; col <= right_; ++col) AddPiece(row, col);
+      FindLabels(row);
     }
     writer.AddChar(kLineBreak);
     writer.AddChar(kLineBreak);
-    writer.AddString(kOpenFit + "\\setlength{\\unitlength}{0.6em}\\begin{picture}" +
-                     Point(right_, (bottom_ - top_ + 1) * kRowHeight));
+    writer.AddString(kOpenFit + "\\setlength{\\unitlength}{0.6em}%");
+    WidenForLabels(writer);
+    writer.AddChar(kLineBreak);
+    writer.AddString("\\begin{picture}" + Point(right_, (bottom_ - top_ + 1) * kRowHeight));
     for (const auto& [key, runs] : horizontal_) WriteRuns(writer, key, runs, true);
     for (const auto& [key, runs] : vertical_) WriteRuns(writer, key, runs, false);
     for (const std::string& command : others_) {
       writer.AddChar(kLineBreak);
       writer.AddString(command);
     }
-    for (int row = top_; row <= bottom_; ++row) WriteLabels(writer, row);
+    for (const Label& label : labels_) {
+      writer.AddChar(kLineBreak);
+      writer.AddString("\\put" + Point(label.First - 1, Y(label.Row)) + "{\\makebox(0,0)[l]{");
+      writer.AddText(label.Text);
+      writer.AddString("}}");
+    }
     writer.AddChar(kLineBreak);
     writer.AddString("\\end{picture}" + kCloseFit);
     writer.AddChar(kLineBreak);
@@ -124,15 +132,22 @@ class PictureWriter {
   }
 
   // An arrow head at the side of its cell, or at the middle of the piece it
-  // points into; its shaft runs from the other side.
+  // points into; its shaft runs from the other side. A head that stands on
+  // a line across its way (the side of a box it points into) ends on that
+  // line, its shaft a whole row long or column wide.
   void AddArrow(int row, int col, Direction d) {
     const bool vertical = d == kUp || d == kDown;
-    // A head up or down ends at the side of its cell, its shaft starts at
-    // the other side.
-    const double tip =
-        vertical ? Y(row) + (d == kUp ? 0.5 : -0.5) * kRowHeight : ArmEnd(row, col, d);
-    const double from = vertical ? Y(row) + (d == kUp ? -0.5 : 0.5) * kRowHeight
-                                 : X(col) + (d == kLeft ? 0.5 : -0.5);
+    const int sign = d == kUp || d == kRight ? 1 : -1;
+    const bool onLine = vertical ? pieces_.At(row, col - 1).Arms[kRight] != 0 ||
+                                       pieces_.At(row, col + 1).Arms[kLeft] != 0
+                                 : pieces_.At(row - 1, col).Arms[kDown] != 0 ||
+                                       pieces_.At(row + 1, col).Arms[kUp] != 0;
+    const double middle = vertical ? Y(row) : X(col);
+    const double tip = onLine     ? middle
+                       : vertical ? middle + sign * 0.5 * kRowHeight
+                                  : ArmEnd(row, col, d);
+    const double cell = vertical ? kRowHeight : 1.0;
+    const double from = onLine ? tip - sign * cell : middle - sign * 0.5 * cell;
     static constexpr const char* kSlope[] = {"(0,1)", "(0,-1)", "(-1,0)", "(1,0)"};
     const std::string start = vertical ? Point(X(col), from) : Point(from, Y(row));
     others_.push_back("\\put" + start + "{\\vector" + kSlope[d] + "{" +
@@ -167,10 +182,17 @@ class PictureWriter {
 
   // The row's labels: runs of text cells, one blank inside a run, more
   // parting two; each is set with its left end at its first column.
-  void WriteLabels(TexWriter& writer, int row) {
+  void FindLabels(int row) {
+    const size_t firstOfRow = labels_.size();
     int col = 1;
     while (col <= right_) {
       if (!pieces_.At(row, col).Label) {
+        // A piece ends the room of the label before it at its line, in the
+        // middle of its column; a blank cell of a drawing font ends none.
+        if (pieces_.At(row, col).IsPiece && labels_.size() > firstOfRow &&
+            labels_.back().Room == 0) {
+          labels_.back().Room = col - labels_.back().First + 0.3;
+        }
         ++col;
         continue;
       }
@@ -179,16 +201,22 @@ class PictureWriter {
         if (pieces_.At(row, next).Label) {
           last = next;
         } else if (!(IsBlankCell(context_.TheBlock.CellAt(row, next)) &&
-                     pieces_.At(row, next + 1).Label && !pieces_.At(row, next + 1).IsPiece)) {
+                     pieces_.At(row, next + 1).Label)) {
           break;
         }
       }
-      WriteLabel(writer, row, col, last);
+      // The next label leaves a blank's width before it.
+      if (labels_.size() > firstOfRow && labels_.back().Room == 0) {
+        labels_.back().Room = col - labels_.back().First - 0.5;
+      }
+      if (std::string text = LabelText(row, col, last); !text.empty()) {
+        labels_.push_back({row, col, std::move(text), 0});
+      }
       col = last + 1;
     }
   }
 
-  void WriteLabel(TexWriter& writer, int row, int first, int last) {
+  std::string LabelText(int row, int first, int last) {
     Region label(Rect{row, row, first, last}, row, context_);
     label.InTableCell = true;  // no line start, no font groups
     label.Convert();
@@ -202,13 +230,33 @@ class PictureWriter {
       }
     }
     const size_t begin = text.find_first_not_of(' ');
-    if (begin == std::string::npos) return;
-    text = text.substr(begin, text.find_last_not_of(' ') + 1 - begin);
-    writer.AddChar(kLineBreak);
-    writer.AddString("\\put" + Point(first - 1, Y(row)) + "{\\makebox(0,0)[l]{");
-    writer.AddText(text);
-    writer.AddString("}}");
+    if (begin == std::string::npos) return "";
+    return text.substr(begin, text.find_last_not_of(' ') + 1 - begin);
   }
+
+  // The text font is wider than the editor's grid: where a label would run
+  // into the line or the label after it, the unit grows until it fits, and
+  // the whole picture with it (shrunk back to the text width when too wide).
+  void WidenForLabels(TexWriter& writer) {
+    for (const Label& label : labels_) {
+      if (label.Room <= 0) continue;
+      // A line of its own, ended by "%": no blank gets into the box.
+      writer.AddChar(kLineBreak);
+      writer.AddString("\\settowidth{\\dimen0}{");
+      writer.AddText(label.Text);
+      writer.AddString(
+          "}\\dimen0=\\dimexpr\\dimen0*10/" +
+          std::to_string(static_cast<int>(label.Room * 10 + 0.5)) +
+          "\\relax\\ifdim\\dimen0>\\unitlength\\setlength{\\unitlength}{\\dimen0}\\fi%");
+    }
+  }
+
+  struct Label {
+    int Row;
+    int First;
+    std::string Text;
+    double Room;  // the width it has, in columns; 0 when nothing stands after it
+  };
 
   ConversionContext& context_;
   const DrawingPieces& pieces_;
@@ -219,6 +267,7 @@ class PictureWriter {
   std::map<std::pair<int, int>, std::vector<Run>> horizontal_;
   std::map<std::pair<int, int>, std::vector<Run>> vertical_;
   std::vector<std::string> others_;  // arrows and diagonals
+  std::vector<Label> labels_;
 };
 
 }  // namespace

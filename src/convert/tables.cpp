@@ -392,13 +392,18 @@ bool LooksLikeTable(const ConversionContext& context) {
   if (RowBands(context).size() > 2) return true;
   const Block& block = context.TheBlock;
   auto arm = [&](int row, int col, Direction d) { return BoxArm(block.CellAt(row, col).Char, d); };
-  auto rule = [&](int row) {
+  // Which rows hold a rule of two pieces or more, found once.
+  std::vector<bool> rules(static_cast<size_t>(block.Count()) + 5, false);
+  for (int row = 1; row <= block.Count(); ++row) {
     const Line* line = block.LineAt(row);
     for (int col = 1; line != nullptr && col < line->Count(); ++col) {
-      if (arm(row, col, kRight) && arm(row, col + 1, kLeft)) return true;
+      if (arm(row, col, kRight) && arm(row, col + 1, kLeft)) {
+        rules[static_cast<size_t>(row) + 2] = true;
+        break;
+      }
     }
-    return false;
-  };
+  }
+  auto rule = [&](int row) { return rules[static_cast<size_t>(row) + 2]; };
   for (int row = 1; row <= block.Count(); ++row) {
     const Line* line = block.LineAt(row);
     if (line == nullptr) continue;

@@ -41,9 +41,18 @@ std::string Convert(const std::vector<std::string>& lines) {
   return ConvertInMemory(document, TestFonts() + BoxFont(), keys);
 }
 
-std::string Picture(const std::string& size, const std::string& commands) {
-  return "\r\n\r\n" + kOpenFit + "\\setlength{\\unitlength}{0.6em}\\begin{picture}" + size +
-         commands + "\r\n\\end{picture}" + kCloseFit + "\r\n\r\n<end>";
+// widen: the lines that let the unit grow until a label fits its room.
+std::string Picture(const std::string& size, const std::string& commands,
+                    const std::string& widen = "") {
+  return "\r\n\r\n" + kOpenFit + "\\setlength{\\unitlength}{0.6em}%\r\n" + widen +
+         "\\begin{picture}" + size + commands + "\r\n\\end{picture}" + kCloseFit + "\r\n\r\n<end>";
+}
+
+// The line that widens the unit for a label of the given room, in tenths of
+// a column.
+std::string Widen(const std::string& label, const std::string& tenths) {
+  return "\\settowidth{\\dimen0}{" + label + "}\\dimen0=\\dimexpr\\dimen0*10/" + tenths +
+         "\\relax\\ifdim\\dimen0>\\unitlength\\setlength{\\unitlength}{\\dimen0}\\fi%\r\n";
 }
 
 std::string Table(const std::string& columns, const std::string& rows) {
@@ -68,7 +77,9 @@ TEST(Drawings, ABoxWithAnArrowToALabelIsAPictureAtTheGrid) {
               "\r\n\\put(2.5,2){\\vector(0,-1){1}}"
               "\r\n\\put(1,3.5){\\makebox(0,0)[l]{go}}"
               "\r\n\\put(7,3.5){\\makebox(0,0)[l]{x}}"
-              "\r\n\\put(1,0.5){\\makebox(0,0)[l]{end}}"));
+              "\r\n\\put(1,0.5){\\makebox(0,0)[l]{end}}",
+              // "go" has room up to the box's side; nothing ends "x" and "end"
+              Widen("go", "33")));
 }
 
 TEST(Drawings, ArrowsMeetTheLinesTheyPointAtAndDoubleLinesAreTwo) {
@@ -96,7 +107,8 @@ TEST(Drawings, ASlashBetweenBlanksIsADiagonalAndInAWordAText) {
                     "\r\n\\put(2.5,0.5){\\line(0,1){2}}"
                     "\r\n\\qbezier(1,0.5)(1.5,1.5)(2,2.5)"
                     "\r\n\\put(4,1.5){\\makebox(0,0)[l]{a/b c}}"
-                    "\r\n\\put(11,1.5){\\makebox(0,0)[l]{d}}"));
+                    "\r\n\\put(11,1.5){\\makebox(0,0)[l]{d}}",
+                    Widen("a/b c", "65")));  // up to a blank before "d"
 }
 
 TEST(Drawings, GridsAreTablesWithTheirRules) {
