@@ -104,60 +104,50 @@ bool BoxArm(unsigned char c, Direction d) {
   return c >= 0xB3 && c <= 0xDA && kBoxArms[c - 0xB3][d] != '0';
 }
 
-DrawingPieces::DrawingPieces(const ConversionContext& context) {
-  const Block& block = context.TheBlock;
-  rows_ = block.Count();
-  cols_ = block.LongestLine();
-  pieces_.resize(static_cast<size_t>(rows_) * static_cast<size_t>(cols_));
-  auto fontOf = [&](const Cell& cell) { return context.Config.Fonts.Slot(cell.Font); };
+DrawingPieces::DrawingPieces(const ConversionContext& context)
+    : context_(context), rows_(context.TheBlock.Count()), cols_(context.TheBlock.LongestLine()) {
   for (int row = 1; row <= rows_; ++row) {
-    for (int col = 1; col <= cols_; ++col) {
-      const Cell cell = block.CellAt(row, col);
-      // 127 is a font's blank that the end of its key list would lose.
-      if (IsBlankCell(cell) || cell.Char == 0x7F) continue;
-      const FontMap* map = fontOf(cell);
-      const bool drawFont = map != nullptr && map->Draw;
-      Piece& piece = pieces_[static_cast<size_t>((row - 1) * cols_ + col - 1)];
-      piece = PieceOf(cell, drawFont);
-      // The other keys of a drawing font write nothing; those of a text font
-      // are labels, unless they stand for a line below.
-      piece.Label = !piece.IsPiece && !drawFont && cell.Font != 0;
+    const Line* line = context.TheBlock.LineAt(row);
+    for (int col = 1; line != nullptr && col <= line->Count(); ++col) {
+      const Piece piece = At(row, col);
+      lines_ = lines_ || piece.Horizontal() || piece.Vertical() || piece.Arrow >= 0;
+      arrows_ = arrows_ || piece.Arrow >= 0 || piece.Diagonal != 0;
     }
-  }
-  // A slash or a bar with nothing but blanks or pieces beside it is a line
-  // of the drawing, not a character of a word.
-  auto lone = [&](int row, int col) {
-    const Piece& left = At(row, col - 1);
-    const Piece& right = At(row, col + 1);
-    return !left.Label && !right.Label;
-  };
-  auto joined = [&](int row, int col) {
-    return At(row, col - 1).IsPiece && At(row, col + 1).IsPiece;
-  };
-  for (int row = 1; row <= rows_; ++row) {
-    for (int col = 1; col <= cols_; ++col) {
-      Piece& piece = pieces_[static_cast<size_t>((row - 1) * cols_ + col - 1)];
-      if (!piece.Label) continue;
-      const unsigned char c = block.CellAt(row, col).Char;
-      if ((c == '/' || c == '\\') && lone(row, col)) {
-        piece = Piece{};
-        piece.Diagonal = c == '/' ? 1 : -1;
-        piece.IsPiece = true;
-      } else if (c == '|' && joined(row, col)) {
-        piece = Piece{};
-        SetArms(piece, "1100");
-      }
-    }
-  }
-  for (const Piece& piece : pieces_) {
-    lines_ = lines_ || piece.Horizontal() || piece.Vertical() || piece.Arrow >= 0;
-    arrows_ = arrows_ || piece.Arrow >= 0 || piece.Diagonal != 0;
   }
 }
 
-const Piece& DrawingPieces::At(int row, int col) const {
-  if (row < 1 || row > rows_ || col < 1 || col > cols_) return none_;
-  return pieces_[static_cast<size_t>((row - 1) * cols_ + col - 1)];
+Piece DrawingPieces::OwnPiece(int row, int col) const {
+  if (row < 1 || row > rows_ || col < 1 || col > cols_) return Piece{};
+  const Cell cell = context_.TheBlock.CellAt(row, col);
+  // 127 is a font's blank that the end of its key list would lose.
+  if (IsBlankCell(cell) || cell.Char == 0x7F) return Piece{};
+  const FontMap* map = context_.Config.Fonts.Slot(cell.Font);
+  const bool drawFont = map != nullptr && map->Draw;
+  Piece piece = PieceOf(cell, drawFont);
+  // The other keys of a drawing font write nothing; those of a text font
+  // are labels, unless they stand for a line below.
+  piece.Label = !piece.IsPiece && !drawFont && cell.Font != 0;
+  return piece;
+}
+
+Piece DrawingPieces::At(int row, int col) const {
+  Piece piece = OwnPiece(row, col);
+  if (!piece.Label) return piece;
+  // A slash or a bar with nothing but blanks or pieces beside it is a line
+  // of the drawing, not a character of a word.
+  const unsigned char c = context_.TheBlock.CellAt(row, col).Char;
+  if (c != '/' && c != '\\' && c != '|') return piece;
+  const Piece left = OwnPiece(row, col - 1);
+  const Piece right = OwnPiece(row, col + 1);
+  if (c != '|' && !left.Label && !right.Label) {
+    piece = Piece{};
+    piece.Diagonal = c == '/' ? 1 : -1;
+    piece.IsPiece = true;
+  } else if (c == '|' && left.IsPiece && right.IsPiece) {
+    piece = Piece{};
+    SetArms(piece, "1100");
+  }
+  return piece;
 }
 
 }  // namespace glymora

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 namespace glymora {
 
@@ -28,12 +27,15 @@ struct Piece {
 // Whether the box-drawing character of code page 866 has an arm that way.
 bool BoxArm(unsigned char c, Direction d);
 
-// The pieces of every cell of a block, rows 1 .. Rows and columns 1 .. Cols.
+// The pieces of every cell of a block, rows 1 .. Rows and columns 1 .. Cols,
+// read from the cells when asked: a block of ten thousand lines keeps no
+// second copy of itself.
 class DrawingPieces {
  public:
   explicit DrawingPieces(const ConversionContext& context);
 
-  const Piece& At(int row, int col) const;
+  // A cell outside the block is none.
+  Piece At(int row, int col) const;
   int Rows() const { return rows_; }
   int Cols() const { return cols_; }
   // Cells that draw lines or arrows; diagonals alone make no drawing.
@@ -41,12 +43,14 @@ class DrawingPieces {
   bool HasArrowsOrDiagonals() const { return arrows_; }
 
  private:
+  // What the cell draws by itself, before its neighbours are looked at.
+  Piece OwnPiece(int row, int col) const;
+
+  const ConversionContext& context_;
   int rows_ = 0;
   int cols_ = 0;
   bool lines_ = false;
   bool arrows_ = false;
-  std::vector<Piece> pieces_;
-  Piece none_{};
 };
 
 }  // namespace glymora

@@ -52,7 +52,7 @@ class PictureWriter {
       : context_(context), pieces_(pieces) {
     for (int row = 1; row <= pieces.Rows(); ++row) {
       for (int col = 1; col <= pieces.Cols(); ++col) {
-        const Piece& p = pieces.At(row, col);
+        const Piece p = pieces.At(row, col);
         if (!p.IsPiece && !p.Label) continue;
         top_ = top_ == 0 ? row : top_;
         bottom_ = row;
@@ -104,14 +104,14 @@ class PictureWriter {
   double ArmEnd(int row, int col, Direction d) const {
     if (d == kUp || d == kDown) return Y(row) + (d == kUp ? kRowHeight : -kRowHeight);
     const int dc = d == kLeft ? -1 : 1;
-    const Piece& next = pieces_.At(row, col + dc);
+    const Piece next = pieces_.At(row, col + dc);
     const bool into =
         next.IsPiece && next.Diagonal == 0 && next.Arms[d == kLeft ? kRight : kLeft] == 0;
     return X(col) + dc * (into ? 1.0 : 0.5);
   }
 
   void AddPiece(int row, int col) {
-    const Piece& p = pieces_.At(row, col);
+    const Piece p = pieces_.At(row, col);
     if (!p.IsPiece) return;
     for (const Direction d : {kUp, kDown, kLeft, kRight}) {
       if (p.Arms[d] == 0) continue;
