@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/drawing_pieces.h"
+#include "convert/pictures.h"
 #include "convert/region.h"
 #include "output/tex_writer.h"
 
@@ -53,10 +55,11 @@ std::vector<int> ContentRows(const ConversionContext& context, const Rect& cell)
 }
 
 // Whether the rows are lines of text, one under the other, rather than a
-// formula with scripts: text fonts only, and some column holds characters on
-// two of them, which no script does.
-bool AreTextLines(const ConversionContext& context, const Rect& cell,
-                  const std::vector<int>& rows) {
+// formula with scripts: text fonts only, and (unless the cell is one of a
+// drawn grid, whose half lines are text) some column holds characters on two
+// of them, which no script does.
+bool AreTextLines(const ConversionContext& context, const Rect& cell, const std::vector<int>& rows,
+                  bool drawnGrid) {
   if (rows.size() < 2) return false;
   bool stacked = false;
   for (int col = cell.Left; col <= cell.Right; ++col) {
@@ -70,7 +73,7 @@ bool AreTextLines(const ConversionContext& context, const Rect& cell,
     }
     stacked = stacked || filled > 1;
   }
-  return stacked;
+  return stacked || drawnGrid;
 }
 
 // Converts one rectangle of a cell on its own, in running text.
@@ -104,12 +107,13 @@ bool WritesNothing(const Region& part) {
   });
 }
 
-void WriteCell(ConversionContext& context, TexWriter& writer, const Rect& cell) {
+void WriteCell(ConversionContext& context, TexWriter& writer, const Rect& cell,
+               bool drawnGrid = false) {
   const std::vector<int> rows = ContentRows(context, cell);
   if (rows.size() == 1) {
     // The only line of text is the base, not a script over blanks.
     WriteCellPart(writer, *ConvertCellPart(context, Rect{rows[0], rows[0], cell.Left, cell.Right}));
-  } else if (AreTextLines(context, cell, rows)) {
+  } else if (AreTextLines(context, cell, rows, drawnGrid)) {
     // Every line of the cell that writes anything, in order, stacked as typed
     // so that the column grows no wider than its longest line. An empty line
     // in the stack would not compile.
@@ -129,30 +133,7 @@ void WriteCell(ConversionContext& context, TexWriter& writer, const Rect& cell) 
   }
 }
 
-}  // namespace
-
-bool IsRuleRow(const ConversionContext& context, int row) {
-  const Line* line = context.TheBlock.LineAt(row);
-  if (line == nullptr) return true;
-  for (int col = 1; col <= line->Count(); ++col) {
-    if (!IsRuleOrBlank(context, *line->At(col))) return false;
-  }
-  return true;
-}
-
-bool IsRuleColumn(const ConversionContext& context, int col) {
-  const Block& block = context.TheBlock;
-  for (int row = 1; row <= block.Count(); ++row) {
-    if (!IsRuleOrBlank(context, block.CellAt(row, col))) return false;
-  }
-  return true;
-}
-
-bool LooksLikeTable(const ConversionContext& context) {
-  return RowBands(context).size() > 2;  // one band of content is no table
-}
-
-void WriteTable(ConversionContext& context, TexWriter& writer) {
+void WritePlainTable(ConversionContext& context, TexWriter& writer) {
   const Block& block = context.TheBlock;
   const std::vector<int> rowMarks = RowBands(context);
   const std::vector<int> colMarks =
@@ -177,6 +158,277 @@ void WriteTable(ConversionContext& context, TexWriter& writer) {
   writer.AddString("\\end{tabular}");
   writer.AddChar(kLineBreak);
   writer.AddChar(kLineBreak);
+}
+
+// A drawn grid: the rows from its first line to its last, the columns its
+// lines span, and the columns of its vertical lines.
+struct Grid {
+  int Top = 0, Bottom = 0, Left = 0, Right = 0;
+  std::vector<int> Verticals;
+};
+
+bool HasLabel(const DrawingPieces& pieces, int row, int left, int right) {
+  for (int col = left; col <= right; ++col) {
+    if (pieces.At(row, col).Label) return true;
+  }
+  return false;
+}
+
+// Whether the cell is a piece of a vertical line through the grid: a piece,
+// or a blank between two vertical arms (a character stands two rows high,
+// so a line typed on every other row is unbroken).
+bool OnVerticalLine(const DrawingPieces& pieces, int row, int col) {
+  return pieces.At(row, col).IsPiece ||
+         (!pieces.At(row, col).Label && pieces.At(row - 1, col).Arms[kDown] != 0 &&
+          pieces.At(row + 1, col).Arms[kUp] != 0);
+}
+
+// The lines of the block make a grid when rows of lines part its rows and
+// unbroken vertical lines its columns: no arrow, no diagonal, no text on a
+// row of lines, every vertical line from the first row of the grid to its
+// last. Anything else drawn is a picture. Text above or below the lines is
+// no part of the grid, unless the lines are rules alone with no text
+// between them: then they part the rows of the whole block.
+bool FindGrid(const DrawingPieces& pieces, Grid& grid) {
+  if (pieces.HasArrowsOrDiagonals()) return false;
+  grid.Left = pieces.Cols() + 1;
+  for (int row = 1; row <= pieces.Rows(); ++row) {
+    for (int col = 1; col <= pieces.Cols(); ++col) {
+      const Piece p = pieces.At(row, col);
+      if (!p.Horizontal() && !p.Vertical()) continue;
+      grid.Top = grid.Top == 0 ? row : grid.Top;
+      grid.Bottom = row;
+      grid.Left = std::min(grid.Left, col);
+      grid.Right = std::max(grid.Right, col);
+    }
+  }
+  if (grid.Top == 0) return false;
+  for (int col = grid.Left; col <= grid.Right; ++col) {
+    bool vertical = false;
+    for (int row = grid.Top; row <= grid.Bottom; ++row) {
+      vertical = vertical || pieces.At(row, col).Vertical();
+    }
+    if (!vertical) continue;
+    for (int row = grid.Top; row <= grid.Bottom; ++row) {
+      if (!OnVerticalLine(pieces, row, col)) return false;
+    }
+    grid.Verticals.push_back(col);
+  }
+  auto hasText = [&] {
+    for (int row = grid.Top; row <= grid.Bottom; ++row) {
+      if (HasLabel(pieces, row, 1, pieces.Cols())) return true;
+    }
+    return false;
+  };
+  if (grid.Verticals.empty() && !hasText()) {
+    grid.Top = 1;
+    grid.Bottom = pieces.Rows();
+  }
+  grid.Left = 1;
+  grid.Right = pieces.Cols();
+  for (int row = grid.Top; row <= grid.Bottom; ++row) {
+    bool ruled = false;
+    for (int col = 1; col <= pieces.Cols(); ++col)
+      ruled = ruled || pieces.At(row, col).Horizontal();
+    if (ruled && HasLabel(pieces, row, 1, pieces.Cols())) return false;
+  }
+  return hasText();
+}
+
+// The column letters of a ruled table: "|" (twice for a double line) for
+// every vertical line between, before and after the bands of columns.
+std::string RuledColumns(const DrawingPieces& pieces, const Grid& grid,
+                         const std::vector<int>& colMarks) {
+  std::string spec;
+  size_t band = 0;
+  for (int col = grid.Left; col <= grid.Right + 1; ++col) {
+    if (band < colMarks.size() / 2 && col == colMarks[2 * band]) {
+      spec += 'l';
+      col = colMarks[2 * band + 1] - 1;
+      ++band;
+      continue;
+    }
+    if (std::find(grid.Verticals.begin(), grid.Verticals.end(), col) == grid.Verticals.end()) {
+      continue;
+    }
+    // The line's own pieces tell single from double; a junction with a
+    // double rule across it does not.
+    int weight = 0;
+    int junctions = 1;
+    for (int row = grid.Top; row <= grid.Bottom; ++row) {
+      const Piece p = pieces.At(row, col);
+      int& w = p.Horizontal() ? junctions : weight;
+      w = std::max({w, static_cast<int>(p.Arms[kUp]), static_cast<int>(p.Arms[kDown])});
+    }
+    if (weight == 0) weight = junctions;
+    spec += std::string(static_cast<size_t>(weight), '|');
+  }
+  return spec;
+}
+
+// The horizontal rules drawn on the rows from..to (a gap between two bands
+// of rows): "\hline" where a rule spans every column, "\cline" over the
+// columns it spans elsewhere; twice for a double rule or two rows of rules.
+std::string Rules(const DrawingPieces& pieces, int from, int to, const std::vector<int>& colMarks) {
+  std::string rules;
+  const size_t bands = colMarks.size() / 2;
+  for (int row = from; row <= to; ++row) {
+    std::vector<bool> covered(bands, false);
+    int weight = 0;
+    for (size_t j = 0; j < bands; ++j) {
+      for (int col = colMarks[2 * j]; col < colMarks[2 * j + 1]; ++col) {
+        const Piece p = pieces.At(row, col);
+        if (!p.Horizontal()) continue;
+        covered[j] = true;
+        weight =
+            std::max({weight, static_cast<int>(p.Arms[kLeft]), static_cast<int>(p.Arms[kRight])});
+      }
+    }
+    if (weight == 0) continue;
+    std::string line;
+    if (std::all_of(covered.begin(), covered.end(), [](bool b) { return b; })) {
+      line = "\\hline";
+    } else {
+      for (size_t j = 0; j < bands; ++j) {
+        if (!covered[j]) continue;
+        size_t last = j;
+        while (last + 1 < bands && covered[last + 1]) ++last;
+        line += "\\cline{" + std::to_string(j + 1) + "-" + std::to_string(last + 1) + "}";
+        j = last;
+      }
+    }
+    for (int k = 0; k < weight; ++k) rules += line;
+  }
+  return rules;
+}
+
+// Text of the block above or below its grid (a caption), in running text,
+// as a paragraph of its own: the table's paragraph breaks stand between.
+void WriteTextRows(ConversionContext& context, TexWriter& writer, int top, int bottom) {
+  if (top > bottom) return;
+  const Rect rows{top, bottom, 1, context.TheBlock.LongestLine()};
+  if (ContentRows(context, rows).empty()) return;
+  const bool above = top == 1;
+  if (above) {
+    writer.AddChar(kLineBreak);
+    writer.AddChar(kLineBreak);
+  }
+  WriteCellPart(writer, *ConvertCellPart(context, rows));
+  if (!above) {
+    writer.AddChar(kLineBreak);
+    writer.AddChar(kLineBreak);
+  }
+}
+
+void WriteRuledTable(ConversionContext& context, const DrawingPieces& pieces, const Grid& grid,
+                     TexWriter& writer) {
+  auto textRow = [&](int row) { return !HasLabel(pieces, row, grid.Left, grid.Right); };
+  auto textCol = [&](int col) {
+    for (int row = grid.Top; row <= grid.Bottom; ++row) {
+      if (pieces.At(row, col).Label) return false;
+    }
+    return true;
+  };
+  // The bands of the grid's own rows and columns: text above or below it
+  // parts none of its columns.
+  std::vector<int> rowMarks =
+      Bands(grid.Bottom - grid.Top + 1, [&](int i) { return textRow(grid.Top + i - 1); });
+  for (int& mark : rowMarks) mark += grid.Top - 1;
+  std::vector<int> colMarks =
+      Bands(grid.Right - grid.Left + 1, [&](int i) { return textCol(grid.Left + i - 1); });
+  for (int& mark : colMarks) mark += grid.Left - 1;
+  const size_t rows = rowMarks.size() / 2;
+  const size_t cols = colMarks.size() / 2;
+
+  WriteTextRows(context, writer, 1, grid.Top - 1);
+  writer.AddChar(kLineBreak);
+  writer.AddChar(kLineBreak);
+  writer.AddString(kOpenFit + "\\begin{tabular}{" + RuledColumns(pieces, grid, colMarks) + "}");
+  writer.AddString(Rules(pieces, grid.Top, rowMarks[0] - 1, colMarks));
+  writer.AddChar(kLineBreak);
+  for (size_t i = 0; i < rows; ++i) {
+    for (size_t j = 0; j < cols; ++j) {
+      const Rect cell{rowMarks[2 * i], rowMarks[2 * i + 1] - 1, colMarks[2 * j],
+                      colMarks[2 * j + 1] - 1};
+      WriteCell(context, writer, cell, true);
+      if (j + 1 < cols) writer.AddString(" & ");
+    }
+    writer.AddString("\\\\");
+    const int next = i + 1 < rows ? rowMarks[2 * i + 2] - 1 : grid.Bottom;
+    writer.AddString(Rules(pieces, rowMarks[2 * i + 1], next, colMarks));
+    writer.AddChar(kLineBreak);
+  }
+  writer.AddString("\\end{tabular}" + kCloseFit);
+  writer.AddChar(kLineBreak);
+  writer.AddChar(kLineBreak);
+  WriteTextRows(context, writer, grid.Bottom + 1, context.TheBlock.Count());
+}
+
+}  // namespace
+
+bool IsRuleRow(const ConversionContext& context, int row) {
+  const Line* line = context.TheBlock.LineAt(row);
+  if (line == nullptr) return true;
+  for (int col = 1; col <= line->Count(); ++col) {
+    if (!IsRuleOrBlank(context, *line->At(col))) return false;
+  }
+  return true;
+}
+
+bool IsRuleColumn(const ConversionContext& context, int col) {
+  const Block& block = context.TheBlock;
+  for (int row = 1; row <= block.Count(); ++row) {
+    if (!IsRuleOrBlank(context, block.CellAt(row, col))) return false;
+  }
+  return true;
+}
+
+bool LooksLikeTable(const ConversionContext& context) {
+  // One band of content is no table, unless boxes are drawn around it: a
+  // vertical line of two box pieces (a character stands two rows high, so
+  // one row may part them), or a vertical piece among text under or over a
+  // rule (the fields of a record). Rules alone, and the corners that end an
+  // underline, are no box.
+  if (RowBands(context).size() > 2) return true;
+  const Block& block = context.TheBlock;
+  auto arm = [&](int row, int col, Direction d) { return BoxArm(block.CellAt(row, col).Char, d); };
+  // Which rows hold a rule of two pieces or more, found once.
+  std::vector<bool> rules(static_cast<size_t>(block.Count()) + 5, false);
+  for (int row = 1; row <= block.Count(); ++row) {
+    const Line* line = block.LineAt(row);
+    for (int col = 1; line != nullptr && col < line->Count(); ++col) {
+      if (arm(row, col, kRight) && arm(row, col + 1, kLeft)) {
+        rules[static_cast<size_t>(row) + 2] = true;
+        break;
+      }
+    }
+  }
+  auto rule = [&](int row) { return rules[static_cast<size_t>(row) + 2]; };
+  for (int row = 1; row <= block.Count(); ++row) {
+    const Line* line = block.LineAt(row);
+    if (line == nullptr) continue;
+    for (int col = 1; col <= line->Count(); ++col) {
+      if (arm(row, col, kDown) && (arm(row + 1, col, kUp) || arm(row + 2, col, kUp))) return true;
+      const unsigned char c = line->At(col)->Char;
+      if ((c == 0xB3 || c == 0xBA) &&
+          (rule(row - 1) || rule(row - 2) || rule(row + 1) || rule(row + 2))) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+void WriteTable(ConversionContext& context, TexWriter& writer) {
+  const DrawingPieces pieces(context);
+  Grid grid;
+  if (!pieces.HasLines()) {
+    WritePlainTable(context, writer);
+  } else if (FindGrid(pieces, grid)) {
+    WriteRuledTable(context, pieces, grid, writer);
+  } else {
+    WritePicture(context, pieces, writer);
+  }
 }
 
 }  // namespace glymora

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "convert/conversion_fixture.h"
+#include "convert/pictures.h"
 
 namespace glymora::testing {
 namespace {
@@ -30,6 +31,12 @@ std::string Convert(const std::vector<std::string>& lines, std::deque<int> keys)
   return Convert(lines, answers);
 }
 
+// A drawn table as it is written: in a box that shrinks to the text width.
+std::string Drawn(const std::string& columns, const std::string& rows) {
+  return "\r\n\r\n" + kOpenFit + "\\begin{tabular}{" + columns + "}" + rows + "\\end{tabular}" +
+         kCloseFit + "\r\n\r\n";
+}
+
 // Two rows of three cells in a box; the last cell holds a formula, the
 // middle of the second row nothing.
 const std::vector<std::string> kGrid = {
@@ -39,14 +46,11 @@ const std::vector<std::string> kGrid = {
 };
 
 TEST(Tables, AGridAnsweredYesIsATabular) {
-  EXPECT_EQ(Convert(kGrid, {'y'}),
-            "\r\n\r\n"
-            "\\begin{tabular}{lll}\r\n"
-            "a & b & $x$ \\\\\r\n"
-            "d & & f$y$\\\\\r\n"
-            "\\end{tabular}\r\n"
-            "\r\n"
-            "<end>");
+  EXPECT_EQ(Convert(kGrid, {'y'}), Drawn("|l|l|l|",
+                                         "\\hline\r\n"
+                                         "a & b & $x$ \\\\\\hline\r\n"
+                                         "d & & f$y$\\\\\\hline\r\n") +
+                                       "<end>");
 }
 
 TEST(Tables, OtherKeysAreIgnoredAndNoIsTheOrdinaryConversion) {
@@ -81,32 +85,39 @@ TEST(Tables, TheTablesSettingAnswersWithoutAsking) {
 }
 
 TEST(Tables, OneBandOfContentIsNeverOffered) {
-  for (const std::vector<std::string>& lines :
-       std::vector<std::vector<std::string>>{{"\\1a plain line"},
-                                             {"\\+\\7+--+", "\\+\\7|\\1a \\7|", "\\7+--+"},
-                                             {"\\+\\1a b", "\\1c d"}}) {
+  // Unless boxes are drawn around it; an underline's corners are no box.
+  const struct {
+    std::vector<std::string> lines;
+    int reads;
+  } cases[] = {
+      {{"\\1a plain line"}, 0},
+      {{"\\+\\1a b", "\\1c d"}, 0},
+      {{"\\1word", "\\-\\7+--+"}, 0},
+      {{"\\+\\7+--+", "\\+\\7|\\1a \\7|", "\\7+--+"}, 1},
+      {{"\\+\\7-----", "\\7|\\1a \\7|\\1b"}, 1},  // the fields of a record under a rule
+  };
+  for (const auto& c : cases) {
     Answers answers({'y'});
-    Convert(lines, answers);
-    EXPECT_EQ(answers.Reads, 0) << lines[0];
+    Convert(c.lines, answers);
+    EXPECT_EQ(answers.Reads, c.reads) << c.lines[0];
   }
 }
 
 TEST(Tables, BandsMayReachTheFirstAndTheLastRow) {
   // Content in row 1 and in the last row, a blank row between them, and the
-  // columns split by a drawn line.
-  EXPECT_EQ(
-      Convert({"\\+\\1ab\\7|\\1c", "\\+", "\\1de\\7|\\1f"}, {'y'}),
-      "\r\n\r\n\\begin{tabular}{ll}\r\nab & c\\\\\r\nde & f\\\\\r\n\\end{tabular}\r\n\r\n<end>");
+  // columns split by a drawn line: a character stands two rows high, so the
+  // line typed on rows 1 and 3 is unbroken.
+  EXPECT_EQ(Convert({"\\+\\1ab\\7|\\1c", "\\+", "\\1de\\7|\\1f"}, {'y'}),
+            Drawn("l|l", "\r\nab & c\\\\\r\nde & f\\\\\r\n") + "<end>");
 }
 
 TEST(Tables, CellsConvertOnTheirOwnWithoutTheCarriedState) {
   // Mathematics left open by the block before closes before the table (its
   // paragraph break would end the formula), and the cells begin in running
   // text; a font change in a cell opens no group. The blank column 3 parts
-  // the columns, the drawn row 2 the rows.
+  // the columns, the double rule of row 2 the rows.
   EXPECT_EQ(Convert({"\\4z", "\\+\\2it\\1 x", "\\+\\7====", "\\1u"}, {'y'}),
-            "$z$ \r\n\r\n\\begin{tabular}{ll}\r\n\\it it & x\\\\\r\nu & \\\\\r\n"
-            "\\end{tabular}\r\n\r\n<end>");
+            "$z$ " + Drawn("ll", "\r\n\\it it & x\\\\\\hline\\hline\r\nu & \\\\\r\n") + "<end>");
 }
 
 TEST(Tables, EveryLineOfACellIsWritten) {
@@ -118,27 +129,31 @@ TEST(Tables, EveryLineOfACellIsWritten) {
                "\\+\\7+----+------+", "\\+\\7|\\1    \\7|\\4 2    \\7|",
                "\\+\\7|\\1six \\7|\\4x     \\7|", "\\7+----+------+"},
               {'y'}),
-      "\r\n\r\n\\begin{tabular}{ll}\r\none & bee \\\\\r\n"
-      "\\shortstack[l]{thr \\\\ five} & four\\\\\r\nsix & $x^2$ \\\\\r\n"
-      "\\end{tabular}\r\n\r\n<end>");
+      Drawn("|l|l|",
+            "\\hline\r\none & bee \\\\\\hline\r\n"
+            "\\shortstack[l]{thr \\\\ five} & four\\\\\\hline\r\n"
+            "six & $x^2$ \\\\\\hline\r\n") +
+          "<end>");
 }
 
 TEST(Tables, ALineOfACellThatWritesNothingIsLeftOut) {
-  // Font 5's rule character writes nothing here; an empty line ends the stack with "\\\\",
-  // and an empty stack does not compile.
+  // Font 5's rule character writes nothing as text: drawn in the grid under
+  // "ab" it is a rule, no line of the cell; an empty line would end the
+  // stack with "\\\\", and an empty stack does not compile.
   EXPECT_EQ(Convert({"\\+\\7+---+", "\\+\\7|\\1x  \\7|", "\\+\\7+---+", "\\+\\7|\\1ab \\7|",
                      "\\+\\7|\\5 - \\7|", "\\7+---+"},
                     {'y'}),
-            "\r\n\r\n\\begin{tabular}{l}\r\nx \\\\\r\nab \\\\\r\n\\end{tabular}\r\n\r\n<end>");
+            Drawn("|l|", "\\hline\r\nx \\\\\\hline\r\nab\\\\\\hline\\hline\r\n") + "<end>");
 }
 
 TEST(Tables, ACellThatBeginsWithABracketOrAStarIsNoArgumentOfTheLineEnd) {
   // After "\\\\" a "[" would open the length of the line space, "*" make it starred.
-  EXPECT_EQ(Convert({"\\+\\7+---+", "\\+\\7|\\1a  \\7|", "\\+\\7+---+", "\\+\\7|\\1[b]\\7|",
-                     "\\+\\7|\\1*c \\7|", "\\7+---+"},
-                    {'y'}),
-            "\r\n\r\n\\begin{tabular}{l}\r\na \\\\\r\n"
-            "\\shortstack[l]{{}[b]\\\\ {}*c }\\\\\r\n\\end{tabular}\r\n\r\n<end>");
+  EXPECT_EQ(
+      Convert({"\\+\\7+---+", "\\+\\7|\\1a  \\7|", "\\+\\7+---+", "\\+\\7|\\1[b]\\7|",
+               "\\+\\7|\\1*c \\7|", "\\7+---+"},
+              {'y'}),
+      Drawn("|l|", "\\hline\r\na \\\\\\hline\r\n\\shortstack[l]{{}[b]\\\\ {}*c }\\\\\\hline\r\n") +
+          "<end>");
 }
 
 TEST(Tables, RuleRowsAndColumns) {

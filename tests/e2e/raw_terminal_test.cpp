@@ -158,7 +158,7 @@ TEST_F(RawTerminalRun, WithoutAWindowTheTerminalShowsTheBlockBeforeEachWait) {
   EXPECT_EQ(dir.Read(".out").find(rows), dir.Read(".out").rfind(rows));
   ASSERT_EQ(write(master, "\x1B", 1), 1);
   ASSERT_TRUE(WaitFor([&] { return Ended(); }));
-  EXPECT_NE(dir.Read("paper.TeX").find("\\begin{tabular}{ll}"), std::string::npos);
+  EXPECT_NE(dir.Read("paper.TeX").find("\\begin{tabular}{l|l}"), std::string::npos);
 }
 
 TEST_F(RawTerminalRun, EverySignalThatEndsTheRunGivesTheTerminalBackAndKeepsTheOutput) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "convert/conversion_fixture.h"
+#include "convert/pictures.h"
 #include "e2e/run_glymora.h"
 #include "preview/canvas.h"
 
@@ -51,15 +52,19 @@ std::string RunTable(int jobMode, const std::string& keys, RunResult& run) {
 
 TEST(TableQuestion, YesWritesATabularAndNoTheOrdinaryText) {
   RunResult run;
+  // The drawn line between the columns and the rule between the rows.
   EXPECT_EQ(RunTable(2, "ay", run),
             "before \r\n"
-            "\r\n"
-            "\\begin{tabular}{ll}\r\n"
-            "one & six \\\\\r\n"
-            "$x$ & four\\\\\r\n"
-            "\\end{tabular}\r\n"
-            "\r\n"
-            "after <end>");
+            "\r\n" +
+                kOpenFit +
+                "\\begin{tabular}{l|l}\r\n"
+                "one & six \\\\\\hline\r\n"
+                "$x$ & four\\\\\r\n"
+                "\\end{tabular}" +
+                kCloseFit +
+                "\r\n"
+                "\r\n"
+                "after <end>");
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out, kMemoryReport);
   const std::string no = RunTable(2, "aN", run);
@@ -86,8 +91,10 @@ TEST(TableQuestion, JobModeThreeAsksAndWaitsAfterEachBlock) {
   // Escape then ends the run before the last block.
   RunResult run;
   EXPECT_EQ(RunTable(3, "\r\x1By\x1B", run),
-            "before \r\n\r\n\\begin{tabular}{ll}\r\none & six \\\\\r\n$x$ & four\\\\\r\n"
-            "\\end{tabular}\r\n\r\n<end>");
+            "before \r\n\r\n" + kOpenFit +
+                "\\begin{tabular}{l|l}\r\none & six \\\\\\hline\r\n$x$ & four\\\\\r\n"
+                "\\end{tabular}" +
+                kCloseFit + "\r\n\r\n<end>");
   EXPECT_EQ(run.exitCode, 0);
 }
 

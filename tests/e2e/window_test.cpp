@@ -85,9 +85,11 @@ TEST(Window, ShowsTheCanvasAndTakesItsKeys) {
   // Escape ended the run there.
   EXPECT_TRUE(dir.Exists("snaps/paper-block0002.png"));
   EXPECT_FALSE(dir.Exists("snaps/paper-block0003.png"));
-  EXPECT_EQ(dir.Read("paper.TeX"),
-            "one \r\n\r\n\\begin{tabular}{ll}\r\na & b\\\\\r\nc & d\\\\\r\n\\end{tabular}\r\n\r\n"
-            "\\end{document}");
+  EXPECT_EQ(
+      dir.Read("paper.TeX"),
+      "one \r\n\r\n\\noindent{\\setbox0\\hbox{\\begin{tabular}{l|l}\r\na & b\\\\\\hline\r\n"
+      "c & d\\\\\r\n\\end{tabular}}\\ifdim\\wd0>\\linewidth\\ifdefined\\resizebox\\resizebox{%\r\n"
+      "\\linewidth}{!}{\\box0}\\fi\\fi\\box0}\r\n\r\n\\end{document}");
   // The window showed the canvas pixel for pixel.
   const std::vector<uint8_t> shot = ReadRgb((dir / "shot.png").string());
   const std::vector<uint8_t> canvas = ReadRgb((dir / "snaps/paper-block0001.png").string());

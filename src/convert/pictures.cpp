@@ -1,0 +1,279 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+#include "convert/pictures.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "convert/drawing_pieces.h"
+#include "convert/region.h"
+#include "output/tex_writer.h"
+
+namespace glymora {
+
+namespace {
+
+// One column is the picture's unit, 0.6 em: a label set in the text font
+// stays within the columns that it took on the editor's grid. A row, half a
+// text line, is one of them: half the usual line distance of 1.2 em.
+constexpr double kRowHeight = 1.0;
+// How far the two lines of a double rule stand from its middle.
+constexpr double kDoubleGap = 0.15;
+
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  std::string s = text;
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  return s == "-0" ? "0" : s;
+}
+
+std::string Point(double x, double y) {
+  std::string point = "(";
+  point += Number(x);
+  point += ',';
+  point += Number(y);
+  point += ')';
+  return point;
+}
+
+// A straight run of a line: along a row (at y) or a column (at x).
+struct Run {
+  double From, To;
+};
+
+class PictureWriter {
+ public:
+  PictureWriter(ConversionContext& context, const DrawingPieces& pieces)
+      : context_(context), pieces_(pieces) {
+    for (int row = 1; row <= pieces.Rows(); ++row) {
+      for (int col = 1; col <= pieces.Cols(); ++col) {
+        const Piece p = pieces.At(row, col);
+        if (!p.IsPiece && !p.Label) continue;
+        top_ = top_ == 0 ? row : top_;
+        bottom_ = row;
+        right_ = std::max(right_, col);
+      }
+    }
+  }
+
+  void Write(TexWriter& writer) {
+    if (top_ == 0) return;
+    for (int row = top_; row <= bottom_; ++row) {
+      for (int col = 1; col <= right_; ++col) AddPiece(row, col);
+      FindLabels(row);
+    }
+    writer.AddChar(kLineBreak);
+    writer.AddChar(kLineBreak);
+    writer.AddString(kOpenFit + "\\setlength{\\unitlength}{0.6em}%");
+    WidenForLabels(writer);
+    writer.AddChar(kLineBreak);
+    writer.AddString("\\begin{picture}" + Point(right_, (bottom_ - top_ + 1) * kRowHeight));
+    for (const auto& [key, runs] : horizontal_) WriteRuns(writer, key, runs, true);
+    for (const auto& [key, runs] : vertical_) WriteRuns(writer, key, runs, false);
+    for (const std::string& command : others_) {
+      writer.AddChar(kLineBreak);
+      writer.AddString(command);
+    }
+    for (const Label& label : labels_) {
+      writer.AddChar(kLineBreak);
+      writer.AddString("\\put" + Point(label.First - 1, Y(label.Row)) + "{\\makebox(0,0)[l]{");
+      writer.AddText(label.Text);
+      writer.AddString("}}");
+    }
+    writer.AddChar(kLineBreak);
+    writer.AddString("\\end{picture}" + kCloseFit);
+    writer.AddChar(kLineBreak);
+    writer.AddChar(kLineBreak);
+  }
+
+ private:
+  double X(int col) const { return col - 0.5; }  // the middle of a column
+  double Y(int row) const { return (bottom_ - row + 0.5) * kRowHeight; }
+
+  // Where an arm of the cell toward its neighbour ends. A character stands
+  // a whole text line high, two rows: an arm up or down reaches the middle
+  // of the next row, so that pieces typed on every other row still join. An
+  // arm to the side reaches the side of the cell, or the neighbour's middle
+  // when the neighbour is a piece with no arm coming back, so that a line
+  // meets the line or arrow it runs to.
+  double ArmEnd(int row, int col, Direction d) const {
+    if (d == kUp || d == kDown) return Y(row) + (d == kUp ? kRowHeight : -kRowHeight);
+    const int dc = d == kLeft ? -1 : 1;
+    const Piece next = pieces_.At(row, col + dc);
+    const bool into =
+        next.IsPiece && next.Diagonal == 0 && next.Arms[d == kLeft ? kRight : kLeft] == 0;
+    return X(col) + dc * (into ? 1.0 : 0.5);
+  }
+
+  void AddPiece(int row, int col) {
+    const Piece p = pieces_.At(row, col);
+    if (!p.IsPiece) return;
+    for (const Direction d : {kUp, kDown, kLeft, kRight}) {
+      if (p.Arms[d] == 0) continue;
+      const double end = ArmEnd(row, col, d);
+      if (d == kUp || d == kDown) {
+        vertical_[{col, p.Arms[d]}].push_back({std::min(Y(row), end), std::max(Y(row), end)});
+      } else {
+        horizontal_[{row, p.Arms[d]}].push_back({std::min(X(col), end), std::max(X(col), end)});
+      }
+    }
+    if (p.Arrow >= 0) AddArrow(row, col, static_cast<Direction>(p.Arrow));
+    if (p.Diagonal != 0) {
+      // A slash spans a whole text line, two rows, and its column.
+      const double rise = p.Diagonal * kRowHeight;
+      others_.push_back("\\qbezier" + Point(col - 1, Y(row) - rise) + Point(X(col), Y(row)) +
+                        Point(col, Y(row) + rise));
+    }
+  }
+
+  // An arrow head at the side of its cell, or at the middle of the piece it
+  // points into; its shaft runs from the other side. A head that stands on
+  // a line across its way (the side of a box it points into) ends on that
+  // line, its shaft a whole row long or column wide.
+  void AddArrow(int row, int col, Direction d) {
+    const bool vertical = d == kUp || d == kDown;
+    const int sign = d == kUp || d == kRight ? 1 : -1;
+    const bool onLine = vertical ? pieces_.At(row, col - 1).Arms[kRight] != 0 ||
+                                       pieces_.At(row, col + 1).Arms[kLeft] != 0
+                                 : pieces_.At(row - 1, col).Arms[kDown] != 0 ||
+                                       pieces_.At(row + 1, col).Arms[kUp] != 0;
+    const double middle = vertical ? Y(row) : X(col);
+    const double tip = onLine     ? middle
+                       : vertical ? middle + sign * 0.5 * kRowHeight
+                                  : ArmEnd(row, col, d);
+    const double cell = vertical ? kRowHeight : 1.0;
+    const double from = onLine ? tip - sign * cell : middle - sign * 0.5 * cell;
+    static constexpr const char* kSlope[] = {"(0,1)", "(0,-1)", "(-1,0)", "(1,0)"};
+    const std::string start = vertical ? Point(X(col), from) : Point(from, Y(row));
+    others_.push_back("\\put" + start + "{\\vector" + kSlope[d] + "{" +
+                      Number(tip > from ? tip - from : from - tip) + "}}");
+  }
+
+  void WriteRuns(TexWriter& writer, const std::pair<int, int>& key, std::vector<Run> runs,
+                 bool along) {
+    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.From < b.From; });
+    std::vector<Run> joined;
+    for (const Run& run : runs) {
+      if (!joined.empty() && run.From <= joined.back().To + 1e-6) {
+        joined.back().To = std::max(joined.back().To, run.To);
+      } else {
+        joined.push_back(run);
+      }
+    }
+    const double at = along ? Y(key.first) : X(key.first);
+    const std::vector<double> offsets =
+        key.second == 2 ? std::vector<double>{-kDoubleGap, kDoubleGap} : std::vector<double>{0};
+    for (const Run& run : joined) {
+      if (run.To - run.From < 1e-6) continue;
+      for (const double offset : offsets) {
+        writer.AddChar(kLineBreak);
+        const std::string start =
+            along ? Point(run.From, at + offset) : Point(at + offset, run.From);
+        writer.AddString("\\put" + start + (along ? "{\\line(1,0){" : "{\\line(0,1){") +
+                         Number(run.To - run.From) + "}}");
+      }
+    }
+  }
+
+  // The row's labels: runs of text cells, one blank inside a run, more
+  // parting two; each is set with its left end at its first column.
+  void FindLabels(int row) {
+    const size_t firstOfRow = labels_.size();
+    int col = 1;
+    while (col <= right_) {
+      if (!pieces_.At(row, col).Label) {
+        // A piece ends the room of the label before it at its line, in the
+        // middle of its column; a blank cell of a drawing font ends none.
+        if (pieces_.At(row, col).IsPiece && labels_.size() > firstOfRow &&
+            labels_.back().Room == 0) {
+          labels_.back().Room = col - labels_.back().First + 0.3;
+        }
+        ++col;
+        continue;
+      }
+      int last = col;
+      for (int next = col + 1; next <= right_; ++next) {
+        if (pieces_.At(row, next).Label) {
+          last = next;
+        } else if (!(IsBlankCell(context_.TheBlock.CellAt(row, next)) &&
+                     pieces_.At(row, next + 1).Label)) {
+          break;
+        }
+      }
+      // The next label leaves a blank's width before it.
+      if (labels_.size() > firstOfRow && labels_.back().Room == 0) {
+        labels_.back().Room = col - labels_.back().First - 0.5;
+      }
+      if (std::string text = LabelText(row, col, last); !text.empty()) {
+        labels_.push_back({row, col, std::move(text), 0});
+      }
+      col = last + 1;
+    }
+  }
+
+  std::string LabelText(int row, int first, int last) {
+    Region label(Rect{row, row, first, last}, row, context_);
+    label.InTableCell = true;  // no line start, no font groups
+    label.Convert();
+    label.SetMathMode(false);
+    std::string text;
+    for (const char c : label.View()) {
+      if (c == kLineBreak) {
+        text += ' ';
+      } else if (c != kMoveBack && c != kRemoveLast) {
+        text += c;
+      }
+    }
+    const size_t begin = text.find_first_not_of(' ');
+    if (begin == std::string::npos) return "";
+    return text.substr(begin, text.find_last_not_of(' ') + 1 - begin);
+  }
+
+  // The text font is wider than the editor's grid: where a label would run
+  // into the line or the label after it, the unit grows until it fits, and
+  // the whole picture with it (shrunk back to the text width when too wide).
+  void WidenForLabels(TexWriter& writer) {
+    for (const Label& label : labels_) {
+      if (label.Room <= 0) continue;
+      // A line of its own, ended by "%": no blank gets into the box.
+      writer.AddChar(kLineBreak);
+      writer.AddString("\\settowidth{\\dimen0}{");
+      writer.AddText(label.Text);
+      writer.AddString(
+          "}\\dimen0=\\dimexpr\\dimen0*10/" +
+          std::to_string(static_cast<int>(label.Room * 10 + 0.5)) +
+          "\\relax\\ifdim\\dimen0>\\unitlength\\setlength{\\unitlength}{\\dimen0}\\fi%");
+    }
+  }
+
+  struct Label {
+    int Row;
+    int First;
+    std::string Text;
+    double Room;  // the width it has, in columns; 0 when nothing stands after it
+  };
+
+  ConversionContext& context_;
+  const DrawingPieces& pieces_;
+  int top_ = 0;
+  int bottom_ = 0;
+  int right_ = 0;
+  // By row (column) and single or double: the runs of lines along it.
+  std::map<std::pair<int, int>, std::vector<Run>> horizontal_;
+  std::map<std::pair<int, int>, std::vector<Run>> vertical_;
+  std::vector<std::string> others_;  // arrows and diagonals
+  std::vector<Label> labels_;
+};
+
+}  // namespace
+
+void WritePicture(ConversionContext& context, const DrawingPieces& pieces, TexWriter& writer) {
+  PictureWriter(context, pieces).Write(writer);
+}
+
+}  // namespace glymora
