@@ -52,7 +52,11 @@ TEST(LineJunctions, HalfLinesOfTextWaitForWhatCouldTakeBackTheirLineEnd) {
       {{"\\+\\1   cd", "\\1ab exam-"}, "ab exam cd <end>"},
       {{"\\+\\1   cd", "\\1ab exam-", "\\+\\7+--+", "\\+\\7|\\1a \\7|", "\\+\\7+--+",
         "\\+\\7|\\1b \\7|", "\\7+--+"},
-       "ab exam cd \r\n\r\n\\begin{tabular}{l}\r\na\\\\\r\nb\\\\\r\n\\end{tabular}\r\n\r\n<end>"},
+       "ab exam cd "
+       "\r\n\r\n\\noindent{\\setbox0\\hbox{\\begin{tabular}{|l|}"
+       "\\hline\r\na\\\\\\hline\r\nb\\\\\\hline\r\n"
+       "\\end{tabular}}\\ifdim\\wd0>\\linewidth\\ifdefined\\resizebox\\resizebox{\\linewidth}{!}{"
+       "\\box0}\\fi\\fi\\box0}\r\n\r\n<end>"},
   };
   for (const auto& [lines, tex] : cases) EXPECT_EQ(Convert(lines), tex) << lines[1];
 }
@@ -70,11 +74,14 @@ TEST(LineJunctions, ADisplayGoesOnOnlyWhileItsCloseIsHeldBack) {
 TEST(LineJunctions, ADisplayLineAfterATableOpensADisplayOfItsOwn) {
   // Taking back the close of the display before the table would take the
   // table's end instead.
-  EXPECT_EQ(
-      Convert({"\\4      x=1", "\\+\\7+--+", "\\+\\7|\\1a \\7|", "\\+\\7+--+", "\\+\\7|\\1b \\7|",
-               "\\7+--+", "\\4      y=2"}),
-      "\r\n\\[x=1 \r\n\\]\r\n\r\n\\begin{tabular}{l}\r\na\\\\\r\nb\\\\\r\n\\end{tabular}\r\n\r\n"
-      "\\[y=2 \r\n\\]\r\n<end>");
+  EXPECT_EQ(Convert({"\\4      x=1", "\\+\\7+--+", "\\+\\7|\\1a \\7|", "\\+\\7+--+",
+                     "\\+\\7|\\1b \\7|", "\\7+--+", "\\4      y=2"}),
+            "\r\n\\[x=1 "
+            "\r\n\\]\r\n\r\n\\noindent{\\setbox0\\hbox{\\begin{tabular}{|l|}"
+            "\\hline\r\na\\\\\\hline\r\nb\\\\\\hline\r\n"
+            "\\end{tabular}}\\ifdim\\wd0>\\linewidth\\ifdefined\\resizebox\\resizebox{\\linewidth}{"
+            "!}{\\box0}\\fi\\fi\\box0}\r\n\r\n"
+            "\\[y=2 \r\n\\]\r\n<end>");
 }
 
 TEST(LineJunctions, ALetterNeverLengthensAControlWord) {

@@ -37,7 +37,11 @@ TEST(LineJunctionsCompile, TextSurvivesWhereLinesMeet) {
       // A display line after a table.
       {{"\\3      x=1", "\\+\\4+--+", "\\+\\4|\\1a \\4|", "\\+\\4+--+", "\\+\\4|\\1b \\4|",
         "\\4+--+", "\\3      y=2"},
-       "\r\n\\[x=1 \r\n\\]\r\n\r\n\\begin{tabular}{l}\r\na\\\\\r\nb\\\\\r\n\\end{tabular}\r\n\r\n"
+       "\r\n\\[x=1 "
+       "\r\n\\]\r\n\r\n\\noindent{\\setbox0\\hbox{\\begin{tabular}{|l|}"
+       "\\hline\r\na\\\\\\hline\r\nb\\\\\\hline\r\n"
+       "\\end{tabular}}\\ifdim\\wd0>\\linewidth\\ifdefined\\resizebox\\resizebox{%\r\n\\linewidth}{"
+       "!}{\\box0}\\fi\\fi\\box0}\r\n\r\n"
        "\\[y=2 \r\n\\]\r\n"},
   };
   for (const auto& [lines, body] : cases) {

@@ -216,7 +216,8 @@ TEST(Window, TheTableQuestionStaysInViewAndTheTitleSaysItWaits) {
   EXPECT_EQ(dir.Read(".title"), "Glymora: paper.chi, block 1, lines 3-32: table? y/n\n");
   // A space is no answer: the question still waited.
   EXPECT_EQ(dir.Read(".still"), dir.Read(".title"));
-  EXPECT_NE(dir.Read("paper.TeX").find("\\begin{tabular}{ll}"), std::string::npos);
+  EXPECT_NE(dir.Read("paper.TeX").find("\\begin{tabular}{l|l}"), std::string::npos)
+      << dir.Read("paper.TeX");
   // Scrolled to the end, the window shows the bottom screenful of the canvas
   // under the top rows, where the question stands in light grey.
   const std::vector<uint8_t> first = ReadRgb((dir / "snaps/paper-block0001.png").string());
