@@ -15,14 +15,14 @@
 
 #include "core/dos_path.h"
 #include "core/warning.h"
-#include "driver/options.h"
+#include "driver/exit_codes.h"
 
 namespace glymora {
 
 namespace {
 
 // A child ends with this code when it converted its document with warnings.
-constexpr int kWarned = kStrictExit;
+constexpr int kWarned = kExitStrict;
 
 bool IsChiName(const std::string& name) {
   if (name.size() < 4) return false;
@@ -44,11 +44,6 @@ struct Outcome {
   int Code = 0;
   std::string Messages;
 };
-
-void WriteError(const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fflush(stderr);
-}
 
 // In the child: nobody can answer a question or press a key, and what it
 // prints goes to the parent.
@@ -100,7 +95,7 @@ int Reap(pid_t pid) {
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   if (WIFEXITED(status)) return WEXITSTATUS(status);
-  return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  return kExitSignalBase + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
 // The reason of a failure: the last line the document printed.
@@ -170,16 +165,16 @@ int RunBatch(const std::vector<DocumentRun>& runs, const BatchSettings& settings
       Outcome& outcome = outcomes[child.Index];
       outcome = {Reap(child.Pid), std::move(child.Messages)};
       ++done;
-      if (settings.Progress) WriteError("\r\033[K");
-      WriteError(outcome.Messages);
+      if (settings.Progress) WriteStandardError("\r\033[K");
+      WriteStandardError(outcome.Messages);
       if (settings.Progress) {
-        WriteError(std::to_string(done) + "/" + std::to_string(runs.size()) + " " +
-                   std::string(FilePart(runs[child.Index].Document)));
+        WriteStandardError(std::to_string(done) + "/" + std::to_string(runs.size()) + " " +
+                           std::string(FilePart(runs[child.Index].Document)));
       }
       active.erase(active.begin() + static_cast<std::ptrdiff_t>(i));
     }
   }
-  if (settings.Progress) WriteError("\r\033[K");
+  if (settings.Progress) WriteStandardError("\r\033[K");
 
   size_t converted = 0, warned = 0, failed = 0;
   int worstFailure = 0;
@@ -199,9 +194,9 @@ int RunBatch(const std::vector<DocumentRun>& runs, const BatchSettings& settings
     if (Failed(outcomes[i].Code))
       summary += "  " + runs[i].Document + ": " + Reason(outcomes[i]) + "\n";
   }
-  WriteError(summary);
+  WriteStandardError(summary);
   if (worstFailure != 0) return worstFailure;
-  return settings.Strict && warned > 0 ? kStrictExit : 0;
+  return settings.Strict && warned > 0 ? kExitStrict : kExitDone;
 }
 
 }  // namespace glymora

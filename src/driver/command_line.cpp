@@ -15,6 +15,7 @@
 #include "driver/batch.h"
 #include "driver/converter.h"
 #include "driver/document_run.h"
+#include "driver/exit_codes.h"
 #include "preview/console.h"
 #include "preview/graphics.h"
 #include "preview/keyboard.h"
@@ -36,27 +37,20 @@ int RunOne(const DocumentRun& run, bool window, bool report, bool strict, Memory
   const int64_t startAllocated = allocated();
   const int code = ConvertDocument(run);
   TheGraphics().LeaveGraphics();
-  if (code != 0) return code;
+  if (code != kExitDone) return code;
   if (report) {
     // A closed standard output is a failed write like any other.
     const int error =
         ConsoleWriteLine("Not remouved memory: " + std::to_string(allocated() - startAllocated));
     if (error != 0) return error;
   }
-  return strict && WarningCount() > 0 ? kStrictExit : 0;
+  return strict && WarningCount() > 0 ? kExitStrict : kExitDone;
 }
 
 int Misuse(const std::string& message) {
-  ConsoleError("glymora: " + message);
-  ConsoleError(kHelpHint);
-  return kUsageExit;
-}
-
-// Where the document's output goes, as the batch compares them.
-std::string OutputOf(const DocumentRun& run) {
-  if (!run.Output.empty()) return run.Output;
-  return std::string(DirectoryPart(ResolveDosPath(run.Document))) +
-         std::string(FilePart(OutputName(run.Document)));
+  PrintMessage(message);
+  WriteStandardError(std::string(kHelpHint) + "\n");
+  return kExitUsage;
 }
 
 }  // namespace
@@ -81,8 +75,8 @@ int RunPlainCommandLine(int argc, char** argv, MemoryCounter allocated) {
 
 int RunWithOptions(const Options& options, MemoryCounter allocated) {
   switch (options.What) {
-    case Options::Action::kHelp: std::fputs(HelpText(), stdout); return 0;
-    case Options::Action::kVersion: std::puts(VersionText().c_str()); return 0;
+    case Options::Action::kHelp: std::fputs(HelpText(), stdout); return kExitDone;
+    case Options::Action::kVersion: std::puts(VersionText().c_str()); return kExitDone;
     case Options::Action::kMisuse: return Misuse(options.Misuse);
     case Options::Action::kConvert: break;
   }
@@ -90,7 +84,7 @@ int RunWithOptions(const Options& options, MemoryCounter allocated) {
     try {
       TextFileReader::Open(ResolveDosPath(options.Config));
     } catch (const IoError& error) {
-      ConsoleError(std::string("glymora: ") + error.what());
+      PrintMessage(error.what());
       return error.ErrorNumber();
     }
   }
@@ -98,7 +92,7 @@ int RunWithOptions(const Options& options, MemoryCounter allocated) {
   const bool batch =
       options.Documents.size() > 1 || documents.size() != 1 || documents[0] != options.Documents[0];
   if (documents.empty()) {
-    ConsoleError("glymora: no documents to convert");
+    PrintMessage("no documents to convert");
     return ENOENT;
   }
   if (batch && !options.Output.empty()) {
@@ -108,7 +102,7 @@ int RunWithOptions(const Options& options, MemoryCounter allocated) {
     std::error_code error;
     std::filesystem::create_directories(ResolveDosPath(options.OutputDir), error);
     if (error) {
-      ConsoleError("glymora: cannot create '" + options.OutputDir + "': " + error.message());
+      PrintMessage("cannot create '" + options.OutputDir + "': " + error.message());
       return error.value();
     }
   }
@@ -116,12 +110,9 @@ int RunWithOptions(const Options& options, MemoryCounter allocated) {
   for (const std::string& document : documents) {
     DocumentRun run;
     run.Document = document;
-    run.Output = options.Output;
-    if (!options.OutputDir.empty()) {
-      const std::string dir = ResolveDosPath(options.OutputDir);
-      run.Output =
-          dir + (dir.back() == '/' ? "" : "/") + std::string(FilePart(OutputName(document)));
-    }
+    run.Output = options.OutputDir.empty()
+                     ? options.Output
+                     : OutputPath(document, "", ResolveDosPath(options.OutputDir));
     run.Config = options.Config;
     run.SearchConfig = options.Config.empty();
     run.Tables = options.Tables;
@@ -134,7 +125,7 @@ int RunWithOptions(const Options& options, MemoryCounter allocated) {
   // Two documents writing one file at once would leave either's text, or both.
   std::map<std::string, std::string> writers;
   for (const DocumentRun& run : runs) {
-    const auto [place, added] = writers.emplace(OutputOf(run), run.Document);
+    const auto [place, added] = writers.emplace(OutputPath(run.Document, run.Output), run.Document);
     if (!added) {
       return Misuse("'" + place->second + "' and '" + run.Document + "' would both write '" +
                     place->first + "'");
@@ -146,7 +137,7 @@ int RunWithOptions(const Options& options, MemoryCounter allocated) {
   settings.Progress = !options.Quiet && ::isatty(STDERR_FILENO) == 1;
   settings.Strict = options.Strict;
   const int code = RunBatch(runs, settings);
-  if (code == 0 && options.Strict && WarningCount() > 0) return kStrictExit;
+  if (code == kExitDone && options.Strict && WarningCount() > 0) return kExitStrict;
   return code;
 }
 

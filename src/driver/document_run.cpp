@@ -18,6 +18,7 @@
 #include "core/text.h"
 #include "core/warning.h"
 #include "driver/converter.h"
+#include "driver/exit_codes.h"
 #include "output/preamble_sink.h"
 #include "preview/console.h"
 
@@ -131,19 +132,19 @@ int ConvertDocument(const DocumentRun& run) {
     converter.Unattended = run.Unattended;
     converter.Run();
   } catch (const IoError& error) {
-    ConsoleError(std::string("glymora: ") + error.what());
+    PrintMessage(error.what());
     return error.ErrorNumber();
   } catch (const Refusal& error) {
-    ConsoleError(std::string("glymora: ") + error.what());
-    return 1;
+    PrintMessage(error.what());
+    return kExitRefused;
   } catch (const std::bad_alloc&) {
     // A block is held whole while it is converted: one too large for the
     // memory there is ends the run with the system's error number.
-    ConsoleError("glymora: out of memory");
-    return ENOMEM;
+    PrintMessage("out of memory");
+    return kExitOutOfMemory;
   }
   if (!missing.empty()) Warn(missing);
-  return 0;
+  return kExitDone;
 }
 
 }  // namespace glymora

@@ -9,11 +9,6 @@
 
 namespace glymora {
 
-// Exit code of a command line that the program cannot follow.
-inline constexpr int kUsageExit = 64;
-// Exit code of a run that gave a warning under --strict.
-inline constexpr int kStrictExit = 3;
-
 // What the options ask for; what is not given keeps the configuration's word.
 struct Options {
   enum class Action { kConvert, kHelp, kVersion, kMisuse };

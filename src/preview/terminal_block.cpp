@@ -8,6 +8,7 @@
 
 #include "config/font_table.h"
 #include "core/cp866.h"
+#include "core/warning.h"
 #include "document/block.h"
 #include "preview/console.h"
 #include "preview/graphics.h"
@@ -57,7 +58,7 @@ void TerminalBlock::Show(const Block& block, const FontTable& fonts, const Block
   if (shownBlock_ != place.Number) {
     shownBlock_ = place.Number;
     const std::string rows = Rows(block, fonts, place.FirstLine, ConsoleIsUtf8());
-    std::fwrite(rows.data(), 1, rows.size(), stderr);
+    WriteStandardError(rows);
   }
   std::string status = PlaceText(place);
   if (!hint.empty()) status += ": " + std::string(hint);
