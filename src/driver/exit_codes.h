@@ -18,4 +18,8 @@ inline constexpr int kExitUsage = 64;  // the command line was misused
 // A document of a batch whose process ended by a signal: this plus the signal.
 inline constexpr int kExitSignalBase = 128;
 
+// The codes that the help, the README and the manual page each name.
+inline constexpr int kDescribedExitCodes[] = {kExitDone, kExitRefused, kExitStrict,
+                                              kExitOutOfMemory, kExitUsage};
+
 }  // namespace glymora

@@ -33,6 +33,14 @@ bool HasOptions(int argc, char** argv);
 
 Options ParseOptions(int argc, char** argv);
 
+// The options the parser knows: the help, the README and the manual page
+// must name each of them.
+struct KnownOption {
+  std::string Long;   // without the "--"
+  char Short = '\0';  // none: '\0'
+};
+std::vector<KnownOption> KnownOptions();
+
 // The help of --help, and the line that points to it after a misuse.
 const char* HelpText();
 inline constexpr const char* kHelpHint = "Try 'glymora --help' for more information.";
