@@ -84,6 +84,7 @@ const ColumnFacts& ConversionContext::Columns() {
     bits->Reset(rows, cols);
   }
   facts.SignKey.Reset(rows, cols, signs.SomeItemStartsWith(' '));
+  facts.BlankSignKey = signs.SomeItemStartsWith(' ');
   // The keys of the signs are numbered by the configuration: a table per
   // key, sized when the block holds that key (most hold few).
   facts.Pieces.resize(static_cast<size_t>(signs.KeyCount()));
@@ -101,7 +102,10 @@ namespace {
 void SetCellFacts(ColumnFacts& facts, const SymbolList& signs, int rows, int cols, int row, int col,
                   const Cell& cell) {
   if (!IsBlankCell(cell)) facts.NonBlank.Set(row, col);
-  if (signs.SomeItemStartsWith(cell.Char)) facts.SignKey.Set(row, col);
+  if (signs.SomeItemStartsWith(cell.Char)) {
+    facts.SignKey.Set(row, col);
+    facts.BlankSignKey |= IsBlankCell(cell);
+  }
   if (const int key = signs.KeyIndex(cell.Char); key >= 0) {
     ColumnBits& piece = facts.Pieces[static_cast<size_t>(key)];
     if (piece.Empty()) piece.Reset(rows, cols);

@@ -63,7 +63,17 @@ class ColumnBits {
   // or 0.
   int First(int col, int top, int bottom) const;
   int Last(int col, int top, int bottom) const;
-  bool Any(int col, int top, int bottom) const { return First(col, top, bottom) != 0; }
+  // Inline, with the rows of one word read at once: the Region loop asks it
+  // of every column.
+  bool Any(int col, int top, int bottom) const {
+    if (col < 1 || col > cols_) return outside_ && top <= bottom;
+    top = std::max(top, 1);
+    bottom = std::min(bottom, rows_);
+    if (top > bottom) return false;
+    if (top / 64 != bottom / 64) return First(col, top, bottom) != 0;
+    const uint64_t range = (~uint64_t{0} >> (63 - bottom % 64)) & (~uint64_t{0} << (top % 64));
+    return (bits_[Word(col, top)] & range) != 0;
+  }
   bool Has(int row, int col) const {
     if (row < 1 || row > rows_ || col < 1 || col > cols_) return outside_;
     return ((bits_[Word(col, row)] >> (row % 64)) & 1) != 0;
@@ -99,6 +109,9 @@ class ColumnBits {
 struct ColumnFacts {
   ColumnBits NonBlank;
   ColumnBits SignKey;  // the first key of a "brac" or "sign" item
+  // Some blank cell, a missing one included, may have had a SignKey bit:
+  // without one, only the non-blank cells of a column can start a sign.
+  bool BlankSignKey = false;
   // For each key of a "brac" or "sign" item, by its number in the sign
   // list (SymbolList::KeyIndex), where it stands.
   std::vector<ColumnBits> Pieces;

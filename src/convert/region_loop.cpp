@@ -78,9 +78,11 @@ bool Region::IsPlainColumn(int col, const Cell& base) {
   if (IsRadicalCell(base)) return false;                                    // ConvertRadical
   if (Context.Config.WideList.SomeItemStartsWith(base.Char)) return false;  // ConvertWideSymbol
   const ColumnFacts& facts = Columns();
-  // ConvertColumnSymbol: a sign starts in the column (in a blank cell too,
-  // where a space starts a sign).
-  return facts.NonBlank.OnlyRow(col, Top, Bottom, BaseRow) && !facts.SignKey.Any(col, Top, Bottom);
+  if (!facts.NonBlank.OnlyRow(col, Top, Bottom, BaseRow)) return false;
+  // ConvertColumnSymbol: a sign starts in the column, in its one non-blank
+  // cell unless a blank cell of the block may start one.
+  return facts.BlankSignKey ? !facts.SignKey.Any(col, Top, Bottom)
+                            : !facts.SignKey.Has(BaseRow, col);
 }
 
 // A blank on the base row, with the scripts standing above and below it.
