@@ -15,7 +15,7 @@ void MapKeys(const FontTable& fonts, Block& block, const UnmappedKeySink& unmapp
       // A cell of a font that no FontMap describes stays as it was read.
       const FontMap* map = fonts.Slot(cell.Font);
       if (map == nullptr) {
-        skip = cell.Font == 0 && cell.Char == kFootnoteMark;
+        skip = IsFootnoteMarkCell(cell);
         continue;
       }
       const unsigned char key = cell.Char;
@@ -29,7 +29,7 @@ void MapKeys(const FontTable& fonts, Block& block, const UnmappedKeySink& unmapp
         cell.Mapped = true;
         cell.Char = screen;
       }
-      skip = cell.Font == 0 && cell.Char == kFootnoteMark;
+      skip = IsFootnoteMarkCell(cell);
     }
   }
 }

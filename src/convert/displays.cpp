@@ -62,12 +62,8 @@ bool Region::FindEquationNumber(int& row, int& openCol, int& closeCol, std::stri
 }
 
 void Region::EraseCells(int fromRow, int toRow, int fromCol, int toCol) {
-  const Cell blank;
   for (int row = fromRow; row <= toRow; ++row) {
-    for (int col = fromCol; col <= toCol; ++col) {
-      Context.TheBlock.PutCell(row, col, blank);
-      Context.CellBlanked(row, col);
-    }
+    for (int col = fromCol; col <= toCol; ++col) Context.BlankCell(row, col);
   }
 }
 

@@ -12,14 +12,13 @@ bool Region::ConvertFootnote(int& col) {
   SkipBlankColumns(marker);
   Cell cell;
   for (int r = Top; r <= Bottom; ++r) {
-    if (!GetCell(r, marker, cell) || cell.Font != 0 || cell.Char != kFootnoteMark) continue;
+    if (!GetCell(r, marker, cell) || !IsFootnoteMarkCell(cell)) continue;
     // The number cell was left unmapped, so its character is still the number
     // plus 32; a missing one reads as a space, footnote 0.
     const auto number = static_cast<int16_t>(CellAt(r, marker + 1).Char - 32);
     // Deleted from its line, the number is never converted as text: the rest
     // of the row moves one column to the left for the whole conversion.
-    if (Line* line = Context.TheBlock.LineAt(r)) line->Delete(marker + 1, 1);
-    Context.CellsMoved();
+    Context.DeleteCell(r, marker + 1);
     // Two line breaks make an empty line, which ends the paragraph and any
     // formula the footnote stands in: one after another, with nothing but
     // blanks between, they share one.

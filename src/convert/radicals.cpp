@@ -16,28 +16,23 @@ struct Bar {
   int End = 0;  // the column after the bar
 };
 
-bool IsBarCell(const Region& region, const Cell& cell) {
-  const FontMap* map = region.MapOf(cell);
-  return !IsBlankCell(cell) && map != nullptr && map->Draw;
-}
-
 // The longest run of drawing-font cells in the rows from..to, each row scanned
 // from the sign's column rightwards; of two equally long runs the upper wins.
 // Row 0 when no row has one.
 Bar FindBar(const Region& region, int from, int to, int signCol) {
   Bar bar;
   Cell cell;
-  const ColumnFacts* facts = region.Columns();
+  const std::vector<int>& lastDrawn = region.Columns().LastDrawn;
   for (int r = from; r <= to; ++r) {
     // A row with no drawing-font cell from the sign on has no bar.
-    if (facts != nullptr && r >= 1 && r < static_cast<int>(facts->LastDrawn.size()) &&
-        facts->LastDrawn[static_cast<size_t>(r)] < signCol) {
+    if (r >= 1 && r < static_cast<int>(lastDrawn.size()) &&
+        lastDrawn[static_cast<size_t>(r)] < signCol) {
       continue;
     }
     int start = 0;
     int j = signCol;
     for (; j <= region.Right && region.GetCell(r, j, cell); ++j) {
-      const bool isBar = IsBarCell(region, cell);
+      const bool isBar = region.Context.IsDrawingCell(cell);
       if (start == 0 && isBar) {
         start = j;
       } else if (start != 0 && !isBar) {
@@ -56,16 +51,9 @@ bool Region::ConvertRadical(int& col) {
   int signCol = col;
   SkipOffBaseColumns(signCol);
   // The lowest sign in the column counts, in whatever font it is.
-  int signRow = 0;
-  Cell cell;
-  if (const ColumnFacts* facts = Columns()) {
-    signRow = facts->Radical.Last(signCol, Top, Bottom);
-  } else {
-    for (int r = Top; r <= Bottom; ++r) {
-      if (GetCell(r, signCol, cell) && cell.Char == kRadicalSign) signRow = r;
-    }
-  }
+  int signRow = Columns().Radical.Last(signCol, Top, Bottom);
   if (signRow == 0) return false;
+  Cell cell;
   while (GetCell(signRow - 2, signCol, cell) && cell.Char == '|') signRow -= 2;
 
   // The index stands above the sign's top, from the loop column up to the sign.

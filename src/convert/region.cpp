@@ -20,7 +20,7 @@ const BlockTriggers& ConversionContext::Triggers() {
     const Cell* cells = line.At(1);  // the line's cells lie one after another
     for (int i = 0; i < line.Count(); ++i) {
       chars.set(cells[i].Char);
-      found.FootnoteMark |= cells[i].Font == 0 && cells[i].Char == kFootnoteMark;
+      found.FootnoteMark |= IsFootnoteMarkCell(cells[i]);
     }
   }
   found.RadicalSign = chars.test(kRadicalSign);
@@ -32,15 +32,16 @@ const BlockTriggers& ConversionContext::Triggers() {
   return found;
 }
 
-void ColumnBits::Reset(int rows, int cols) {
+void ColumnBits::Reset(int rows, int cols, bool outside) {
   rows_ = rows;
   cols_ = cols;
+  outside_ = outside;
   words_ = rows / 64 + 1;
   bits_.assign(static_cast<size_t>(cols + 1) * static_cast<size_t>(words_), 0);
 }
 
 int ColumnBits::First(int col, int top, int bottom) const {
-  if (col < 1 || col > cols_) return 0;
+  if (col < 1 || col > cols_) return outside_ && top <= bottom ? std::max(top, 1) : 0;
   top = std::max(top, 1);
   bottom = std::min(bottom, rows_);
   for (int row = top; row <= bottom;) {
@@ -55,7 +56,7 @@ int ColumnBits::First(int col, int top, int bottom) const {
 }
 
 int ColumnBits::Last(int col, int top, int bottom) const {
-  if (col < 1 || col > cols_) return 0;
+  if (col < 1 || col > cols_) return outside_ && top <= bottom ? bottom : 0;
   top = std::max(top, 1);
   bottom = std::min(bottom, rows_);
   for (int row = bottom; row >= top;) {
@@ -70,65 +71,114 @@ int ColumnBits::Last(int col, int top, int bottom) const {
   return 0;
 }
 
-const ColumnFacts* ConversionContext::Columns() {
-  if (!ColumnsValid) return nullptr;
-  if (FoundColumns) return FoundColumns.get();
+const ColumnFacts& ConversionContext::Columns() {
+  if (FoundColumns) return *FoundColumns;
   FoundColumns = std::make_unique<ColumnFacts>();
   ColumnFacts& facts = *FoundColumns;
   const int rows = TheBlock.Count();
   const int cols = TheBlock.LongestLine();
-  for (ColumnBits* bits :
-       {&facts.NonBlank, &facts.SignKey, &facts.Radical, &facts.OverRule, &facts.UnderRule}) {
+  const SymbolList& signs = Config.SignList;
+  // A missing cell reads as a space: where a space starts a sign, or is one
+  // of its keys, the cells beyond the lines hold it too.
+  for (ColumnBits* bits : {&facts.NonBlank, &facts.Radical, &facts.OverRule, &facts.UnderRule}) {
     bits->Reset(rows, cols);
   }
+  facts.SignKey.Reset(rows, cols, signs.SomeItemStartsWith(' '));
+  facts.BlankSignKey = signs.SomeItemStartsWith(' ');
   // The keys of the signs are numbered by the configuration: a table per
   // key, sized when the block holds that key (most hold few).
-  const SymbolList& signs = Config.SignList;
   facts.Pieces.resize(static_cast<size_t>(signs.KeyCount()));
-  facts.SpaceInSigns = signs.KeyIndex(' ') >= 0;
+  if (const int space = signs.KeyIndex(' '); space >= 0) {
+    facts.Pieces[static_cast<size_t>(space)].Reset(rows, cols, true);
+  }
   facts.LastDrawn.assign(static_cast<size_t>(rows + 1), 0);
-  std::array<bool, kFontSlots + 1> drawn{};
-  for (int font = 0; font <= kFontSlots; ++font) {
-    const FontMap* map = Config.Fonts.Slot(font);
-    drawn[static_cast<size_t>(font)] = map != nullptr && map->Draw;
-  }
-  const auto drawing = [&](const Cell& cell) {
-    return cell.Font <= kFontSlots && drawn[cell.Font] && !IsBlankCell(cell);
-  };
-  const auto underline = [](const Cell& cell) { return IsRuleCell(cell) || cell.Char == '_'; };
-  for (int row = 1; row <= rows; ++row) {
-    const Line& line = *TheBlock.LineAt(row);
-    const int count = line.Count();
-    if (count == 0) continue;
-    const Cell* cells = line.At(1);  // the line's cells lie one after another
-    for (int col = 1; col <= count; ++col) {
-      const Cell& cell = cells[col - 1];
-      if (!IsBlankCell(cell)) facts.NonBlank.Set(row, col);
-      if (signs.SomeItemStartsWith(cell.Char)) facts.SignKey.Set(row, col);
-      if (const int key = signs.KeyIndex(cell.Char); key >= 0) {
-        ColumnBits& piece = facts.Pieces[static_cast<size_t>(key)];
-        if (piece.Empty()) piece.Reset(rows, cols);
-        piece.Set(row, col);
-      }
-      if (cell.Char == kRadicalSign) facts.Radical.Set(row, col);
-      if (drawing(cell)) facts.LastDrawn[static_cast<size_t>(row)] = col;
-      if (col < count) {
-        const Cell& next = cells[col];
-        if (IsRuleCell(cell) && IsRuleCell(next)) facts.OverRule.Set(row, col);
-        if (underline(cell) && underline(next)) facts.UnderRule.Set(row, col);
-      }
-    }
-  }
-  return FoundColumns.get();
+  for (int row = 1; row <= rows; ++row) AddRowFacts(row);
+  return facts;
 }
 
-void ConversionContext::CellBlanked(int row, int col) {
+namespace {
+
+// The bits of one cell that it has on its own, without its neighbours.
+void SetCellFacts(ColumnFacts& facts, const SymbolList& signs, int rows, int cols, int row, int col,
+                  const Cell& cell) {
+  if (!IsBlankCell(cell)) facts.NonBlank.Set(row, col);
+  if (signs.SomeItemStartsWith(cell.Char)) {
+    facts.SignKey.Set(row, col);
+    facts.BlankSignKey |= IsBlankCell(cell);
+  }
+  if (const int key = signs.KeyIndex(cell.Char); key >= 0) {
+    ColumnBits& piece = facts.Pieces[static_cast<size_t>(key)];
+    if (piece.Empty()) piece.Reset(rows, cols);
+    piece.Set(row, col);
+  }
+  if (IsRadicalCell(cell)) facts.Radical.Set(row, col);
+}
+
+}  // namespace
+
+void ConversionContext::AddRowFacts(int row) {
+  ColumnFacts& facts = *FoundColumns;
+  const SymbolList& signs = Config.SignList;
+  const int rows = TheBlock.Count();
+  const int cols = facts.NonBlank.Cols();  // the longest line before any was shortened
+  const Line& line = *TheBlock.LineAt(row);
+  const int count = line.Count();
+  const Cell* cells = count > 0 ? line.At(1) : nullptr;  // the cells lie one after another
+  for (int col = 1; col <= count; ++col) {
+    const Cell& cell = cells[col - 1];
+    SetCellFacts(facts, signs, rows, cols, row, col, cell);
+    if (IsDrawingCell(cell)) facts.LastDrawn[static_cast<size_t>(row)] = col;
+    if (col < count) {
+      const Cell& next = cells[col];
+      if (IsRuleCell(cell) && IsRuleCell(next)) facts.OverRule.Set(row, col);
+      if (IsUnderlineCell(cell) && IsUnderlineCell(next)) facts.UnderRule.Set(row, col);
+    }
+  }
+  if (signs.KeyIndex(' ') < 0) return;
+  for (int col = count + 1; col <= cols; ++col) {
+    SetCellFacts(facts, signs, rows, cols, row, col, Cell{});
+  }
+}
+
+void ConversionContext::DeleteCell(int row, int col) {
+  Line* line = TheBlock.LineAt(row);
+  if (line == nullptr) return;
+  line->Delete(col, 1);
   ++CellChanges;
   if (!FoundColumns) return;
-  // Rule pairs are only ever read again cell by cell: they may stay.
-  for (ColumnBits* bits : {&FoundColumns->NonBlank, &FoundColumns->SignKey, &FoundColumns->Radical})
+  // Every cell right of it has moved: the row is read again.
+  ColumnFacts& facts = *FoundColumns;
+  for (ColumnBits* bits :
+       {&facts.NonBlank, &facts.SignKey, &facts.Radical, &facts.OverRule, &facts.UnderRule}) {
+    bits->ClearRow(row);
+  }
+  for (ColumnBits& bits : facts.Pieces) bits.ClearRow(row);
+  facts.LastDrawn[static_cast<size_t>(row)] = 0;
+  AddRowFacts(row);
+}
+
+void ConversionContext::BlankCell(int row, int col) {
+  const Cell blank;
+  Line* line = TheBlock.LineAt(row);
+  if (line == nullptr || !line->Put(col, blank)) return;
+  ++CellChanges;
+  if (!FoundColumns) return;
+  ColumnFacts& facts = *FoundColumns;
+  for (ColumnBits* bits : {&facts.NonBlank, &facts.SignKey, &facts.Radical}) bits->Clear(row, col);
+  for (ColumnBits& bits : facts.Pieces) bits.Clear(row, col);
+  // A rule pair starts at the cell or at the one before it.
+  for (ColumnBits* bits : {&facts.OverRule, &facts.UnderRule}) {
     bits->Clear(row, col);
-  for (ColumnBits& bits : FoundColumns->Pieces) bits.Clear(row, col);
+    bits->Clear(row, col - 1);
+  }
+  SetCellFacts(facts, Config.SignList, TheBlock.Count(), facts.NonBlank.Cols(), row, col, blank);
+  int& last = facts.LastDrawn[static_cast<size_t>(row)];
+  if (last == col) {
+    // Blanks are made from left to right: the search for the drawing cell
+    // before it passes each cell of a row about once.
+    for (--last; last > 0 && !IsDrawingCell(*line->At(last)); --last) {
+    }
+  }
 }
 
 namespace {
@@ -182,28 +232,14 @@ std::unique_ptr<Region> Region::ConvertTextSubRegion(int baseRow, const Rect& pa
 // The lowest non-blank row of the leftmost column that holds anything.
 int Region::FindBaseRow(const Rect& part) const {
   const auto [top, bottom, left, right] = part;
-  if (const ColumnFacts* facts = Columns()) {
-    for (int col = left; col <= right; ++col) {
-      if (const int row = facts->NonBlank.Last(col, top, bottom); row != 0) return row;
-    }
-    return 0;
-  }
-  Cell cell;
+  const ColumnBits& nonBlank = Columns().NonBlank;
   for (int col = left; col <= right; ++col) {
-    for (int row = bottom; row >= top; --row) {
-      if (GetCell(row, col, cell) && !IsBlankCell(cell)) return row;
-    }
+    if (const int row = nonBlank.Last(col, top, bottom); row != 0) return row;
   }
   return 0;
 }
 
-bool Region::IsBlankColumn(int col) const {
-  if (const ColumnFacts* facts = Columns()) return !facts->NonBlank.Any(col, Top, Bottom);
-  for (int row = Top; row <= Bottom; ++row) {
-    if (!IsBlankCell(CellAt(row, col))) return false;
-  }
-  return true;
-}
+bool Region::IsBlankColumn(int col) const { return !Columns().NonBlank.Any(col, Top, Bottom); }
 
 void Region::SkipBlankColumns(int& col) const {
   while (col <= Right && IsBlankColumn(col)) ++col;
@@ -255,15 +291,10 @@ const SymbolItem* Region::FindColumnSymbol(int top, int bottom, int col, int& fi
 const SymbolItem* Region::SearchColumnSymbol(int top, int bottom, int col, int& firstRow,
                                              int& lastRow) const {
   const SymbolList& signs = Context.Config.SignList;
-  // Most columns hold no piece of any symbol: one pass over the column tells,
-  // since every item needs its first key in it.
-  const ColumnFacts* facts = Columns();
-  if (facts != nullptr && facts->SpaceInSigns) facts = nullptr;
-  bool mayMatch = facts != nullptr && facts->SignKey.Any(col, top, bottom);
-  for (int row = top; facts == nullptr && row <= bottom && !mayMatch; ++row) {
-    mayMatch = signs.SomeItemStartsWith(CellAt(row, col).Char);
-  }
-  if (!mayMatch) return nullptr;
+  // Most columns hold no piece of any symbol: every item needs its first key
+  // in the column.
+  const ColumnFacts& facts = Columns();
+  if (!facts.SignKey.Any(col, top, bottom)) return nullptr;
   for (int k = 1; k <= signs.Count(); ++k) {
     const SymbolItem& item = *signs.At(k);
     const size_t length = item.Keys.Size();
@@ -273,12 +304,11 @@ const SymbolItem* Region::SearchColumnSymbol(int top, int bottom, int col, int& 
     int last = 0;
     // Only the rows that hold the key looked for can match it.
     const auto next = [&](int row) {
-      if (facts == nullptr || i == length) return row;
+      if (i == length) return row;
       const auto key = static_cast<unsigned char>(item.Keys[i]);
-      return facts->Pieces[static_cast<size_t>(signs.KeyIndex(key))].First(col, row, bottom);
+      return facts.Pieces[static_cast<size_t>(signs.KeyIndex(key))].First(col, row, bottom);
     };
-    for (int row = next(top); (facts == nullptr || row != 0) && row <= bottom && i < length;
-         row = next(row + 1)) {
+    for (int row = next(top); row != 0 && row <= bottom && i < length; row = next(row + 1)) {
       const Cell cell = CellAt(row, col);
       if (static_cast<unsigned char>(item.Keys[i]) == cell.Char && MapOf(cell) == item.Font) {
         if (i == 0) first = row;

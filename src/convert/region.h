@@ -29,8 +29,8 @@ struct ConversionNotes {
 
 // Which cells that start a construct the block holds at all, found once per
 // block: a recogniser whose cells are missing returns at once instead of
-// reading columns. A conversion only deletes cells or blanks them, so what
-// is missing stays missing.
+// reading columns. A conversion only deletes cells or blanks them (through
+// ConversionContext), so what is missing stays missing.
 struct BlockTriggers {
   bool FootnoteMark = false;  // the footnote escape's marker cell
   bool RadicalSign = false;
@@ -45,22 +45,38 @@ struct BlockTriggers {
 // property. Tells in a few word reads what a column of a Region holds.
 class ColumnBits {
  public:
-  void Reset(int rows, int cols);
+  // outside: whether the cells beyond the grid (missing ones, which read as
+  // spaces of font 1) have the property.
+  void Reset(int rows, int cols, bool outside = false);
   // Never reset: no bit set, every question answered with none.
   bool Empty() const { return bits_.empty(); }
+  int Cols() const { return cols_; }
   void Set(int row, int col) { bits_[Word(col, row)] |= uint64_t{1} << (row % 64); }
   void Clear(int row, int col) {
     if (row >= 1 && row <= rows_ && col >= 1 && col <= cols_)
       bits_[Word(col, row)] &= ~(uint64_t{1} << (row % 64));
   }
+  void ClearRow(int row) {
+    for (int col = 1; col <= cols_; ++col) Clear(row, col);
+  }
   // The first row from top and the last row up to bottom that has the bit,
   // or 0.
   int First(int col, int top, int bottom) const;
   int Last(int col, int top, int bottom) const;
-  bool Any(int col, int top, int bottom) const { return First(col, top, bottom) != 0; }
+  // Inline, with the rows of one word read at once: the Region loop asks it
+  // of every column.
+  bool Any(int col, int top, int bottom) const {
+    if (col < 1 || col > cols_) return outside_ && top <= bottom;
+    top = std::max(top, 1);
+    bottom = std::min(bottom, rows_);
+    if (top > bottom) return false;
+    if (top / 64 != bottom / 64) return First(col, top, bottom) != 0;
+    const uint64_t range = (~uint64_t{0} >> (63 - bottom % 64)) & (~uint64_t{0} << (top % 64));
+    return (bits_[Word(col, top)] & range) != 0;
+  }
   bool Has(int row, int col) const {
-    return row >= 1 && row <= rows_ && col >= 1 && col <= cols_ &&
-           ((bits_[Word(col, row)] >> (row % 64)) & 1) != 0;
+    if (row < 1 || row > rows_ || col < 1 || col > cols_) return outside_;
+    return ((bits_[Word(col, row)] >> (row % 64)) & 1) != 0;
   }
   // Whether row, from top to bottom, is the one row with the bit; inline for
   // the Region loop, which asks it of every column.
@@ -83,14 +99,19 @@ class ColumnBits {
   int rows_ = 0;
   int cols_ = 0;
   int words_ = 0;
+  bool outside_ = false;
 };
 
-// What each column holds, read once per block. Cells that are missing read
-// as blanks, which none of these marks.
+// What each column holds, read once per block and kept true by the
+// ConversionContext through every change of cells: the recognisers read
+// only these where they would scan whole columns. Each bit is the answer of
+// the cell test of its kind (block.h, SymbolList), missing cells included.
 struct ColumnFacts {
   ColumnBits NonBlank;
-  ColumnBits SignKey;         // the first key of a "brac" or "sign" item
-  bool SpaceInSigns = false;  // a key is a space, which missing cells match too
+  ColumnBits SignKey;  // the first key of a "brac" or "sign" item
+  // Some blank cell, a missing one included, may have had a SignKey bit:
+  // without one, only the non-blank cells of a column can start a sign.
+  bool BlankSignKey = false;
   // For each key of a "brac" or "sign" item, by its number in the sign
   // list (SymbolList::KeyIndex), where it stands.
   std::vector<ColumnBits> Pieces;
@@ -103,27 +124,32 @@ struct ColumnFacts {
 };
 
 // What every Region of one block's conversion reads: the block's cells and
-// the configuration with its fonts and symbol lists.
+// the configuration with its fonts and symbol lists. Cells change only
+// through DeleteCell and BlankCell, which keep the column facts true.
 struct ConversionContext {
   Block& TheBlock;
   const Configuration& Config;
   ConversionNotes* Notes = nullptr;  // none: nothing is noted
   // Found when first asked, once the block's keys are mapped.
   const BlockTriggers& Triggers();
-  // Nullptr once cells have moved between columns (a footnote's number is
-  // deleted from its line): the recognisers then read the cells themselves.
-  const ColumnFacts* Columns();
-  void CellsMoved() {
-    ColumnsValid = false;
-    ++CellChanges;
+  const ColumnFacts& Columns();
+  // Deletes the cell from its line, so that the rest of the row moves one
+  // column to the left.
+  void DeleteCell(int row, int col);
+  // Makes the cell a blank of font 1.
+  void BlankCell(int row, int col);
+  // A cell of a font that draws (bars, rules), which writes nothing.
+  bool IsDrawingCell(const Cell& cell) const {
+    const FontMap* map = Config.Fonts.Slot(cell.Font);
+    return map != nullptr && map->Draw && !IsBlankCell(cell);
   }
-  // The cell was made a blank.
-  void CellBlanked(int row, int col);
 
   std::optional<BlockTriggers> FoundTriggers{};
   std::unique_ptr<ColumnFacts> FoundColumns{};
-  bool ColumnsValid = true;
   int CellChanges = 0;  // answers found before a change of cells are stale
+
+ private:
+  void AddRowFacts(int row);
 };
 
 // A rectangle of rows Top..Bottom and columns Left..Right (inclusive).
@@ -135,9 +161,6 @@ struct Rect {
 // the LaTeX text produced for it. Conversion is recursive: a construct found
 // on the base row has its parts converted as sub-Regions, whose text is
 // spliced into this one's.
-// The square-root sign of code page 866.
-inline constexpr unsigned char kRadicalSign = 0xFB;
-
 class Region final : public CharBuffer, public RunningState {
  public:
   Region(const Rect& rect, int baseRow, ConversionContext& context);
@@ -189,7 +212,7 @@ class Region final : public CharBuffer, public RunningState {
   // no meaning of its own, so none needs to pass AddChar one by one.
   void AppendText(const CharBuffer& part);
   const BlockTriggers& Triggers() const { return Context.Triggers(); }
-  const ColumnFacts* Columns() const { return Context.Columns(); }
+  const ColumnFacts& Columns() const { return Context.Columns(); }
 
   // delimiters.cpp: the limits of a symbol, above and below it.
   void AttachLimits(int symTop, int symBottom, int left, int right);

@@ -67,15 +67,23 @@ void Region::Convert() {
 }
 
 // Most columns of running text hold one character on the base row and
-// nothing above or below it: no recogniser can take such a column unless
-// the character is a rule, a radical sign, a marker or the first key of a
-// symbol, so the loop need not ask them.
+// nothing above or below it, which rules out every recogniser that needs
+// other cells of the column (ConvertOverline, ConvertUnderline, ConvertScripts'
+// scripts). The others can take such a column only when its character is
+// their trigger, one line each below: a new recogniser adds its own, or the
+// loop would never ask it.
 bool Region::IsPlainColumn(int col, const Cell& base) {
-  if (base.Font == 0 || IsBlankCell(base) || IsRuleCell(base)) return false;
-  const ColumnFacts* facts = Columns();
-  if (facts == nullptr || facts->SpaceInSigns) return false;
-  return facts->NonBlank.OnlyRow(col, Top, Bottom, BaseRow) && !facts->SignKey.Has(BaseRow, col) &&
-         !facts->Radical.Has(BaseRow, col) && !Context.Config.WideList.FirstKeys().test(base.Char);
+  if (IsBlankCell(base)) return false;                                      // ConvertScripts
+  if (base.Font == 0) return false;                                         // ConvertFootnote
+  if (IsRuleCell(base)) return false;                                       // ConvertFraction
+  if (IsRadicalCell(base)) return false;                                    // ConvertRadical
+  if (Context.Config.WideList.SomeItemStartsWith(base.Char)) return false;  // ConvertWideSymbol
+  const ColumnFacts& facts = Columns();
+  if (!facts.NonBlank.OnlyRow(col, Top, Bottom, BaseRow)) return false;
+  // ConvertColumnSymbol: a sign starts in the column, in its one non-blank
+  // cell unless a blank cell of the block may start one.
+  return facts.BlankSignKey ? !facts.SignKey.Any(col, Top, Bottom)
+                            : !facts.SignKey.Has(BaseRow, col);
 }
 
 // A blank on the base row, with the scripts standing above and below it.
@@ -84,19 +92,17 @@ bool Region::ConvertScripts(int& col) {
   // Most blanks stand between words with nothing above or below them, up to
   // the next base-row text: both scripts would be empty sub-Regions over the
   // same columns, so their columns are passed without making them.
-  if (const ColumnFacts* facts = Columns()) {
-    int stop = col;
-    SkipOffBaseColumns(stop);
-    int blank = col;
-    while (blank < stop && !facts->NonBlank.Any(blank, Top, Bottom)) ++blank;
-    if (blank == stop) {
-      const int last = stop - 1;
-      const int sup = Top <= BaseRow - 1 && last >= col ? last : col;
-      const int sub = BaseRow + 1 <= Bottom && last >= col ? last : col;
-      if (sup > col || sub > col) AddChar(' ');
-      col = std::max(sup, sub);
-      return true;
-    }
+  int stop = col;
+  SkipOffBaseColumns(stop);
+  int blank = col;
+  while (blank < stop && IsBlankColumn(blank)) ++blank;
+  if (blank == stop) {
+    const int last = stop - 1;
+    const int sup = Top <= BaseRow - 1 && last >= col ? last : col;
+    const int sub = BaseRow + 1 <= Bottom && last >= col ? last : col;
+    if (sup > col || sub > col) AddChar(' ');
+    col = std::max(sup, sub);
+    return true;
   }
   const int sup = ConvertScript(Top, BaseRow - 1, col, '^');
   const int sub = ConvertScript(BaseRow + 1, Bottom, col, '_');

@@ -7,25 +7,22 @@ namespace glymora {
 
 namespace {
 
-// An underline may also be typed as a row of underscores.
-bool IsUnderlineCell(const Cell& cell) { return IsRuleCell(cell) || cell.Char == '_'; }
-
 struct Rule {
   int Row = 0;
   int End = 0;  // the column after the rule
 };
 
 // The longest rule that starts at col in the rows from..to; of two equally
-// long ones the upper stays. With none, End is col. Where the rows that hold
-// two rule cells from col on are known, only those are read: a rule of one
-// cell is never taken.
+// long ones the upper stays. With none, End is col. Only the rows that hold
+// two rule cells from col on are read (pairs): a rule of one cell is never
+// taken.
 template <typename IsRule>
 Rule LongestRule(const Region& region, int from, int to, int col, IsRule isRule,
-                 const ColumnBits* pairs) {
+                 const ColumnBits& pairs) {
   Rule rule{0, col};
   Cell cell;
   for (int r = from; r <= to; ++r) {
-    if (pairs != nullptr && (r = pairs->First(col, r, to)) == 0) break;
+    if ((r = pairs.First(col, r, to)) == 0) break;
     int j = col;
     while (region.GetCell(r, j, cell) && j <= region.Right && isRule(cell)) ++j;
     if (j > rule.End) rule = Rule{r, j};
@@ -50,9 +47,7 @@ void AppendBody(Region& region, const Region& body) {
 bool Region::ConvertOverline(int& col) {
   const int row = BaseRow;
   if (!Triggers().Rule) return false;
-  const ColumnFacts* facts = Columns();
-  const Rule rule =
-      LongestRule(*this, Top, row - 1, col, IsRuleCell, facts ? &facts->OverRule : nullptr);
+  const Rule rule = LongestRule(*this, Top, row - 1, col, IsRuleCell, Columns().OverRule);
   if (col + 1 >= rule.End) return false;
   const std::unique_ptr<Region> body =
       ConvertSubRegion(BaseRow, Rect{rule.Row + 1, Bottom, col, rule.End - 1});
@@ -71,9 +66,7 @@ bool Region::ConvertOverline(int& col) {
 bool Region::ConvertUnderline(int& col) {
   const int row = BaseRow;
   if (!Triggers().Rule && !Triggers().Underscore) return false;
-  const ColumnFacts* facts = Columns();
-  const Rule rule = LongestRule(*this, row + 1, Bottom, col, IsUnderlineCell,
-                                facts ? &facts->UnderRule : nullptr);
+  const Rule rule = LongestRule(*this, row + 1, Bottom, col, IsUnderlineCell, Columns().UnderRule);
   if (col + 1 >= rule.End) return false;
   const Rect part{Top, rule.Row - 1, col, rule.End - 1};
   const std::unique_ptr<Region> body =

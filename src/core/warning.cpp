@@ -13,10 +13,18 @@ std::string* messageTap = nullptr;
 
 }  // namespace
 
+void WriteStandardError(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
+
+void PrintMessage(std::string_view message) {
+  WriteStandardError("glymora: " + std::string(message) + "\n");
+}
+
 void Warn(std::string_view message) {
   const std::string line = "glymora: " + std::string(message) + "\n";
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fflush(stderr);
+  WriteStandardError(line);
   ++warningCount;
   if (messageTap != nullptr) messageTap->append(line);
 }

@@ -6,8 +6,16 @@
 
 namespace glymora {
 
-// A problem the run goes on after: one line "glymora: MESSAGE" on standard
-// error. Warnings are counted so that a caller may make them fail the run.
+// Everything the program writes on standard error goes through here: the
+// text in one write, flushed at once, so that it never waits in a buffer nor
+// mixes with the lines of another process.
+void WriteStandardError(std::string_view text);
+
+// A message: one line "glymora: MESSAGE" on standard error.
+void PrintMessage(std::string_view message);
+
+// A problem the run goes on after: a message, counted so that a caller may
+// make warnings fail the run.
 void Warn(std::string_view message);
 int WarningCount();
 

@@ -37,6 +37,10 @@ struct Cell {
 };
 static_assert(sizeof(Cell) == 4);
 
+// The cell tests below are the one answer to what a cell is: the
+// recognisers and the per-column facts of the conversion both call them, so
+// the two can never disagree.
+
 // A space counts as blank, and so does every marker but the footnote mark.
 inline bool IsBlankCell(const Cell& cell) {
   return cell.Char == ' ' || (cell.Font == 0 && cell.Char != kFootnoteMark);
@@ -44,6 +48,18 @@ inline bool IsBlankCell(const Cell& cell) {
 
 // The single and double horizontal lines of the box-drawing characters.
 inline bool IsRuleCell(const Cell& cell) { return cell.Char == 0xC4 || cell.Char == 0xCD; }
+
+// An underline may also be typed as a row of underscores.
+inline bool IsUnderlineCell(const Cell& cell) { return IsRuleCell(cell) || cell.Char == '_'; }
+
+// The marker cell of the footnote escape; the cell after it holds the number.
+inline bool IsFootnoteMarkCell(const Cell& cell) {
+  return cell.Font == 0 && cell.Char == kFootnoteMark;
+}
+
+// The square-root sign of code page 866, in whatever font it is.
+inline constexpr unsigned char kRadicalSign = 0xFB;
+inline bool IsRadicalCell(const Cell& cell) { return cell.Char == kRadicalSign; }
 
 enum LineKind : uint8_t {
   kJoinedBelow = 0,  // a half line tied to the line below it

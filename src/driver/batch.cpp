@@ -17,6 +17,7 @@
 
 #include "core/dos_path.h"
 #include "core/warning.h"
+#include "driver/exit_codes.h"
 #include "driver/options.h"
 #include "driver/report.h"
 
@@ -25,9 +26,9 @@ namespace glymora {
 namespace {
 
 // A child ends with this code when it converted its document with warnings.
-constexpr int kWarned = kStrictExit;
+constexpr int kWarned = kExitStrict;
 // A document the batch refuses before it starts, as a run alone refuses one.
-constexpr int kRefusedExit = 1;
+constexpr int kRefusedExit = kExitRefused;
 // A document left as it is: its output is newer than it (no exit code).
 constexpr int kUpToDate = -1;
 
@@ -51,11 +52,6 @@ struct Outcome {
   int Code = 0;
   std::string Messages;
 };
-
-void WriteError(const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fflush(stderr);
-}
 
 // In the child: nobody can answer a question or press a key, and what it
 // prints goes to the parent.
@@ -107,7 +103,7 @@ int Reap(pid_t pid) {
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   if (WIFEXITED(status)) return WEXITSTATUS(status);
-  return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  return kExitSignalBase + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
 // The reason of a failure: the last line the document printed, without the
@@ -185,7 +181,7 @@ int RunBatch(const std::vector<DocumentRun>& runs, const BatchSettings& settings
       if (!runs[next].Refused.empty()) {
         // Documents refused together share one message.
         const std::string message = "glymora: " + runs[next].Refused + "\n";
-        if (said.insert(message).second) WriteError(message);
+        if (said.insert(message).second) WriteStandardError(message);
         outcomes[next++] = {kRefusedExit, message};
         ++done;
         continue;
@@ -210,16 +206,16 @@ int RunBatch(const std::vector<DocumentRun>& runs, const BatchSettings& settings
       Outcome& outcome = outcomes[child.Index];
       outcome = {Reap(child.Pid), std::move(child.Messages)};
       ++done;
-      if (settings.Progress) WriteError("\r\033[K");
-      WriteError(FoldPrinted(outcome.Messages));
+      if (settings.Progress) WriteStandardError("\r\033[K");
+      WriteStandardError(FoldPrinted(outcome.Messages));
       if (settings.Progress) {
-        WriteError(FitTerminal(std::to_string(done) + "/" + std::to_string(runs.size()) + " " +
-                               std::string(FilePart(runs[child.Index].Document))));
+        WriteStandardError(FitTerminal(std::to_string(done) + "/" + std::to_string(runs.size()) +
+                                       " " + std::string(FilePart(runs[child.Index].Document))));
       }
       active.erase(active.begin() + static_cast<std::ptrdiff_t>(i));
     }
   }
-  if (settings.Progress) WriteError("\r\033[K");
+  if (settings.Progress) WriteStandardError("\r\033[K");
 
   size_t converted = 0, warned = 0, failed = 0, upToDate = 0;
   int worstFailure = 0;
@@ -247,13 +243,13 @@ int RunBatch(const std::vector<DocumentRun>& runs, const BatchSettings& settings
         ReportOf(runs[i], outcomes[i].Code, outcomes[i].Code == kWarned, outcomes[i].Messages));
   }
   summary += WarnedSummary(report, settings.Report);
-  WriteError(summary);
+  WriteStandardError(summary);
   if (!settings.Report.empty()) {
     const int error = WriteReport(settings.Report, report);
     worstFailure = std::max(worstFailure, error);
   }
   if (worstFailure != 0) return worstFailure;
-  return settings.Strict && warned > 0 ? kStrictExit : 0;
+  return settings.Strict && warned > 0 ? kExitStrict : kExitDone;
 }
 
 }  // namespace glymora

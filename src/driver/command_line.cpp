@@ -18,6 +18,7 @@
 #include "driver/batch.h"
 #include "driver/converter.h"
 #include "driver/document_run.h"
+#include "driver/exit_codes.h"
 #include "driver/report.h"
 #include "preview/console.h"
 #include "preview/graphics.h"
@@ -40,20 +41,20 @@ int RunOne(const DocumentRun& run, bool window, bool report, bool strict, Memory
   const int64_t startAllocated = allocated();
   const int code = ConvertDocument(run);
   TheGraphics().LeaveGraphics();
-  if (code != 0) return code;
+  if (code != kExitDone) return code;
   if (report) {
     // A closed standard output is a failed write like any other.
     const int error =
         ConsoleWriteLine("Not remouved memory: " + std::to_string(allocated() - startAllocated));
     if (error != 0) return error;
   }
-  return strict && WarningCount() > 0 ? kStrictExit : 0;
+  return strict && WarningCount() > 0 ? kExitStrict : kExitDone;
 }
 
 int Misuse(const std::string& message) {
-  ConsoleError("glymora: " + message);
-  ConsoleError(kHelpHint);
-  return kUsageExit;
+  PrintMessage(message);
+  WriteStandardError(std::string(kHelpHint) + "\n");
+  return kExitUsage;
 }
 
 // Two documents writing one file at once would leave either's text, or both:
@@ -110,8 +111,8 @@ int RunPlainCommandLine(int argc, char** argv, MemoryCounter allocated) {
 
 int RunWithOptions(const Options& options, MemoryCounter allocated) {
   switch (options.What) {
-    case Options::Action::kHelp: std::fputs(HelpText(), stdout); return 0;
-    case Options::Action::kVersion: std::puts(VersionText().c_str()); return 0;
+    case Options::Action::kHelp: std::fputs(HelpText(), stdout); return kExitDone;
+    case Options::Action::kVersion: std::puts(VersionText().c_str()); return kExitDone;
     case Options::Action::kMisuse: return Misuse(options.Misuse);
     case Options::Action::kConvert: break;
   }
@@ -119,7 +120,7 @@ int RunWithOptions(const Options& options, MemoryCounter allocated) {
     try {
       TextFileReader::Open(ResolveDosPath(options.Config));
     } catch (const IoError& error) {
-      ConsoleError(std::string("glymora: ") + error.what());
+      PrintMessage(error.what());
       return error.ErrorNumber();
     }
   }
@@ -144,7 +145,7 @@ int RunWithOptions(const Options& options, MemoryCounter allocated) {
     std::error_code error;
     std::filesystem::create_directories(ResolveDosPath(options.OutputDir), error);
     if (error) {
-      ConsoleError("glymora: cannot create '" + options.OutputDir + "': " + error.message());
+      PrintMessage("cannot create '" + options.OutputDir + "': " + error.message());
       return error.value();
     }
   }
@@ -154,13 +155,13 @@ int RunWithOptions(const Options& options, MemoryCounter allocated) {
     run.Document = document.Path;
     run.Output = options.Output;
     if (!options.OutputDir.empty()) {
-      const std::string dir = ResolveDosPath(options.OutputDir);
       // The subfolders of an archive are mirrored, so that its outputs keep apart.
-      run.Output = dir + (dir.back() == '/' ? "" : "/") + document.Subfolder +
-                   std::string(FilePart(OutputName(document.Path)));
+      const std::string dir = ResolveDosPath(options.OutputDir);
+      const std::string mirrored = dir + (dir.back() == '/' ? "" : "/") + document.Subfolder;
+      run.Output = OutputPath(document.Path, "", mirrored);
       if (!document.Subfolder.empty()) {
         std::error_code error;
-        std::filesystem::create_directories(dir + "/" + document.Subfolder, error);
+        std::filesystem::create_directories(mirrored, error);
       }
     }
     run.Config = options.Config;
@@ -174,7 +175,7 @@ int RunWithOptions(const Options& options, MemoryCounter allocated) {
   }
   if (!batch && runs[0].UpToDate) {
     if (!options.Quiet) {
-      ConsoleError("glymora: " + runs[0].Document + ": '" + OutputOf(runs[0]) +
+      PrintMessage(runs[0].Document + ": '" + OutputOf(runs[0]) +
                    "' is newer than the document and its configuration; not converted again");
     }
     return options.Report.empty() ? 0
@@ -189,7 +190,7 @@ int RunWithOptions(const Options& options, MemoryCounter allocated) {
     const int before = WarningCount();
     const int code = RunOne(runs[0], !options.NoWindow, !options.Quiet, options.Strict, allocated);
     SetMessageTap(nullptr);
-    const bool warned = WarningCount() > before && (code == 0 || code == kStrictExit);
+    const bool warned = WarningCount() > before && (code == 0 || code == kExitStrict);
     const int written = WriteReport(options.Report, {ReportOf(runs[0], code, warned, printed)});
     return code != 0 ? code : written;
   }
@@ -201,7 +202,7 @@ int RunWithOptions(const Options& options, MemoryCounter allocated) {
   settings.Strict = options.Strict;
   settings.Report = options.Report;
   const int code = RunBatch(runs, settings);
-  if (code == 0 && options.Strict && WarningCount() > 0) return kStrictExit;
+  if (code == kExitDone && options.Strict && WarningCount() > 0) return kExitStrict;
   return code;
 }
 

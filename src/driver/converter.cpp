@@ -29,6 +29,16 @@ std::string OutputName(std::string_view documentName) {
   return std::string(dir) + std::string(file.substr(0, dot + 1)) + "TeX";
 }
 
+std::string OutputPath(std::string_view documentName, std::string_view outputName,
+                       std::string_view outputDir) {
+  if (!outputName.empty()) return std::string(outputName);
+  const std::string file(FilePart(OutputName(documentName)));
+  if (!outputDir.empty())
+    return std::string(outputDir) + (outputDir.back() == '/' ? "" : "/") + file;
+  // Where the document was found, under the name as typed.
+  return std::string(DirectoryPart(ResolveDosPath(documentName))) + file;
+}
+
 namespace {
 
 constexpr Cp866Literal kTableQuestion = "Это таблица? y/n ";
@@ -47,11 +57,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 DocumentFiles DocumentFiles::Open(std::string_view documentName, const std::string& outputName) {
   const std::string found = ResolveDosPath(documentName);
   TextFileReader input = TextFileReader::Open(found);
-  // The output goes where the document was found, under the name as typed.
-  const std::string output =
-      !outputName.empty()
-          ? outputName
-          : std::string(DirectoryPart(found)) + std::string(FilePart(OutputName(documentName)));
+  const std::string output = OutputPath(documentName, outputName);
   if (output == found || SameFile(output, found)) {
     throw Refusal("'" + found + "' would be replaced by its own output; rename the document");
   }
@@ -83,11 +89,6 @@ std::string Converter::LoadConfiguration(const std::string& fileName) const {
                   "'; rename the configuration or the document");
   }
   return TextFileReader::OpenOrEmpty(found).ReadRest();
-}
-
-void Converter::ReadConfiguration(const std::string& fileName) {
-  ReadConfiguration(
-      TextFileReader::FromMemory(LoadConfiguration(fileName), ResolveDosPath(fileName)));
 }
 
 std::string Converter::Where(int line) const {

@@ -25,6 +25,13 @@ struct ConversionNotes;
 // (".TeX" when it has none); the directory part is kept.
 std::string OutputName(std::string_view documentName);
 
+// Where a document's output is written, the one answer that the run and the
+// batch's check for two documents writing one file both use: outputName
+// when one is given, else the output name in outputDir when that is given,
+// else in the folder where the document was found.
+std::string OutputPath(std::string_view documentName, std::string_view outputName = "",
+                       std::string_view outputDir = "");
+
 // The document, found as MS-DOS would find it, and the LaTeX file created
 // beside it. Throws IoError; refuses an output that would be the document.
 struct DocumentFiles {
@@ -44,9 +51,6 @@ class Converter {
   Converter& operator=(const Converter&) = delete;
   ~Converter();
 
-  // A missing configuration file leaves every default; one that cannot be
-  // read throws IoError, and one that is the output is refused.
-  void ReadConfiguration(const std::string& fileName);
   // The configuration file's bytes, read once (it may be a pipe); none for a
   // missing file. Refuses a configuration that the output would replace.
   std::string LoadConfiguration(const std::string& fileName) const;

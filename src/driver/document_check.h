@@ -6,9 +6,6 @@
 
 namespace glymora {
 
-// Exit code of a file refused because it is no ChiWriter document.
-inline constexpr int kNotDocumentExit = 65;
-
 // What a look at a file says about it before it is converted.
 struct DocumentCheck {
   bool Refused = false;

@@ -19,6 +19,7 @@
 #include "core/warning.h"
 #include "driver/converter.h"
 #include "driver/document_check.h"
+#include "driver/exit_codes.h"
 #include "output/preamble_sink.h"
 #include "preview/console.h"
 
@@ -117,19 +118,15 @@ std::string ChooseConfiguration(const DocumentRun& run, std::string& missing) {
 }
 
 // The one line that says why the run failed, also for a report.
-int Failure(const std::string& line, int code) {
-  ConsoleError(line);
-  TapMessage(line);
+int Failure(const std::string& message, int code) {
+  PrintMessage(message);
+  TapMessage("glymora: " + message);
   return code;
 }
 
 }  // namespace
 
-std::string OutputOf(const DocumentRun& run) {
-  if (!run.Output.empty()) return run.Output;
-  return std::string(DirectoryPart(ResolveDosPath(run.Document))) +
-         std::string(FilePart(OutputName(run.Document)));
-}
+std::string OutputOf(const DocumentRun& run) { return OutputPath(run.Document, run.Output); }
 
 int ConvertDocument(const DocumentRun& run) {
   // Said when the run has ended well; a failure's own message is the news.
@@ -139,8 +136,7 @@ int ConvertDocument(const DocumentRun& run) {
                                   ? CheckDocument(ResolveDosPath(run.Document), run.Document)
                                   : DocumentCheck{};
   if (check.Refused) {
-    return Failure("glymora: " + run.Document + ": not a ChiWriter document: " + check.Reason,
-                   kNotDocumentExit);
+    return Failure(run.Document + ": not a ChiWriter document: " + check.Reason, kExitNotDocument);
   }
   for (const std::string& note : check.Notes) Warn(note);
   try {
@@ -154,16 +150,16 @@ int ConvertDocument(const DocumentRun& run) {
     converter.Unattended = run.Unattended;
     converter.Run();
   } catch (const IoError& error) {
-    return Failure(std::string("glymora: ") + error.what(), error.ErrorNumber());
+    return Failure(error.what(), error.ErrorNumber());
   } catch (const Refusal& error) {
-    return Failure(std::string("glymora: ") + error.what(), 1);
+    return Failure(error.what(), kExitRefused);
   } catch (const std::bad_alloc&) {
     // A block is held whole while it is converted: one too large for the
     // memory there is ends the run with the system's error number.
-    return Failure("glymora: out of memory", ENOMEM);
+    return Failure("out of memory", kExitOutOfMemory);
   }
   if (!missing.empty()) Warn(missing);
-  return 0;
+  return kExitDone;
 }
 
 }  // namespace glymora

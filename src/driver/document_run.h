@@ -24,8 +24,8 @@ struct DocumentRun {
 };
 
 // Converts the document. A failure is reported in one line on standard
-// error; gives the exit code: 0, 1 refused, ENOMEM, or the system's error
-// number of the file that failed.
+// error; gives the exit code (exit_codes.h): done, refused, out of memory,
+// or the system's error number of the file that failed.
 int ConvertDocument(const DocumentRun& run);
 
 // Where the document's output goes.

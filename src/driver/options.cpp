@@ -12,6 +12,8 @@ namespace {
 
 enum LongOnly { kTables = 256, kNoWindow, kEncoding, kStrict, kReport };
 
+constexpr const char* kShortOptions = ":hVc:o:d:j:qru";
+
 constexpr option kLongOptions[] = {
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
@@ -66,7 +68,7 @@ Options ParseOptions(int argc, char** argv) {
   opterr = 0;
   optind = 0;  // a fresh scan, also when called again
   for (;;) {
-    const int c = getopt_long(argc, argv, ":hVc:o:d:j:qru", kLongOptions, nullptr);
+    const int c = getopt_long(argc, argv, kShortOptions, kLongOptions, nullptr);
     if (c == -1) break;
     const std::string value = optarg != nullptr ? optarg : "";
     switch (c) {
@@ -121,6 +123,16 @@ Options ParseOptions(int argc, char** argv) {
     return Misused("--output and --output-dir exclude each other");
   }
   return options;
+}
+
+std::vector<KnownOption> KnownOptions() {
+  std::vector<KnownOption> names;
+  for (const option& o : kLongOptions) {
+    if (o.name == nullptr) break;
+    const bool hasShort = o.val < kTables && std::strchr(kShortOptions, o.val) != nullptr;
+    names.push_back(KnownOption{o.name, hasShort ? static_cast<char>(o.val) : '\0'});
+  }
+  return names;
 }
 
 const char* HelpText() {

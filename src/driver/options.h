@@ -9,11 +9,6 @@
 
 namespace glymora {
 
-// Exit code of a command line that the program cannot follow.
-inline constexpr int kUsageExit = 64;
-// Exit code of a run that gave a warning under --strict.
-inline constexpr int kStrictExit = 3;
-
 // What the options ask for; what is not given keeps the configuration's word.
 struct Options {
   enum class Action { kConvert, kHelp, kVersion, kMisuse };
@@ -40,6 +35,14 @@ struct Options {
 bool HasOptions(int argc, char** argv);
 
 Options ParseOptions(int argc, char** argv);
+
+// The options the parser knows: the help, the README and the manual page
+// must name each of them.
+struct KnownOption {
+  std::string Long;   // without the "--"
+  char Short = '\0';  // none: '\0'
+};
+std::vector<KnownOption> KnownOptions();
 
 // The help of --help, and the line that points to it after a misuse.
 const char* HelpText();

@@ -16,8 +16,8 @@
 #include "core/dos_path.h"
 #include "core/io_error.h"
 #include "core/text_file.h"
+#include "core/warning.h"
 #include "driver/converter.h"
-#include "preview/console.h"
 
 namespace glymora {
 
@@ -576,7 +576,7 @@ int WriteReport(const std::string& path, const std::vector<ReportDocument>& docu
     if (error != 0) std::remove(temporary.c_str());
   }
   if (error != 0) {
-    ConsoleError("glymora: cannot write the report '" + path + "': " + std::strerror(error));
+    PrintMessage("cannot write the report '" + path + "': " + std::strerror(error));
   }
   return error;
 }

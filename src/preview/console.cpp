@@ -11,6 +11,7 @@
 
 #include "core/cp866.h"
 #include "core/io_error.h"
+#include "core/warning.h"
 
 namespace glymora {
 
@@ -50,20 +51,10 @@ int ConsoleWriteLine(std::string_view cp866) {
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
   const int error = errno != 0 ? errno : EIO;
   std::clearerr(stdout);
-  ConsoleError(std::string("glymora: ") + IoError(error, "standard output", "write").what());
+  PrintMessage(IoError(error, "standard output", "write").what());
   return error;
 }
 
-void ConsolePrompt(std::string_view cp866) {
-  const std::string text = ForConsole(cp866);
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fflush(stderr);
-}
-
-void ConsoleError(std::string_view message) {
-  std::fwrite(message.data(), 1, message.size(), stderr);
-  std::fputc('\n', stderr);
-  std::fflush(stderr);
-}
+void ConsolePrompt(std::string_view cp866) { WriteStandardError(ForConsole(cp866)); }
 
 }  // namespace glymora

@@ -15,7 +15,5 @@ int ConsoleWriteLine(std::string_view cp866);
 bool ConsoleIsUtf8();
 // A question on standard error, the answer to follow on the same line.
 void ConsolePrompt(std::string_view cp866);
-// A message on standard error, given in the terminal's own encoding.
-void ConsoleError(std::string_view message);
 
 }  // namespace glymora

@@ -8,6 +8,7 @@
 
 #include "config/font_table.h"
 #include "core/cp866.h"
+#include "core/warning.h"
 #include "document/block.h"
 #include "preview/console.h"
 #include "preview/graphics.h"
@@ -57,7 +58,7 @@ void TerminalBlock::Show(const Block& block, const FontTable& fonts, const Block
   if (shownBlock_ != place.Number) {
     shownBlock_ = place.Number;
     rows_ = Rows(block, fonts, place.FirstLine, ConsoleIsUtf8());
-    std::fwrite(rows_.data(), 1, rows_.size(), stderr);
+    WriteStandardError(rows_);
   }
   status_ = PlaceText(place);
   if (!hint.empty()) status_ += ": " + std::string(hint);
@@ -68,7 +69,7 @@ void TerminalBlock::Show(const Block& block, const FontTable& fonts, const Block
 
 void TerminalBlock::Repeat() const {
   if (shownBlock_ == 0) return;
-  std::fwrite(rows_.data(), 1, rows_.size(), stderr);
+  WriteStandardError(rows_);
   ConsolePrompt(status_ + question_);
 }
 

@@ -43,6 +43,105 @@ TEST(ColumnBits, OnlyRowWithinOneWordAndAcrossWords) {
   EXPECT_FALSE(bits.Has(63, 2));
 }
 
+TEST(ColumnBits, AnyWithinOneWordAcrossWordsAndPastTheGrid) {
+  ColumnBits bits;
+  bits.Reset(130, 3);
+  bits.Set(70, 1);
+  bits.Set(63, 2);    // the last row of the first word
+  ColumnBits spaces;  // missing cells have the bit
+  spaces.Reset(130, 3, true);
+  const struct {
+    const ColumnBits& bits;
+    int col, top, bottom;
+    bool any;
+  } cases[] = {
+      {bits, 1, 64, 127, true},  {bits, 1, 71, 127, false}, {bits, 1, 1, 69, false},
+      {bits, 1, 1, 130, true},   {bits, 1, 70, 70, true},   {bits, 2, 63, 63, true},
+      {bits, 2, 64, 200, false}, {bits, 2, 1, 62, false},   {bits, 2, -5, 63, true},
+      {bits, 3, 1, 130, false},  {bits, 4, 1, 130, false},  {spaces, 4, 1, 130, true},
+      {spaces, 0, 2, 2, true},   {spaces, 4, 3, 2, false},  {spaces, 1, 1, 130, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.bits.Any(c.col, c.top, c.bottom), c.any)
+        << c.col << " " << c.top << "-" << c.bottom;
+    EXPECT_EQ(c.bits.Any(c.col, c.top, c.bottom), c.bits.First(c.col, c.top, c.bottom) != 0);
+  }
+}
+
+// Every column fact against the cell test it stands for, cell by cell, the
+// missing cells past the longest line included.
+void ExpectFactsTrue(ConversionContext& context) {
+  const ColumnFacts& facts = context.Columns();
+  const SymbolList& signs = context.Config.SignList;
+  const Block& block = context.TheBlock;
+  for (int row = 1; row <= block.Count(); ++row) {
+    int lastDrawn = 0;
+    for (int col = 1; col <= facts.NonBlank.Cols() + 2; ++col) {
+      SCOPED_TRACE("row " + std::to_string(row) + ", column " + std::to_string(col));
+      const Cell cell = block.CellAt(row, col);
+      const Cell next = block.CellAt(row, col + 1);
+      EXPECT_EQ(facts.NonBlank.Has(row, col), !IsBlankCell(cell));
+      EXPECT_EQ(facts.SignKey.Has(row, col), signs.SomeItemStartsWith(cell.Char));
+      EXPECT_EQ(facts.Radical.Has(row, col), IsRadicalCell(cell));
+      EXPECT_EQ(facts.OverRule.Has(row, col), IsRuleCell(cell) && IsRuleCell(next));
+      EXPECT_EQ(facts.UnderRule.Has(row, col), IsUnderlineCell(cell) && IsUnderlineCell(next));
+      for (size_t key = 0; key < facts.Pieces.size(); ++key) {
+        EXPECT_EQ(facts.Pieces[key].Has(row, col),
+                  signs.KeyIndex(cell.Char) == static_cast<int>(key));
+      }
+      if (context.IsDrawingCell(cell)) lastDrawn = col;
+      if (IsBlankCell(cell) && signs.SomeItemStartsWith(cell.Char)) {
+        EXPECT_TRUE(facts.BlankSignKey);
+      }
+    }
+    EXPECT_EQ(facts.LastDrawn[static_cast<size_t>(row)], lastDrawn) << "row " << row;
+  }
+}
+
+TEST(ColumnFacts, StayTrueWhileCellsAreDeletedAndBlanked) {
+  struct Edit {
+    bool remove;  // DeleteCell, else BlankCell
+    int row, col;
+  };
+  const Edit edits[] = {
+      {true, 3, 3},    // a footnote's number: the row moves left
+      {false, 1, 3},   // a sign's key
+      {false, 2, 5},   // the last drawing cell of its row, inside a rule
+      {false, 2, 4},   // then the one before it
+      {true, 4, 1},    // the first cell of the longest line
+      {false, 5, 2},   // the centre mark between underscores
+      {true, 1, 40},   // past the line: nothing changes
+      {false, 6, 40},  // no such line
+  };
+  const char* const symbols[] = {
+      "brac = (( (\nsign = SS \\sum\n",
+      // A blank begins a sign and is a key of another: missing cells hold it.
+      "brac = \x7F( \\big(\nsign = (\x7F\x7F \\x\n",
+      // The centre mark's character begins a sign: a blank cell may start one.
+      "sign = y( \\why\n",
+  };
+  for (const char* signs : symbols) {
+    SCOPED_TRACE(signs);
+    BlockFixture f({"\\6a(S(", "\\6(\\5-=-=\\1x", "\\1a\\F!b", "\\6SS \\1ab\\5==-", "\\1_\\^__"},
+                   signs);
+    f.Config().Fonts.Slot(5)->Draw = true;  // the rules of font 5 become drawing cells
+    Region r = f.MakeRegion(2);
+    ConversionContext& context = r.Context;
+    context.TheBlock.PutCell(1, 2, Cell{6, kRadicalSign});
+    ExpectFactsTrue(context);
+    for (const Edit& e : edits) {
+      SCOPED_TRACE((e.remove ? "deleted " : "blanked ") + std::to_string(e.row) + "," +
+                   std::to_string(e.col));
+      if (e.remove) {
+        context.DeleteCell(e.row, e.col);
+      } else {
+        context.BlankCell(e.row, e.col);
+      }
+      ExpectFactsTrue(context);
+    }
+  }
+}
+
 TEST(SkipOffBaseColumns, StopsAtBaseTextAndReportsACrossedEmptyColumn) {
   // Row 1 holds script material, row 2 is the base row.
   BlockFixture f({"\\+\\1 xx yyy", "\\1a      b"});

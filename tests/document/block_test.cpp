@@ -103,5 +103,28 @@ TEST(CellPredicates, BlankAndRuleCells) {
   EXPECT_FALSE(IsRuleCell(Cell{1, '-'}));
 }
 
+TEST(CellPredicates, UnderlineFootnoteMarkAndRadicalCells) {
+  const struct {
+    Cell cell;
+    bool underline, footnoteMark, radical;
+  } cases[] = {
+      {Cell{1, '_'}, true, false, false},
+      {Cell{7, 0xC4}, true, false, false},
+      {Cell{7, 0xCD}, true, false, false},
+      {Cell{1, '-'}, false, false, false},
+      {Cell{0, kFootnoteMark}, false, true, false},
+      {Cell{1, kFootnoteMark}, false, false, false},  // an x typed in a font
+      {Cell{0, kCentreMark}, false, false, false},
+      {Cell{8, kRadicalSign}, false, false, true},
+      {Cell{1, 0xFA}, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.cell.Char));
+    EXPECT_EQ(IsUnderlineCell(c.cell), c.underline);
+    EXPECT_EQ(IsFootnoteMarkCell(c.cell), c.footnoteMark);
+    EXPECT_EQ(IsRadicalCell(c.cell), c.radical);
+  }
+}
+
 }  // namespace
 }  // namespace glymora

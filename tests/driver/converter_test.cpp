@@ -127,5 +127,24 @@ TEST(OutputName, FirstDotOfTheFileNameOnly) {
   for (auto [doc, out] : cases) EXPECT_EQ(OutputName(doc), out) << doc;
 }
 
+TEST(OutputPath, NamedFileThenFolderThenWhereTheDocumentWasFound) {
+  testing::ScratchDir dir;
+  dir.Write("sub/paper.chi", "");
+  const std::string root = dir.Path().string() + "/";
+  const struct {
+    std::string document, output, folder, path;
+  } cases[] = {
+      {"A.B.CHI", "out/x.tex", "tex", "out/x.tex"},  // a named output wins
+      {"archive/A.B.CHI", "", "tex", "tex/A.TeX"},
+      {"A.B.CHI", "", "tex/", "tex/A.TeX"},
+      // Found as MS-DOS finds it, under the name as typed.
+      {root + "SUB\\PAPER.CHI", "", "", root + "sub/PAPER.TeX"},
+      {root + "sub/none.chi", "", "", root + "sub/none.TeX"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(OutputPath(c.document, c.output, c.folder), c.path) << c.document;
+  }
+}
+
 }  // namespace
 }  // namespace glymora

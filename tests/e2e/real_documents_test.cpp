@@ -3,8 +3,10 @@
 // configuration and compiled by a real LaTeX.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "core/cp866.h"
 #include "e2e/pdflatex.h"
@@ -16,12 +18,17 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kSamples = fs::path(GLYMORA_SOURCE_DIR) / "samples";
-// Documents written by others, from GLYMORA_REALDOCS or the shared folder
-// beside the project; the tests skip them where the folder is absent.
+// Documents written by others, from the folder that the script names for the
+// benchmark and compare-output too; the tests skip them where it is absent.
 const fs::path kRealDocuments = [] {
-  const char* folder = std::getenv("GLYMORA_REALDOCS");
-  if (folder != nullptr && *folder != '\0') return fs::path(folder);
-  return fs::path(GLYMORA_SOURCE_DIR) / ".." / "shared" / "realdocs";
+  std::string folder;
+  if (std::FILE* pipe = ::popen(GLYMORA_SOURCE_DIR "/scripts/realdocs-folder", "r")) {
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) folder += buffer;
+    ::pclose(pipe);
+  }
+  while (!folder.empty() && folder.back() == '\n') folder.pop_back();
+  return fs::path(folder);
 }();
 
 // The shipped configurations: code page 866 output, and UTF-8 output.
@@ -105,6 +112,7 @@ TEST(RealDocuments, TheSamplePaperCompiles) {
 }
 
 TEST(RealDocuments, DocumentsWrittenByOthersCompile) {
+  ASSERT_FALSE(kRealDocuments.empty()) << "scripts/realdocs-folder named no folder";
   if (!fs::is_directory(kRealDocuments)) GTEST_SKIP() << kRealDocuments << " is absent";
   int documents = 0;
   for (const auto& entry : fs::directory_iterator(kRealDocuments)) {
