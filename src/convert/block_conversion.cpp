@@ -1,7 +1,9 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 #include "convert/block_conversion.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 
 #include "convert/region.h"
 #include "convert/tables.h"
@@ -113,6 +115,29 @@ std::string TakeTextHalfLines(ConversionContext& context, int baseRow) {
   return texts;
 }
 
+// How the block's line ended, for the next line's start. A form feed after
+// the author's Enter ends a page the author ended; one inside a paragraph is
+// the editor's pagination and leaves no trace.
+void NoteLineEnd(ConversionContext& context, bool emptyLine) {
+  Block& block = context.TheBlock;
+  if (!context.Config.Settings.AuthorLineEnds) return;
+  if (emptyLine) {
+    block.PageBreak = block.PageBreak || block.HoldsFormFeed();
+    return;
+  }
+  block.HardEnd = block.EndsHard();
+  block.PageBreak = block.HardEnd && block.HoldsFormFeed();
+  block.LastColumn = 0;
+  if (const Line* line = block.LineAt(block.FirstFullLine())) {
+    for (int col = line->Count(); col >= 1; --col) {
+      if (!IsBlankCell(*line->At(col))) {
+        block.LastColumn = static_cast<int16_t>(std::min(col, int{INT16_MAX}));
+        break;
+      }
+    }
+  }
+}
+
 void ConvertRegion(ConversionContext& context, TexWriter& writer) {
   Block& block = context.TheBlock;
   const std::string halfLines = TakeTextHalfLines(context, block.FirstFullLine());
@@ -127,6 +152,7 @@ void ConvertRegion(ConversionContext& context, TexWriter& writer) {
   }
   writer.AddText(region.View());
   static_cast<RunningState&>(block) = region;
+  NoteLineEnd(context, region.BlankLine);
 }
 
 }  // namespace
@@ -142,6 +168,8 @@ void ConvertBlock(ConversionContext& context, TexWriter& writer, bool asTable) {
       context.TheBlock.InMath = false;
       context.TheBlock.DelimiterCount = 0;
       WriteTable(context, writer);
+      context.TheBlock.EmptyLines = 0;
+      NoteLineEnd(context, false);
     } else {
       ConvertRegion(context, writer);
     }

@@ -140,6 +140,15 @@ inline constexpr unsigned char kRadicalSign = 0xFB;
 
 class Region final : public CharBuffer, public RunningState {
  public:
+  // Columns of indentation from which a line of its own is indented as
+  // typed rather than by LaTeX's paragraph indent.
+  static constexpr int kWideIndent = 5;
+  // How far right a line starts (columns from the left edge) to be set flush
+  // right: after the centring marker, or on its own reaching the right margin.
+  static constexpr int kFlushRightMarked = 20;
+  static constexpr int kFlushRightStart = 24;
+  static constexpr int kFlushRightEnd = 54;
+
   Region(const Rect& rect, int baseRow, ConversionContext& context);
 
   // A Region gives its characters no meaning of its own: text is appended
@@ -171,6 +180,7 @@ class Region final : public CharBuffer, public RunningState {
   bool ConvertOverline(int& col);      // rules.cpp
   bool ConvertUnderline(int& col);     // rules.cpp
   bool ConvertScripts(int& col);       // region_loop.cpp: a blank and its scripts
+  bool ConvertLeader(int& col);        // leaders.cpp: dots before a page number
 
   // region.cpp: sub-Regions and the questions recognisers ask of columns.
   // The text of a sub-rectangle, converted in mathematics and braced when it
@@ -199,7 +209,12 @@ class Region final : public CharBuffer, public RunningState {
 
   // line_start.cpp: the start and the end of a block's line.
   void StartLine(int& col);
-  bool StartCentredLine();
+  bool StartCentredLine(bool afterEnter);
+  bool FollowsShortLine() const;
+  void CountEmptyLine();
+  void WriteSpaceBefore();
+  void StartIndentation(int columns);
+  int TextColumn(int row, bool first) const;
   bool FindMarkCell(const Cell& mark, int fromRow, int toRow, int fromCol, int toCol) const;
   void FinishBlock();
 
@@ -224,6 +239,7 @@ class Region final : public CharBuffer, public RunningState {
   bool Nested = false;
   bool Numbered = false;
   bool InDisplay = false;
+  bool BlankLine = false;  // the block is an empty line the author typed
   // The length of the text where the last argument of a command ended:
   // punctuation there is that argument, and stays inside the mathematics.
   int ArgumentEnd = -1;

@@ -55,6 +55,10 @@ void Region::Convert() {
     // The recogniser that takes the column writes it; a rule that makes no
     // fraction writes nothing.
     const Cell base = CellAt(BaseRow, col);
+    if (base.Char == '.' && ConvertLeader(col)) {
+      ++col;
+      continue;
+    }
     if (IsPlainColumn(col, base) ||
         (!ConvertFootnote(col) && !ConvertColumnSymbol(col) && !ConvertWideSymbol(col) &&
          !ConvertRadical(col) && !ConvertFraction(col) && !ConvertOverline(col) &&

@@ -13,6 +13,7 @@
 #include "core/dos_path.h"
 #include "core/io_error.h"
 #include "core/refusal.h"
+#include "core/text.h"
 #include "core/warning.h"
 #include "output/listing.h"
 #include "preview/block_display.h"
@@ -165,6 +166,10 @@ void Converter::Run() {
         TheBlock.AddTextLine(current);
       } else if (current.substr(0, 2) == "\\U") {
         BindFont(current);
+      } else if (current.starts_with("\\pRM")) {
+        // Where the editor wrapped the lines: the conversion tells a short
+        // line the author ended from a full one by it.
+        TheBlock.RightMargin = static_cast<int>(TextToNumber(current.substr(4)));
       }
     } else {
       TheBlock.AddTextLine(current);
