@@ -127,6 +127,7 @@ void NoteLineEnd(ConversionContext& context, bool emptyLine) {
   }
   block.HardEnd = block.EndsHard();
   block.PageBreak = block.HardEnd && block.HoldsFormFeed();
+  block.TextSeen = true;
   block.LastColumn = 0;
   if (const Line* line = block.LineAt(block.FirstFullLine())) {
     for (int col = line->Count(); col >= 1; --col) {

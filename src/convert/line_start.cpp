@@ -41,7 +41,12 @@ void Region::StartLine(int& col) {
   const bool indented = col >= tabuPos;
   // After the author's Enter the line starts a line of its own; after a line
   // the editor wrapped it runs on.
-  const bool afterEnter = settings.AuthorLineEnds && (HardEnd || FollowsShortLine());
+  // The first line starts as after an Enter where the document tells its
+  // line ends: ended by the author, or in a document that gives its margin.
+  const bool afterEnter =
+      settings.AuthorLineEnds &&
+      (HardEnd || FollowsShortLine() ||
+       (!TextSeen && (Context.TheBlock.EndsHard() || Context.TheBlock.RightMargin > 0)));
   if (settings.AuthorLineEnds) {
     if (col > Right && (HardEnd || Context.TheBlock.EndsHard())) {
       CountEmptyLine();
@@ -72,8 +77,11 @@ void Region::StartLine(int& col) {
       AddString(kEndEnumerate);
       ItemCount = 0;
     }
-    AddChar(kLineBreak);  // an empty line: a new paragraph
-    AddChar(kLineBreak);
+    // An empty line: a new paragraph; the document's first needs none.
+    if (TextSeen || indented || !afterEnter) {
+      AddChar(kLineBreak);
+      AddChar(kLineBreak);
+    }
     if (afterEnter) StartIndentation(TextColumn(BaseRow, true) - Left);
   }
 }

@@ -78,6 +78,7 @@ struct RunningState {
   bool PageBreak = false;
   // The last column of the last line of text: a line the editor wrapped is full.
   int16_t LastColumn = 0;
+  bool TextSeen = false;  // a line of text was converted
 };
 
 // The lines of one block as a grid of cells, with the state that runs on
