@@ -139,6 +139,23 @@ void NoteLineEnd(ConversionContext& context, bool emptyLine) {
   }
 }
 
+// Only lines drawn: box-drawing characters or a drawing font's.
+bool OnlyDrawn(const ConversionContext& context) {
+  const Block& block = context.TheBlock;
+  bool drawn = false;
+  for (int row = 1; row <= block.Count(); ++row) {
+    const Line& line = *block.LineAt(row);
+    for (int col = 1; col <= line.Count(); ++col) {
+      const Cell& cell = *line.At(col);
+      if (IsBlankCell(cell)) continue;
+      const FontMap* map = context.Config.Fonts.Slot(cell.Font);
+      if (!(cell.Char >= 0xB0 && cell.Char <= 0xDF) && (map == nullptr || !map->Draw)) return false;
+      drawn = true;
+    }
+  }
+  return drawn;
+}
+
 void ConvertRegion(ConversionContext& context, TexWriter& writer) {
   Block& block = context.TheBlock;
   const std::string halfLines = TakeTextHalfLines(context, block.FirstFullLine());
@@ -162,6 +179,8 @@ void ConvertBlock(ConversionContext& context, TexWriter& writer, bool asTable) {
   const size_t levels =
       static_cast<size_t>(context.TheBlock.Count() + context.TheBlock.LongestLine());
   // Thousands of nested fractions or scripts would overflow the caller's stack.
+  // The rule that parts the notes from the text on the page is no part of a note.
+  if (context.InFootnoteText && OnlyDrawn(context)) return;
   RunWithStack(kStackBase + levels * kStackPerLevel, [&] {
     if (asTable) {
       // A table stands in paragraphs of its own, where no formula goes on.
@@ -175,6 +194,30 @@ void ConvertBlock(ConversionContext& context, TexWriter& writer, bool asTable) {
       ConvertRegion(context, writer);
     }
   });
+}
+
+void CloseText(Block& block, TexWriter& writer) {
+  CloseMathematics(block, writer);
+  if (block.FontCommand != nullptr && *block.FontCommand != kRomanCommand) {
+    writer.AddChar('}');
+    writer.AddChar(kMoveBack);  // next to the text it closes
+  }
+  if (block.ItemCount > 0) {
+    writer.BreakLine();
+    writer.AddString(kEndEnumerate);
+  }
+  block.InMath = false;
+  block.DelimiterCount = 0;
+  block.FontCommand = nullptr;
+  block.ItemCount = 0;
+}
+
+void WriteLooseText(Block& block, const std::string& text, TexWriter& writer) {
+  CloseText(block, writer);
+  writer.BreakLine();
+  writer.BreakLine();
+  writer.AddText(text);
+  writer.AddChar(' ');
 }
 
 void FinishDocument(const Block& block, std::string_view endText, bool stopped, TexWriter& writer) {

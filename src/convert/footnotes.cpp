@@ -18,8 +18,30 @@ bool Region::ConvertFootnote(int& col) {
     const auto number = static_cast<int16_t>(CellAt(r, marker + 1).Char - 32);
     // Deleted from its line, the number is never converted as text: the rest
     // of the row moves one column to the left for the whole conversion.
-    if (Line* line = Context.TheBlock.LineAt(r)) line->Delete(marker + 1, 1);
+    Line* line = Context.TheBlock.LineAt(r);
+    if (line != nullptr) line->Delete(marker + 1, 1);
     Context.CellsMoved();
+    // The note's text read from its section goes in at the mark; LaTeX
+    // numbers it, so the author's ")" after the mark goes with the number.
+    std::map<int, std::string>* texts = Context.Notes ? &Context.Notes->Footnotes : nullptr;
+    const auto found =
+        texts != nullptr ? texts->find(number) : std::map<int, std::string>::iterator{};
+    const bool hasText = texts != nullptr && found != texts->end();
+    if (line != nullptr && (hasText || Context.InFootnoteText)) {
+      const Cell after = CellAt(r, marker + 1);
+      if (after.Font != 0 && after.Char == ')') line->Delete(marker + 1, 1);
+    }
+    col = marker;
+    if (Context.InFootnoteText) return true;
+    if (hasText) {
+      if (InMath) SetMathMode(false);
+      TrimTrailing();  // the mark stands at the word before it
+      AddString("\\footnote{");
+      AddString(found->second);
+      AddString("} ");
+      texts->erase(found);
+      return true;
+    }
     // Two line breaks make an empty line, which ends the paragraph and any
     // formula the footnote stands in: one after another, with nothing but
     // blanks between, they share one.
@@ -30,7 +52,6 @@ bool Region::ConvertFootnote(int& col) {
     AddString(NumberToText(number));
     AddChar('}');
     AddChar(kLineBreak);
-    col = marker;
     return true;
   }
   return false;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -25,6 +26,9 @@ struct ConversionNotes {
   std::vector<std::pair<std::string, int>> References;  // the number, its line
   int DroppedCells = 0;
   int FirstDroppedLine = 0;
+  // The texts of the footnote sections read so far, by the number of their
+  // mark; a mark takes its text out.
+  std::map<int, std::string> Footnotes;
 };
 
 // Which cells that start a construct the block holds at all, found once per
@@ -108,6 +112,8 @@ struct ConversionContext {
   Block& TheBlock;
   const Configuration& Config;
   ConversionNotes* Notes = nullptr;  // none: nothing is noted
+  // The block is text of a footnote section: its own mark is LaTeX's.
+  bool InFootnoteText = false;
   // Found when first asked, once the block's keys are mapped.
   const BlockTriggers& Triggers();
   // Nullptr once cells have moved between columns (a footnote's number is

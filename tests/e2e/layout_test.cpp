@@ -40,12 +40,17 @@ struct Printed {
   }
 };
 
-// The lines of the document, each wrapped in the half-lines ChiWriter puts
-// around a line; a trailing form feed goes on the half-line after it, where
+// The lines of the document, each text line wrapped in the half-lines
+// ChiWriter puts around it; a trailing form feed goes on the half-line after it, where
 // ChiWriter writes it.
 Printed PrintDocument(const std::vector<std::string>& lines) {
   std::string document = "\\1cw 3.10\r\n\\U1STANDARD\r\n\\pRM   60\r\n";
   for (const std::string& line : lines) {
+    // The lines that open and close a section stand alone.
+    if (line.starts_with("\\N") || line.starts_with("\\=")) {
+      document += line + "\r\n";
+      continue;
+    }
     const bool page = line.ends_with("\f");
     document += "\\+\r\n" + (page ? line.substr(0, line.size() - 1) : line) + "\r\n";
     document += page ? "\\-\f\r\n" : "\\-\r\n";
@@ -162,6 +167,21 @@ TEST(Layout, FlushRightLinesStandAtTheRightEdge) {
     const size_t end = printed.ColumnOf(line) + line.size();
     EXPECT_NEAR(static_cast<double>(end), static_cast<double>(edge), 3.0) << printed.LineWith(line);
   }
+  ExpectCleanLog(printed);
+}
+
+TEST(Layout, AFootnoteStandsAtItsMarkAndItsTextAtTheFoot) {
+  const Printed printed = PrintDocument({
+      "\\N!",
+      "\\1The text of the note.\\,",
+      "\\=",
+      "\\1The running text with a mark\\F!\\1) and more.\\,",
+  });
+  // The note's text is no paragraph above the running text, and the mark
+  // is LaTeX's number, raised at the word: "mark1 and more".
+  EXPECT_GT(printed.LineOf("The text of the note."), printed.LineOf("The running text") + 3);
+  EXPECT_NE(printed.LineWith("The running text").find("mark1 and more."), std::string::npos)
+      << printed.LineWith("The running text");
   ExpectCleanLog(printed);
 }
 
