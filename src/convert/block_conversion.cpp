@@ -139,6 +139,9 @@ void NoteLineEnd(ConversionContext& context, bool emptyLine) {
   }
 }
 
+constexpr int kLeastDashes = 3;
+constexpr unsigned char kSingleRule = 0xC4;
+
 // Only lines drawn: box-drawing characters or a drawing font's.
 bool OnlyDrawn(const ConversionContext& context) {
   const Block& block = context.TheBlock;
@@ -156,8 +159,36 @@ bool OnlyDrawn(const ConversionContext& context) {
   return drawn;
 }
 
+// A heading underlined by typing "-" in a text font on the half-line below
+// it: the dashes are a rule, as if drawn, so the words get their underline
+// instead of minus signs between them.
+void DashesToRules(ConversionContext& context, int baseRow) {
+  Block& block = context.TheBlock;
+  for (int row = baseRow + 1; row <= block.Count(); ++row) {
+    Line& line = *block.LineAt(row);
+    int dashes = 0;
+    bool under = false;
+    for (int col = 1; col <= line.Count(); ++col) {
+      const Cell& cell = *line.At(col);
+      if (IsBlankCell(cell)) continue;
+      if (cell.Char != '-' || !IsTextCell(context, cell)) {
+        dashes = 0;
+        break;
+      }
+      ++dashes;
+      under = under || IsTextCell(context, block.CellAt(baseRow, col));
+    }
+    if (dashes < kLeastDashes || !under) continue;
+    for (int col = 1; col <= line.Count(); ++col) {
+      Cell& cell = *line.At(col);
+      if (cell.Char == '-') cell.Char = kSingleRule;
+    }
+  }
+}
+
 void ConvertRegion(ConversionContext& context, TexWriter& writer) {
   Block& block = context.TheBlock;
+  DashesToRules(context, block.FirstFullLine());
   const std::string halfLines = TakeTextHalfLines(context, block.FirstFullLine());
   Region region(Rect{1, block.Count(), 1, block.LongestLine()}, block.FirstFullLine(), context);
   static_cast<RunningState&>(region) = block;

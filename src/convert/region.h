@@ -226,6 +226,7 @@ class Region final : public CharBuffer, public RunningState {
 
   // displays.cpp: displayed formulas and their numbers.
   bool StartDisplay();
+  bool IsTextOnBase(int col) const;
   bool FindEquationNumber(int& row, int& openCol, int& closeCol, std::string& label) const;
   std::string RowText(int row, int fromCol, int toCol) const;
   void EraseCells(int fromRow, int toRow, int fromCol, int toCol);
@@ -261,6 +262,7 @@ class Region final : public CharBuffer, public RunningState {
   // scripts.cpp: the script of one half-line side of a column, and its text
   // written after the text so far with "^" or "_".
   int ConvertScript(int top, int bottom, int col, char mark);
+  bool IsTextLetter(const Cell& cell) const;
   void AppendScript(char mark, const Region& part);
   void StartPrimes();
   int scriptEnd_ = -1;       // the length of the text when the last script ended

@@ -41,19 +41,24 @@ struct Printed {
 };
 
 // The lines of the document, each text line wrapped in the half-lines
-// ChiWriter puts around it; a trailing form feed goes on the half-line after it, where
+// ChiWriter puts around it (a newline in a line starts what stands on the
+// half-line below it); a trailing form feed goes on the half-line after it, where
 // ChiWriter writes it.
 Printed PrintDocument(const std::vector<std::string>& lines) {
-  std::string document = "\\1cw 3.10\r\n\\U1STANDARD\r\n\\pRM   60\r\n";
+  std::string document = "\\1cw 3.10\r\n\\U1STANDARD\r\n\\U8LINEDRAW\r\n\\pRM   60\r\n";
   for (const std::string& line : lines) {
     // The lines that open and close a section stand alone.
     if (line.starts_with("\\N") || line.starts_with("\\=")) {
       document += line + "\r\n";
       continue;
     }
-    const bool page = line.ends_with("\f");
-    document += "\\+\r\n" + (page ? line.substr(0, line.size() - 1) : line) + "\r\n";
-    document += page ? "\\-\f\r\n" : "\\-\r\n";
+    // What follows a newline goes on the half-line below.
+    const size_t split = line.find('\n');
+    const std::string below = split == std::string::npos ? "" : line.substr(split + 1);
+    const std::string text = line.substr(0, split);
+    const bool page = text.ends_with("\f");
+    document += "\\+\r\n" + (page ? text.substr(0, text.size() - 1) : text) + "\r\n";
+    document += "\\-" + below + (page ? "\f\r\n" : "\r\n");
   }
   ScratchDir dir;
   dir.Write("shape.chi", document + "\x1A");
@@ -182,6 +187,24 @@ TEST(Layout, AFootnoteStandsAtItsMarkAndItsTextAtTheFoot) {
   EXPECT_GT(printed.LineOf("The text of the note."), printed.LineOf("The running text") + 3);
   EXPECT_NE(printed.LineWith("The running text").find("mark1 and more."), std::string::npos)
       << printed.LineWith("The running text");
+  ExpectCleanLog(printed);
+}
+
+TEST(Layout, UnderlinedHeadingsAndIndicesStayWithTheirWords) {
+  const Printed printed = PrintDocument({
+      "\\1Main results.\\,\n\\8------------",
+      "\\1Other results: text.\\,\n\\1--------------",
+      "\\1The signals x ,x ,...,x  follow.\\,\n\\1             1  2      n",
+  });
+  // The heading alone on its line stays at the left, in text, its words apart.
+  EXPECT_EQ(printed.ColumnOf("Main results."), 0);
+  EXPECT_EQ(printed.ColumnOf("Other results: text."), 0);
+  EXPECT_EQ(printed.LineWith("Other results").find("−"), std::string::npos);
+  // Each index stands at its letter.
+  const std::string signals = printed.LineWith("signals");
+  for (const char* indexed : {"x1", "x2", "xn"}) {
+    EXPECT_NE(signals.find(indexed), std::string::npos) << signals;
+  }
   ExpectCleanLog(printed);
 }
 
