@@ -1,6 +1,8 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 // A run of dots between a title and its page number, as contents are typed:
 // a leader that fills the line, so that the number stands at the margin.
+#include <algorithm>
+
 #include "convert/region.h"
 
 namespace glymora {
@@ -16,7 +18,7 @@ bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool Region::ConvertLeader(int& col) {
   if (!Context.Config.Settings.AuthorLineEnds || Nested || InTableCell || InDisplay) return false;
   const Line* line = Context.TheBlock.LineAt(BaseRow);
-  if (line == nullptr) return false;
+  if (line == nullptr || col < noLeaderBefore_) return false;
   const auto isDot = [&](int c) {
     const Cell* cell = line->At(c);
     if (cell == nullptr || cell->Char != '.' || cell->Font == 0) return false;
@@ -33,6 +35,7 @@ bool Region::ConvertLeader(int& col) {
       last = c;
     }
   }
+  noLeaderBefore_ = c;  // a later dot of this run has the same end after it
   if (dots < kLeastDots) return false;
   // Only a page number, and nothing over or under the leader or the number.
   bool number = false;

@@ -82,7 +82,10 @@ void Region::StartLine(int& col) {
       AddChar(kLineBreak);
       AddChar(kLineBreak);
     }
-    if (afterEnter) StartIndentation(TextColumn(BaseRow, true) - Left);
+    if (afterEnter) {
+      StartIndentation(TextColumn(BaseRow, true) - Left);
+      indentEnd_ = Count();
+    }
   }
 }
 

@@ -265,7 +265,13 @@ class Region final : public CharBuffer, public RunningState {
   bool IsTextLetter(const Cell& cell) const;
   void AppendScript(char mark, const Region& part);
   void StartPrimes();
-  int scriptEnd_ = -1;       // the length of the text when the last script ended
+  int scriptEnd_ = -1;  // the length of the text when the last script ended
+  // The length of the text once the author's indentation of the line was
+  // written; -1 when none was.
+  int indentEnd_ = -1;
+  // Dots from here to this column make no leader: a run that failed once
+  // is not read again from each of its dots.
+  int noLeaderBefore_ = 0;
   std::string scriptMarks_;  // the marks of the scripts that end there
 
   // region.cpp

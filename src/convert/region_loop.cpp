@@ -116,7 +116,13 @@ bool Region::WriteBlankCell(const Cell& cell) {
   } else {
     AddChar(' ');
   }
-  if (cell.Char == kTabMark) AddString("\\qquad ");
+  // A tab before the first word of a line whose indentation is already
+  // written adds none of its own.
+  bool lineStart = indentEnd_ >= 0;
+  for (int i = std::max(indentEnd_, 0); lineStart && i < Count(); ++i) {
+    lineStart = Chars()[i] == ' ';
+  }
+  if (cell.Char == kTabMark && !lineStart) AddString("\\qquad ");
   return true;
 }
 

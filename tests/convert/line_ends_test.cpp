@@ -47,6 +47,22 @@ TEST(LineEnds, AfterEnterTheNextLineStartsALineOfItsOwn) {
   }
 }
 
+TEST(LineEnds, ATabBeforeTheFirstWordAddsNoSecondIndent) {
+  // The end of the underline under the tab keeps its column from being
+  // skipped as blank (in the test's line font it is a script).
+  const Lines lines = {"\\+",
+                       "\\1End.\\,",
+                       "\\-",
+                       "\\+",
+                       "\\1\\ \\ \\[Main results. Text\\,",
+                       "\\-  \\5[------------"};
+  EXPECT_EQ(ConvertLines(lines),
+            "\\noindent End. \r\n\r\n$_[\\underline{Main results}$. Text <end>");
+  // Read the old way, the tab writes its space.
+  EXPECT_EQ(ConvertLines(lines, "", "LineEnds = join\n"),
+            "End. \\qquad $_[\\underline{Main results}$. Text <end>");
+}
+
 TEST(LineEnds, AFormFeedAfterEnterIsANewPageAndTheEditorsLeavesNoTrace) {
   const std::pair<Lines, std::string> cases[] = {
       {{"\\1Title\\,\f", "\\1Text"},
