@@ -12,8 +12,7 @@ FootnoteSection::FootnoteSection(std::string_view line, Block& block)
     // The character after "\N" is the mark's, whose number is its code less 32.
     : number_(line.size() > 2 ? static_cast<int16_t>(static_cast<unsigned char>(line[2]) - 32) : 0),
       writer_(memory_.File(), INT16_MAX, INT16_MAX),
-      saved_(block),
-      savedFont_(block.CurrentFont) {
+      saved_(block) {
   // The note starts as running text does, but not as the document's first line.
   static_cast<RunningState&>(block) = RunningState{};
   block.TextSeen = true;
@@ -32,8 +31,8 @@ std::string FootnoteSection::Finish(Block& block) {
   for (char& c : text) {
     if (c == '\n') c = kLineBreak;
   }
+  // The font typed last stays in force, as from any line to the next.
   static_cast<RunningState&>(block) = saved_;
-  block.CurrentFont = savedFont_;
   return text;
 }
 

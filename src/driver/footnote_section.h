@@ -12,8 +12,9 @@
 namespace glymora {
 
 // A footnote section ("\N" with the mark's character, its lines, "\="): its
-// blocks are converted apart from the running text, which they leave as it
-// was, and their text goes into the footnote at its mark.
+// blocks are converted apart from the running text, whose state (open
+// mathematics, font group, list) they leave as it was, and their text goes
+// into the footnote at its mark.
 class FootnoteSection {
  public:
   // The block's running state is kept aside until Finish.
@@ -34,7 +35,6 @@ class FootnoteSection {
   // Holds every line back and breaks none: the text is read from it whole.
   TexWriter writer_;
   RunningState saved_;
-  uint8_t savedFont_;
 };
 
 }  // namespace glymora
