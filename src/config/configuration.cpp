@@ -91,6 +91,9 @@ bool ApplyGlobal(const IniReader& reader, const std::string& name, const std::st
     s.Tables = value == "yes"  ? TableAnswer::kYes
                : value == "no" ? TableAnswer::kNo
                                : TableAnswer::kAsk;
+  } else if (name == "LineEnds") {
+    // Any other value keeps the author's line ends.
+    s.AuthorLineEnds = value != "join";
   } else if (name == "JobMode") {
     SetNumber(reader, name, value, 0, 3, config.JobMode);
   } else {

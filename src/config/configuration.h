@@ -44,6 +44,10 @@ struct Settings {
   // Where every drawn block's screen goes as a PNG picture; empty: nowhere.
   std::string SnapDir;
   TableAnswer Tables = TableAnswer::kAsk;
+  // LineEnds = author: a line the author ended with Enter ends in the output
+  // too; join: lines run on, and only a line indented to TabuPos starts a
+  // paragraph.
+  bool AuthorLineEnds = true;
 };
 
 // A bracket, sign, wide symbol or accent: the font's own characters that draw

@@ -1,7 +1,9 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 #include "convert/block_conversion.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -136,6 +138,76 @@ void WriteHeldText(std::string& held, TexWriter& writer) {
   held.clear();
 }
 
+// How the block's line ended, for the next line's start. A form feed after
+// the author's Enter ends a page the author ended; one inside a paragraph is
+// the editor's pagination and leaves no trace.
+void NoteLineEnd(ConversionContext& context, bool emptyLine) {
+  Block& block = context.TheBlock;
+  if (!context.Config.Settings.AuthorLineEnds) return;
+  if (emptyLine) {
+    block.PageBreak = block.PageBreak || block.HoldsFormFeed();
+    return;
+  }
+  block.HardEnd = block.EndsHard();
+  block.PageBreak = block.HardEnd && block.HoldsFormFeed();
+  block.TextSeen = true;
+  block.LastColumn = 0;
+  if (const Line* line = block.LineAt(block.FirstFullLine())) {
+    for (int col = line->Count(); col >= 1; --col) {
+      if (!IsBlankCell(*line->At(col))) {
+        block.LastColumn = static_cast<int16_t>(std::min(col, int{INT16_MAX}));
+        break;
+      }
+    }
+  }
+}
+
+constexpr int kLeastDashes = 3;
+constexpr unsigned char kSingleRule = 0xC4;
+
+// Only lines drawn: box-drawing characters or a drawing font's.
+bool OnlyDrawn(const ConversionContext& context) {
+  const Block& block = context.TheBlock;
+  bool drawn = false;
+  for (int row = 1; row <= block.Count(); ++row) {
+    const Line& line = *block.LineAt(row);
+    for (int col = 1; col <= line.Count(); ++col) {
+      const Cell& cell = *line.At(col);
+      if (IsBlankCell(cell)) continue;
+      const FontMap* map = context.Config.Fonts.Slot(cell.Font);
+      if (!(cell.Char >= 0xB0 && cell.Char <= 0xDF) && (map == nullptr || !map->Draw)) return false;
+      drawn = true;
+    }
+  }
+  return drawn;
+}
+
+// A heading underlined by typing "-" in a text font on the half-line below
+// it: the dashes are a rule, as if drawn, so the words get their underline
+// instead of minus signs between them.
+void DashesToRules(ConversionContext& context, int baseRow) {
+  Block& block = context.TheBlock;
+  for (int row = baseRow + 1; row <= block.Count(); ++row) {
+    const Line& line = *block.LineAt(row);
+    int dashes = 0;
+    bool under = false;
+    for (int col = 1; col <= line.Count(); ++col) {
+      const Cell& cell = *line.At(col);
+      if (IsBlankCell(cell)) continue;
+      if (cell.Char != '-' || !IsTextCell(context, cell)) {
+        dashes = 0;
+        break;
+      }
+      ++dashes;
+      under = under || IsTextCell(context, block.CellAt(baseRow, col));
+    }
+    if (dashes < kLeastDashes || !under) continue;
+    for (int col = 1; col <= line.Count(); ++col) {
+      if (line.At(col)->Char == '-') context.SetCellChar(row, col, kSingleRule);
+    }
+  }
+}
+
 void ConvertRegion(ConversionContext& context, TexWriter& writer) {
   Block& block = context.TheBlock;
   // A display goes on only while the writer still holds the close that the
@@ -144,6 +216,7 @@ void ConvertRegion(ConversionContext& context, TexWriter& writer) {
     WriteHeldText(block.HeldText, writer);
     block.ContinueDisplay = false;
   }
+  DashesToRules(context, block.FirstFullLine());
   const std::string halfLines = TakeTextHalfLines(context, block.FirstFullLine());
   Region region(Rect{1, block.Count(), 1, block.LongestLine()}, block.FirstFullLine(), context);
   static_cast<RunningState&>(region) = block;
@@ -165,6 +238,7 @@ void ConvertRegion(ConversionContext& context, TexWriter& writer) {
   WriteHeldText(before, writer);
   WriteApart(writer, region.View());
   static_cast<RunningState&>(block) = region;
+  NoteLineEnd(context, region.BlankLine);
 }
 
 }  // namespace
@@ -173,6 +247,8 @@ void ConvertBlock(ConversionContext& context, TexWriter& writer, bool asTable) {
   const size_t levels =
       static_cast<size_t>(context.TheBlock.Count() + context.TheBlock.LongestLine());
   // Thousands of nested fractions or scripts would overflow the caller's stack.
+  // The rule that parts the notes from the text on the page is no part of a note.
+  if (context.InFootnoteText && OnlyDrawn(context)) return;
   RunWithStack(kStackBase + levels * kStackPerLevel, [&] {
     if (asTable) {
       // A table stands in paragraphs of its own, where no formula or display
@@ -183,10 +259,36 @@ void ConvertBlock(ConversionContext& context, TexWriter& writer, bool asTable) {
       context.TheBlock.DelimiterCount = 0;
       context.TheBlock.ContinueDisplay = false;
       WriteTable(context, writer);
+      context.TheBlock.EmptyLines = 0;
+      NoteLineEnd(context, false);
     } else {
       ConvertRegion(context, writer);
     }
   });
+}
+
+void CloseText(Block& block, TexWriter& writer) {
+  CloseMathematics(block, writer);
+  if (block.FontCommand != nullptr && *block.FontCommand != kRomanCommand) {
+    writer.AddChar('}');
+    writer.AddChar(kMoveBack);  // next to the text it closes
+  }
+  if (block.ItemCount > 0) {
+    writer.BreakLine();
+    writer.AddString(kEndEnumerate);
+  }
+  block.InMath = false;
+  block.DelimiterCount = 0;
+  block.FontCommand = nullptr;
+  block.ItemCount = 0;
+}
+
+void WriteLooseText(Block& block, const std::string& text, TexWriter& writer) {
+  CloseText(block, writer);
+  writer.BreakLine();
+  writer.BreakLine();
+  writer.AddText(text);
+  writer.AddChar(' ');
 }
 
 void FinishDocument(const Block& block, std::string_view endText, bool stopped, TexWriter& writer) {

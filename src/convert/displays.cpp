@@ -67,6 +67,13 @@ void Region::EraseCells(int fromRow, int toRow, int fromCol, int toCol) {
   }
 }
 
+// A character of a text font on the base row.
+bool Region::IsTextOnBase(int col) const {
+  const Cell cell = CellAt(BaseRow, col);
+  if (IsBlankCell(cell) || cell.Font == 0) return false;
+  return !IsMathCell(cell, Context.Config.Fonts);
+}
+
 bool Region::StartDisplay() {
   int math = 0;
   int ordinary = 0;
@@ -76,6 +83,8 @@ bool Region::StartDisplay() {
     for (int col = std::max(Left, 1); col <= std::min(Right, line->Count()); ++col) {
       const Cell& cell = *line->At(col);
       if (IsBlankCell(cell)) continue;
+      // A rule under or over words of text underlines them: no mathematics.
+      if (row != BaseRow && IsRuleCell(cell) && IsTextOnBase(col)) continue;
       if (IsMathCell(cell, Context.Config.Fonts)) {
         ++math;
       } else {

@@ -19,6 +19,27 @@ bool Region::ConvertFootnote(int& col) {
     // Deleted from its line, the number is never converted as text: the rest
     // of the row moves one column to the left for the whole conversion.
     Context.DeleteCell(r, marker + 1);
+    // The note's text read from its section goes in at the mark; LaTeX
+    // numbers it, so the author's ")" after the mark goes with the number.
+    std::map<int, std::string>* texts = Context.Notes ? &Context.Notes->Footnotes : nullptr;
+    const auto found =
+        texts != nullptr ? texts->find(number) : std::map<int, std::string>::iterator{};
+    const bool hasText = texts != nullptr && found != texts->end();
+    if (Context.TheBlock.LineAt(r) != nullptr && (hasText || Context.InFootnoteText)) {
+      const Cell after = CellAt(r, marker + 1);
+      if (after.Font != 0 && after.Char == ')') Context.DeleteCell(r, marker + 1);
+    }
+    col = marker;
+    if (Context.InFootnoteText) return true;
+    if (hasText) {
+      if (InMath) SetMathMode(false);
+      TrimTrailing();  // the mark stands at the word before it
+      AddString("\\footnote{");
+      AddString(found->second);
+      AddString("} ");
+      texts->erase(found);
+      return true;
+    }
     // Two line breaks make an empty line, which ends the paragraph and any
     // formula the footnote stands in: one after another, with nothing but
     // blanks between, they share one.
@@ -29,7 +50,6 @@ bool Region::ConvertFootnote(int& col) {
     AddString(NumberToText(number));
     AddChar('}');
     AddChar(kLineBreak);
-    col = marker;
     return true;
   }
   return false;

@@ -1,6 +1,8 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 // How a block's line begins: a display, a centred line, the next item of a
 // numbered list, a new paragraph, or the text running on.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "convert/region.h"
@@ -30,13 +32,31 @@ void Region::StartLine(int& col) {
   SkipBlankColumns(col);
   // Sub-Regions, table cells and displays have no line structure of their own.
   if (InDisplay || Nested || InCentre || InTableCell) return;
-  const int tabuPos = Context.Config.Settings.TabuPos;
+  const Settings& settings = Context.Config.Settings;
+  const int tabuPos = settings.TabuPos;
   const std::string start = RowText(BaseRow, Left, Left + 2 * tabuPos + 5);
   // Only the next number of the list, standing in the first column, makes an item.
   const std::string number = std::to_string(ItemCount + 1);  // the same digits as NumberToText
   const bool item = start.starts_with(number + ". ") || start.starts_with(number + ") ");
   const bool indented = col >= tabuPos;
-  if (StartDisplay() || StartCentredLine()) return;
+  // After the author's Enter the line starts a line of its own; after a line
+  // the editor wrapped it runs on.
+  // The first line starts as after an Enter where the document tells its
+  // line ends: ended by the author, or in a document that gives its margin.
+  const bool afterEnter =
+      settings.AuthorLineEnds &&
+      (HardEnd || FollowsShortLine() ||
+       (!TextSeen && (Context.TheBlock.EndsHard() || Context.TheBlock.RightMargin > 0)));
+  if (settings.AuthorLineEnds) {
+    if (col > Right && (HardEnd || Context.TheBlock.EndsHard())) {
+      CountEmptyLine();
+      return;
+    }
+    if (afterEnter && !ContinueDisplay) WriteSpaceBefore();
+    EmptyLines = 0;
+    PageBreak = false;
+  }
+  if (StartDisplay() || StartCentredLine(afterEnter)) return;
   if (item) {
     CloseInlineMath(*this);
     CloseFontGroup(*this);
@@ -49,24 +69,108 @@ void Region::StartLine(int& col) {
     AddChar(kLineBreak);
     ++ItemCount;
     col += static_cast<int>(number.size()) + 2;  // past the number and its ". " or ") "
-  } else if (indented) {
+  } else if (indented || afterEnter) {
     CloseInlineMath(*this);
-    if (ItemCount > 0) {
+    if (indented && ItemCount > 0) {
       CloseFontGroup(*this);
       AddChar(kLineBreak);
       AddString(kEndEnumerate);
       ItemCount = 0;
     }
-    AddChar(kLineBreak);  // an empty line: a new paragraph
-    AddChar(kLineBreak);
+    // An empty line: a new paragraph; the document's first needs none.
+    if (TextSeen || indented || !afterEnter) {
+      AddChar(kLineBreak);
+      AddChar(kLineBreak);
+    }
+    if (afterEnter) {
+      StartIndentation(TextColumn(BaseRow, true) - Left);
+      indentEnd_ = Count();
+    }
   }
 }
 
-bool Region::StartCentredLine() {
+// A line without the author's Enter that the editor did not wrap either:
+// this line's first word would have fitted on it before the right margin.
+bool Region::FollowsShortLine() const {
+  // Without the document's margin nothing tells a short line from a wrap.
+  if (LastColumn <= 0 || Context.TheBlock.RightMargin <= 0) return false;
+  const int first = TextColumn(BaseRow, true);
+  if (first == 0) return false;
+  int word = 0;
+  while (!IsBlankCell(CellAt(BaseRow, first + word)) && first + word <= Right) ++word;
+  // A full line reaches the column after the margin.
+  return LastColumn + 1 + word <= Context.TheBlock.RightMargin + 1;
+}
+
+// An empty line the author typed: it writes nothing, but the next line
+// starts a paragraph after it, with space when there were several.
+void Region::CountEmptyLine() {
+  if (Context.TheBlock.EndsHard() && EmptyLines < INT16_MAX) ++EmptyLines;
+  HardEnd = true;
+  BlankLine = true;
+}
+
+// What the empty lines and a page end before this line leave: a new page,
+// or a line of space for each empty line, as the author saw them.
+void Region::WriteSpaceBefore() {
+  if (!PageBreak && EmptyLines == 0) return;
+  CloseInlineMath(*this);
+  AddChar(kLineBreak);
+  AddChar(kLineBreak);
+  if (PageBreak) {
+    AddString("\\newpage");
+  } else {
+    AddString(EmptyLines == 1 ? std::string("\\vspace{\\baselineskip}")
+                              : "\\vspace{" + std::to_string(EmptyLines) + "\\baselineskip}");
+  }
+}
+
+// A line of its own keeps the author's indentation: none in the first
+// column, LaTeX's own paragraph indent for a few columns, and half an em a
+// column (a typed column at the usual width of a page) for more.
+void Region::StartIndentation(int columns) {
+  if (columns <= 0) {
+    AddString("\\noindent ");
+  } else if (columns >= kWideIndent) {
+    AddString("\\noindent\\hspace*{" + std::to_string(columns / 2) + (columns % 2 ? ".5" : "") +
+              "em}");
+  }
+}
+
+// The first (or last) column of the row that holds more than a blank; 0
+// for a blank row.
+int Region::TextColumn(int row, bool first) const {
+  const Line* line = Context.TheBlock.LineAt(row);
+  if (line == nullptr) return 0;
+  const int last = std::min(Right, line->Count());
+  if (first) {
+    for (int c = std::max(Left, 1); c <= last; ++c) {
+      if (!IsBlankCell(*line->At(c))) return c;
+    }
+  } else {
+    for (int c = last; c >= std::max(Left, 1); --c) {
+      if (!IsBlankCell(*line->At(c))) return c;
+    }
+  }
+  return 0;
+}
+
+bool Region::StartCentredLine(bool afterEnter) {
   const Cell marker{0, kCentreMark};
   const bool atStart = FindMarkCell(marker, BaseRow, BaseRow, Left, Left + 3);
   const bool atEnd = FindMarkCell(marker, BaseRow, BaseRow, Right - 3, Right);
-  if (!atStart && !atEnd) return false;
+  // Set flush right: the centring marker with the text far to its right and
+  // none after it, or, on a line the author ended, text that starts far
+  // right and reaches the right margin.
+  bool right = false;
+  if (Context.Config.Settings.AuthorLineEnds && !atEnd) {
+    const int first = TextColumn(BaseRow, true) - Left;
+    const int last = TextColumn(BaseRow, false) - Left;
+    right = first > 0 && ((atStart && first >= kFlushRightMarked) ||
+                          (!atStart && (afterEnter || Context.TheBlock.EndsHard()) &&
+                           first >= kFlushRightStart && last >= kFlushRightEnd));
+  }
+  if (!atStart && !atEnd && !right) return false;
   CloseInlineMath(*this);
   CloseFontGroup(*this);
   if (ItemCount > 0) {
@@ -78,7 +182,7 @@ bool Region::StartCentredLine() {
   ++CentreCount;
   AddChar(kLineBreak);
   AddChar(kLineBreak);
-  AddString("\\centerline{");
+  AddString(right ? "\\rightline{" : "\\centerline{");
   InCentre = true;
   return true;
 }
@@ -94,6 +198,10 @@ bool Region::FindMarkCell(const Cell& mark, int fromRow, int toRow, int fromCol,
 }
 
 void Region::FinishBlock() {
+  if (BlankLine) {
+    ContinueDisplay = false;  // an empty line parts two displays
+    return;
+  }
   TrimTrailing();
   const char last = Last();
   const bool hyphen = Count() > 0 && (last == '-' || last == '\xC4');

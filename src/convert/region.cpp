@@ -157,6 +157,17 @@ void ConversionContext::DeleteCell(int row, int col) {
   AddRowFacts(row);
 }
 
+void ConversionContext::SetCellChar(int row, int col, unsigned char character) {
+  Line* line = TheBlock.LineAt(row);
+  if (line == nullptr || col < 1 || col > line->Count()) return;
+  line->At(col)->Char = character;
+  ++CellChanges;
+  // Rare (dashes typed as an underline, before the Region is made): the
+  // triggers and facts are found again when next asked.
+  FoundTriggers.reset();
+  FoundColumns.reset();
+}
+
 void ConversionContext::BlankCell(int row, int col) {
   const Cell blank;
   Line* line = TheBlock.LineAt(row);

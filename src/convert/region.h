@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -25,6 +26,9 @@ struct ConversionNotes {
   std::vector<std::pair<std::string, int>> References;  // the number, its line
   int DroppedCells = 0;
   int FirstDroppedLine = 0;
+  // The texts of the footnote sections read so far, by the number of their
+  // mark; a mark takes its text out.
+  std::map<int, std::string> Footnotes;
 };
 
 // Which cells that start a construct the block holds at all, found once per
@@ -130,6 +134,8 @@ struct ConversionContext {
   Block& TheBlock;
   const Configuration& Config;
   ConversionNotes* Notes = nullptr;  // none: nothing is noted
+  // The block is text of a footnote section: its own mark is LaTeX's.
+  bool InFootnoteText = false;
   // Found when first asked, once the block's keys are mapped.
   const BlockTriggers& Triggers();
   const ColumnFacts& Columns();
@@ -138,6 +144,8 @@ struct ConversionContext {
   void DeleteCell(int row, int col);
   // Makes the cell a blank of font 1.
   void BlankCell(int row, int col);
+  // Gives the cell another character of its font.
+  void SetCellChar(int row, int col, unsigned char character);
   // A cell of a font that draws (bars, rules), which writes nothing.
   bool IsDrawingCell(const Cell& cell) const {
     const FontMap* map = Config.Fonts.Slot(cell.Font);
@@ -163,6 +171,15 @@ struct Rect {
 // spliced into this one's.
 class Region final : public CharBuffer, public RunningState {
  public:
+  // Columns of indentation from which a line of its own is indented as
+  // typed rather than by LaTeX's paragraph indent.
+  static constexpr int kWideIndent = 5;
+  // How far right a line starts (columns from the left edge) to be set flush
+  // right: after the centring marker, or on its own reaching the right margin.
+  static constexpr int kFlushRightMarked = 20;
+  static constexpr int kFlushRightStart = 24;
+  static constexpr int kFlushRightEnd = 54;
+
   Region(const Rect& rect, int baseRow, ConversionContext& context);
 
   // A Region gives its characters no meaning of its own: text is appended
@@ -194,6 +211,7 @@ class Region final : public CharBuffer, public RunningState {
   bool ConvertOverline(int& col);      // rules.cpp
   bool ConvertUnderline(int& col);     // rules.cpp
   bool ConvertScripts(int& col);       // region_loop.cpp: a blank and its scripts
+  bool ConvertLeader(int& col);        // leaders.cpp: dots before a page number
 
   // region.cpp: sub-Regions and the questions recognisers ask of columns.
   // The text of a sub-rectangle, converted in mathematics and braced when it
@@ -222,12 +240,18 @@ class Region final : public CharBuffer, public RunningState {
 
   // line_start.cpp: the start and the end of a block's line.
   void StartLine(int& col);
-  bool StartCentredLine();
+  bool StartCentredLine(bool afterEnter);
+  bool FollowsShortLine() const;
+  void CountEmptyLine();
+  void WriteSpaceBefore();
+  void StartIndentation(int columns);
+  int TextColumn(int row, bool first) const;
   bool FindMarkCell(const Cell& mark, int fromRow, int toRow, int fromCol, int toCol) const;
   void FinishBlock();
 
   // displays.cpp: displayed formulas and their numbers.
   bool StartDisplay();
+  bool IsTextOnBase(int col) const;
   bool FindEquationNumber(int& row, int& openCol, int& closeCol, std::string& label) const;
   std::string RowText(int row, int fromCol, int toCol) const;
   void EraseCells(int fromRow, int toRow, int fromCol, int toCol);
@@ -250,6 +274,7 @@ class Region final : public CharBuffer, public RunningState {
   // The line ended in a hyphen after a letter or digit: its word goes on
   // with the next line's first.
   bool WordRunsOn = false;
+  bool BlankLine = false;  // the block is an empty line the author typed
   // The length of the text where the last argument of a command ended:
   // punctuation there is that argument, and stays inside the mathematics.
   int ArgumentEnd = -1;
@@ -268,9 +293,16 @@ class Region final : public CharBuffer, public RunningState {
   // scripts.cpp: the script of one half-line side of a column, and its text
   // written after the text so far with "^" or "_".
   int ConvertScript(int top, int bottom, int col, char mark);
+  bool IsTextLetter(const Cell& cell) const;
   void AppendScript(char mark, const Region& part);
   void StartPrimes();
-  int scriptEnd_ = -1;       // the length of the text when the last script ended
+  int scriptEnd_ = -1;  // the length of the text when the last script ended
+  // The length of the text once the author's indentation of the line was
+  // written; -1 when none was.
+  int indentEnd_ = -1;
+  // Dots from here to this column make no leader: a run that failed once
+  // is not read again from each of its dots.
+  int noLeaderBefore_ = 0;
   std::string scriptMarks_;  // the marks of the scripts that end there
 
   // region.cpp

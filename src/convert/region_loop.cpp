@@ -56,6 +56,10 @@ void Region::Convert() {
     // fraction writes nothing.
     const Cell base = CellAt(BaseRow, col);
     if (!HeldText.empty() && IsBlankCell(base)) ReleaseHeldText(col);
+    if (base.Char == '.' && ConvertLeader(col)) {
+      ++col;
+      continue;
+    }
     if (IsPlainColumn(col, base) ||
         (!ConvertFootnote(col) && !ConvertColumnSymbol(col) && !ConvertWideSymbol(col) &&
          !ConvertRadical(col) && !ConvertFraction(col) && !ConvertOverline(col) &&
@@ -130,7 +134,13 @@ bool Region::WriteBlankCell(const Cell& cell) {
   } else {
     AddChar(' ');
   }
-  if (cell.Char == kTabMark) AddString("\\qquad ");
+  // A tab before the first word of a line whose indentation is already
+  // written adds none of its own.
+  bool lineStart = indentEnd_ >= 0;
+  for (int i = std::max(indentEnd_, 0); lineStart && i < Count(); ++i) {
+    lineStart = Chars()[i] == ' ';
+  }
+  if (cell.Char == kTabMark && !lineStart) AddString("\\qquad ");
   return true;
 }
 

@@ -2,10 +2,18 @@
 // Exponents and indices, which stand on the half-lines above and below the
 // text line in columns where the line itself is blank.
 #include <algorithm>
+#include <cctype>
 
 #include "convert/region.h"
 
 namespace glymora {
+
+bool Region::IsTextLetter(const Cell& cell) const {
+  const FontMap* map = MapOf(cell);
+  if (map == nullptr || map->Math || map->Draw || IsBlankCell(cell) || cell.Font == 0) return false;
+  const unsigned char c = cell.Char;
+  return std::isalnum(c) != 0 || (c >= 0x80 && c <= 0xAF) || (c >= 0xE0 && c <= 0xF1);
+}
 
 void Region::AppendScript(char mark, const Region& part) {
   TrimTrailing();  // the mark follows its base directly
@@ -47,6 +55,13 @@ int Region::ConvertScript(int top, int bottom, int col, char mark) {
   const std::unique_ptr<Region> part = ConvertSubRegion(0, Rect{top, bottom, col, stop - 1});
   if (!part) return col;
   if (part->Count() > 0) {
+    // An index typed under the blank after a letter of a text font is that
+    // letter's: no blank, and so no line break, comes between them.
+    if (!InMath && Last() == ' ' && IsTextLetter(CellAt(BaseRow, col - 1))) {
+      bool beside = false;  // the script starts in the column next to the letter
+      for (int r = top; r <= bottom && !beside; ++r) beside = !IsBlankCell(CellAt(r, col));
+      if (beside) TrimTrailing();
+    }
     SetMathMode(true);
     const std::string_view text = part->View();
     const std::string_view inner = text.size() == 1 ? text : text.substr(1, text.size() - 2);

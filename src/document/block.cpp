@@ -30,6 +30,8 @@ Line& Block::AddLine() {
     line = spare_.back();
     spare_.pop_back();
     line->Kind = kFullLine;
+    line->HardEnd = false;
+    line->FormFeed = false;
   }
   Append(line);
   return *line;
@@ -43,7 +45,10 @@ void Block::AddTextLine(std::string_view text) {
   Cell* cell = first;
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    if (c == '\f') continue;
+    if (c == '\f') {
+      line.FormFeed = true;
+      continue;
+    }
     if (c != '\\') {
       *cell++ = Cell{font, static_cast<unsigned char>(c)};
       continue;
@@ -64,6 +69,8 @@ void Block::AddTextLine(std::string_view text) {
       line.Kind = kJoinedBelow;
     } else if (next == '-') {
       line.Kind = kJoinedAbove;
+    } else if (next == ',') {
+      line.HardEnd = true;
     }
   }
   line.SetCount(static_cast<int>(cell - first));
@@ -79,6 +86,20 @@ int Block::FirstFullLine() const {
     if (LineAt(row)->Kind == kFullLine) return row;
   }
   return 0;
+}
+
+bool Block::EndsHard() const {
+  for (int row = 1; row <= Count(); ++row) {
+    if (LineAt(row)->HardEnd) return true;
+  }
+  return false;
+}
+
+bool Block::HoldsFormFeed() const {
+  for (int row = 1; row <= Count(); ++row) {
+    if (LineAt(row)->FormFeed) return true;
+  }
+  return false;
 }
 
 int Block::LongestLine() const {

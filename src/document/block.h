@@ -71,6 +71,10 @@ class Line : public ItemArray<Cell> {
  public:
   Line() : ItemArray<Cell>(80) {}
   uint8_t Kind = kFullLine;
+  // The author pressed Enter here (the escape "\,"); lines without it were
+  // wrapped by the editor.
+  bool HardEnd = false;
+  bool FormFeed = false;  // the line holds a page end
 };
 
 // What the conversion of one block leaves for the next: the list, the
@@ -85,6 +89,15 @@ struct RunningState {
   // Text that a line's end held back because the next line could still take
   // back that end (a display it continues) or run on into it (a joined word).
   std::string HeldText;
+  // How the last line of text ended, for the start of the next: with the
+  // author's Enter, the empty lines typed after it, and a page the author
+  // ended there.
+  bool HardEnd = false;
+  int16_t EmptyLines = 0;
+  bool PageBreak = false;
+  // The last column of the last line of text: a line the editor wrapped is full.
+  int16_t LastColumn = 0;
+  bool TextSeen = false;  // a line of text was converted
 };
 
 // The lines of one block as a grid of cells, with the state that runs on
@@ -107,8 +120,11 @@ class Block : public ItemArray<Line*>, public RunningState {
   void PutCell(int row, int col, const Cell& cell);
   int FirstFullLine() const;
   int LongestLine() const;
+  bool EndsHard() const;  // some line has the author's Enter
+  bool HoldsFormFeed() const;
 
-  int FirstLine = 0;  // the document's line of row 1, counted from 1
+  int FirstLine = 0;    // the document's line of row 1, counted from 1
+  int RightMargin = 0;  // the document's right margin ("\\pRM"), 0 when it gives none
   uint8_t CurrentFont = 1;
   int16_t PreviewY = 0;
 

@@ -13,6 +13,7 @@
 #include "core/dos_path.h"
 #include "core/io_error.h"
 #include "core/refusal.h"
+#include "core/text.h"
 #include "core/warning.h"
 #include "output/listing.h"
 #include "preview/block_display.h"
@@ -166,18 +167,29 @@ void Converter::Run() {
     }
     if (!inBlock) {
       if (IsTextLine(current, converted)) {
+        if (current.starts_with("\\N")) BeginNote(current);
         inBlock = true;
         TheBlock.Clear();
         TheBlock.FirstLine = lineNumber_;
         TheBlock.AddTextLine(current);
       } else if (current.substr(0, 2) == "\\U") {
         BindFont(current);
+      } else if (current.starts_with("\\pRM")) {
+        // Where the editor wrapped the lines: the conversion tells a short
+        // line the author ended from a full one by it.
+        TheBlock.RightMargin = static_cast<int>(TextToNumber(current.substr(4)));
+      } else if (current.starts_with("\\=")) {
+        EndNote();
       }
     } else {
       TheBlock.AddTextLine(current);
     }
   }
   if (inBlock && !stop && converted) ProcessBlock();
+  EndNote();
+  // A note whose mark never came keeps its text, after the rest.
+  for (const auto& [number, text] : notes_->Footnotes) WriteLooseText(TheBlock, text, Writer);
+  notes_->Footnotes.clear();
   FinishDocument(TheBlock, Config.Settings.EndText, stop, Writer);
   // A preview writes nothing; a finished run puts its output in place.
   if (Config.JobMode == 1) {
@@ -186,6 +198,24 @@ void Converter::Run() {
     Writer.OutFile.Commit();
   }
   WarnAtEnd(stop);
+}
+
+void Converter::BeginNote(std::string_view line) {
+  EndNote();
+  section_ = std::make_unique<FootnoteSection>(line, TheBlock);
+}
+
+void Converter::EndNote() {
+  if (!section_) return;
+  const int number = section_->Number();
+  std::string text = section_->Finish(TheBlock);
+  section_.reset();
+  if (text.empty()) return;
+  // Two notes of one number before its mark: the older keeps its text.
+  if (const auto older = notes_->Footnotes.find(number); older != notes_->Footnotes.end()) {
+    WriteLooseText(TheBlock, older->second, Writer);
+  }
+  notes_->Footnotes[number] = std::move(text);
 }
 
 namespace {
@@ -284,6 +314,7 @@ Converter::Next Converter::ProcessBlock() {
   if (Config.JobMode != 0 && (graphics.HasWindow() || !graphics.GraphicsActive))
     graphics.ShowPlace(place_);
   ConversionContext context{TheBlock, Config, notes_.get()};
+  context.InFootnoteText = section_ != nullptr;
   if (Config.JobMode == 0) {
     MapBlockKeys();
     WriteListing(Writer.OutFile, TheBlock);
@@ -298,12 +329,12 @@ Converter::Next Converter::ProcessBlock() {
   switch (Config.JobMode) {
     case 1: return WaitForKey();
     case 2:
-      ConvertBlock(context, Writer, AskTable(context));
+      ConvertBlock(context, Target(), AskTable(context));
       return Keys().KeyWaiting() ? StopOn(Keys().GetKey()) : Next::kGoOn;
     default:
-      ConvertBlock(context, Writer, AskTable(context));
+      ConvertBlock(context, Target(), AskTable(context));
       // Undrawn, the text still counts as shown: the writer holds one line fewer.
-      Writer.MarkShown();
+      Target().MarkShown();
       return WaitForKey();
   }
 }
@@ -326,7 +357,7 @@ Converter::Next Converter::ShowBlock(ConversionContext& context) {
     case 2:
       DrawBlock(graphics, Config.Fonts, TheBlock, Config.Settings);
       MapBlockKeys();
-      ConvertBlock(context, Writer, AskTable(context));
+      ConvertBlock(context, Target(), AskTable(context));
       SnapBlock();
       return Keys().KeyWaiting() ? StopOn(Keys().GetKey()) : Next::kGoOn;
     default:
@@ -334,8 +365,8 @@ Converter::Next Converter::ShowBlock(ConversionContext& context) {
       MapBlockKeys();
       ListLines(graphics, TheBlock);
       ListFonts(graphics, 575, TheBlock.PreviewY + 50, Config.Fonts);
-      ConvertBlock(context, Writer, AskTable(context));
-      ShowText(graphics, 0, TheBlock.PreviewY + 50, Writer);
+      ConvertBlock(context, Target(), AskTable(context));
+      ShowText(graphics, 0, TheBlock.PreviewY + 50, Target());
       SnapBlock();
       return WaitForKey();
   }

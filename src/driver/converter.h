@@ -12,6 +12,7 @@
 #include "config/configuration.h"
 #include "core/text_file.h"
 #include "document/block.h"
+#include "driver/footnote_section.h"
 #include "output/tex_writer.h"
 #include "preview/block_place.h"
 #include "preview/terminal_block.h"
@@ -90,6 +91,10 @@ class Converter {
   // what the wait is for, the question is the one printed after it.
   void ShowOnTerminal(std::string_view hint, std::string_view question = {});
   void MapBlockKeys();
+  // Footnote sections: their blocks go to the section's writer until "\=".
+  TexWriter& Target() { return section_ ? section_->Writer() : Writer; }
+  void BeginNote(std::string_view line);
+  void EndNote();
   void WarnAtEnd(bool stopped) const;
   std::string Where(int line) const;
 
@@ -105,6 +110,7 @@ class Converter {
   };
   std::map<std::pair<std::string, unsigned char>, KeyCount> unmappedKeys_;
   std::unique_ptr<ConversionNotes> notes_;
+  std::unique_ptr<FootnoteSection> section_;  // the footnote section being read
 };
 
 }  // namespace glymora

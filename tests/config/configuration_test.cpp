@@ -42,6 +42,7 @@ TEST(ReadConfiguration, DefaultsWithoutAFile) {
   EXPECT_EQ(s.SnapDir, "");
   EXPECT_EQ(s.LineLim, 70);
   EXPECT_EQ(s.SeeLins, 25);
+  EXPECT_TRUE(s.AuthorLineEnds);
   EXPECT_EQ(c.config.Fonts.Slots[0], nullptr);
   EXPECT_EQ(c.Output(), "");
 }
@@ -58,7 +59,7 @@ TEST(ReadConfiguration, GlobalKeysAnywhereOutsideThePreamble) {
   Configured c(
       "[FONTA]\nJobMode = 1\nFontExt = chr4\nLineLim=40\nSeeLins = 3\nTabuPos = 2.5\n"
       "MathCol = -2.5\nBegRefr = 700\nEndRefr = none\nFontDir = my fonts\n"
-      "jobmode = 3\nSnapDir = shots\\Run 1\n");
+      "jobmode = 3\nSnapDir = shots\\Run 1\nLineEnds = join\n");
   EXPECT_EQ(c.config.JobMode, 1);
   EXPECT_EQ(c.config.Settings.FontExt, "chr");
   EXPECT_EQ(c.writer.LineLimit(), 40);
@@ -69,6 +70,7 @@ TEST(ReadConfiguration, GlobalKeysAnywhereOutsideThePreamble) {
   EXPECT_EQ(c.config.Settings.EndRefr, 0);
   EXPECT_EQ(c.config.Settings.FontDir, "my fonts");
   EXPECT_EQ(c.config.Settings.SnapDir, "shots\\Run 1");
+  EXPECT_FALSE(c.config.Settings.AuthorLineEnds);
 }
 
 TEST(ReadConfiguration, FontSectionsFillTheirMaps) {

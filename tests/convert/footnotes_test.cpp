@@ -41,5 +41,25 @@ TEST(Footnotes, TheUpperOfTwoMarkersInOneColumn) {
   EXPECT_EQ(ConvertLines({"\\+\\1 \\F#", "\\1a\\F$b"}), "a\r\n\\footnote{3}\r\n\\$b <end>");
 }
 
+// A footnote section ("\\N" with the mark's character, its lines, "\\=")
+// gives the text of the footnote at its mark.
+TEST(Footnotes, TheTextOfItsSectionGoesInAtTheMark) {
+  const std::pair<Lines, std::string> cases[] = {
+      // The author's ")" after the mark goes with LaTeX's number; the rule
+      // that parts the notes from the text is no part of the note.
+      {{"\\N!", "\\5-----", "\\+", "\\F!\\1) A note", "\\-", "\\1in three lines.",
+        "\\=", "\\1Text\\F!\\1) goes on."},
+       "Text\\footnote{A note in three lines.} goes on. <end>"},
+      // What the note opens closes inside it, and the running text keeps its
+      // own font and mathematics.
+      {{"\\1see \\4x", "\\N#", "\\3Bold \\4y", "\\=", "\\4z\\F#"},
+       "see $x z$\\footnote{{\\bf Bold $y$}} <end>"},
+      // A mark without a section keeps its number; a note without a mark keeps its text.
+      {{"\\1a\\F#b"}, "a\r\n\\footnote{3}\r\nb <end>"},
+      {{"\\N$", "\\1Lost note", "\\=", "\\1Text"}, "Text \r\n\r\nLost note <end>"},
+  };
+  for (const auto& [lines, tex] : cases) EXPECT_EQ(ConvertLines(lines), tex) << lines.back();
+}
+
 }  // namespace
 }  // namespace glymora::testing

@@ -47,7 +47,7 @@ TEST(LineJunctions, HalfLinesOfTextWaitForWhatCouldTakeBackTheirLineEnd) {
       {{"\\+\\1   cd", "\\1ab super-", "\\+\\1ef", "\\1cali-", "\\1fragile"},
        "ab supercalifragile cd ef <end>"},
       // A script over the blank after the word is the word's.
-      {{"\\+\\1   cd", "\\1ab exam-", "\\+\\4   2", "\\1ple more"}, "ab example $^2$more cd <end>"},
+      {{"\\+\\1   cd", "\\1ab exam-", "\\+\\4   2", "\\1ple more"}, "ab example$^2$more cd <end>"},
       // Nothing follows the last line, or a table stands in between.
       {{"\\+\\1   cd", "\\1ab exam-"}, "ab exam cd <end>"},
       {{"\\+\\1   cd", "\\1ab exam-", "\\+\\7+--+", "\\+\\7|\\1a \\7|", "\\+\\7+--+",

@@ -49,6 +49,19 @@ TEST(Underlines, RuleBelowTheBaseRow) {
   for (const auto& [lines, tex] : cases) EXPECT_EQ(ConvertLines(lines), tex) << lines[0];
 }
 
+TEST(Underlines, AnUnderlinedHeadingIsTextWithItsBlanks) {
+  const std::pair<Lines, std::string> cases[] = {
+      // Alone on its line the heading is no display: the rule is no mathematics.
+      {{R"(\1  Main results.)", R"(\-  \5------------)"}, R"(\underline{Main results}. <end>)"},
+      // Dashes of a text font under words are their underline.
+      {{R"(\1Main results: text)", R"(\-\1-------------)"},
+       R"(\underline{Main results:} text <end>)"},
+      // Two dashes stay as typed.
+      {{R"(\1ab)", R"(\-\1--)"}, "ab <end>"},
+  };
+  for (const auto& [lines, tex] : cases) EXPECT_EQ(ConvertLines(lines), tex) << lines[1];
+}
+
 TEST(Underlines, TheLongestRuleAndOfTwoEquallyLongTheUpper) {
   // The body reaches up to the top, so an exponent is part of it.
   EXPECT_EQ(ConvertLines({R"(\+\4    2)", R"(\4b+cd\1 )", R"(\-\5  ---)"}),

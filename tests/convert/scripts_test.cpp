@@ -13,8 +13,12 @@ using Lines = std::vector<std::string>;
 TEST(Scripts, RaisedAndLoweredHalfLines) {
   const std::pair<Lines, std::string> cases[] = {
       {{"\\+\\4 2", "\\4x"}, "$x^2$ <end>"},
-      // In running text mathematics opens after the blank that the cell wrote.
-      {{"\\+\\1 2", "\\1x"}, "x $^2$ <end>"},
+      // In running text the script of the blank after a letter stands at the
+      // letter: no blank, so no line break, between them.
+      {{"\\+\\1 2", "\\1x"}, "x$^2$ <end>"},
+      {{"\\1x ,x ,", "\\-\\1 1  2"}, "x$_1$,x$_2$, <end>"},
+      // After a blank, or a letter of a mathematical font, the blank stays.
+      {{"\\+\\1  2", "\\1x"}, "x $^2$ <end>"},
       {{"\\+\\4 2", "\\4x", "\\-\\4 i"}, "$x^2_i$ <end>"},
       {{"\\+\\4 2n", "\\4x\\1  is", "\\-\\4 ij"}, "$x^{2n}_{ij}$ is <end>"},
       // A prime alone is an exponent of its own: as an index it is braced.
@@ -37,7 +41,7 @@ TEST(Scripts, HalfLinesOfTextUnderTheTextFollowTheirLine) {
       {{"\\1one six", "\\-\\1thr  four"}, "one six thr four <end>"},
       {{"\\+\\2it is", "\\1one six"}, "one six {\\it it is} <end>"},
       // Under blanks only, or in a mathematical font, they stay scripts.
-      {{"\\1one  six", "\\-\\1   i"}, "one $_i$ six <end>"},
+      {{"\\1one  six", "\\-\\1    i"}, "one $_i$ six <end>"},
       {{"\\4x", "\\-\\4i"}, "$x$ <end>"},
   };
   for (const auto& [lines, tex] : cases) EXPECT_EQ(ConvertLines(lines), tex) << lines.back();
