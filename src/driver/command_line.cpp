@@ -127,6 +127,7 @@ int RunWithOptions(const Options& options, MemoryCounter allocated) {
     run.Tables = options.Tables;
     run.Utf8 = options.Utf8;
     run.Unattended = batch;
+    run.Verbose = options.Verbose;
     runs.push_back(run);
   }
   if (!batch) return RunOne(runs[0], !options.NoWindow, !options.Quiet, options.Strict, allocated);

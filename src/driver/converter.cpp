@@ -34,6 +34,10 @@ namespace {
 constexpr Cp866Literal kTableQuestion = "Это таблица? y/n ";
 constexpr Cp866Literal kNextOrStop = "any key: next, Esc: stop";
 
+// No configuration comes near this (the shipped one is 9 KB, one of ten
+// thousand fonts 3 MB); lines are cut at 255 characters anyway.
+constexpr size_t kConfigurationLimit = 8 << 20;
+
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat first {
   }, second{};
@@ -77,7 +81,7 @@ std::string Converter::LoadConfiguration(const std::string& fileName) const {
     throw Refusal("'" + found + "' would be replaced by the output '" + output +
                   "'; rename the configuration or the document");
   }
-  return TextFileReader::OpenOrEmpty(found).ReadRest();
+  return TextFileReader::OpenOrEmpty(found).ReadRest(kConfigurationLimit);
 }
 
 void Converter::ReadConfiguration(const std::string& fileName) {

@@ -48,7 +48,8 @@ class Converter {
   // read throws IoError, and one that is the output is refused.
   void ReadConfiguration(const std::string& fileName);
   // The configuration file's bytes, read once (it may be a pipe); none for a
-  // missing file. Refuses a configuration that the output would replace.
+  // missing file. Refuses a configuration that the output would replace,
+  // and one larger than 8 MB (EFBIG) before it fills the memory.
   std::string LoadConfiguration(const std::string& fileName) const;
   // The output is in UTF-8 when utf8 says so, or else when the configuration does.
   void ReadConfiguration(TextFileReader file, std::optional<bool> utf8 = std::nullopt);

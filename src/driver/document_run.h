@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/configuration.h"
 
@@ -18,6 +19,7 @@ struct DocumentRun {
   std::optional<TableAnswer> Tables;
   std::optional<bool> Utf8;
   bool Unattended = false;
+  bool Verbose = false;  // one line names the configuration used
 };
 
 // Converts the document. A failure is reported in one line on standard
@@ -28,8 +30,10 @@ int ConvertDocument(const DocumentRun& run);
 // The configuration file a document uses when none is named: Glymora.ini in
 // the current folder, beside the document, in $XDG_CONFIG_HOME/glymora
 // (~/.config/glymora), or in the share/glymora folder installed with the
-// program. Empty when there is none.
-std::string FindConfiguration(std::string_view document);
+// program. Empty when there is none. A file that another user may have put
+// there is passed over, and a warning for it added to skipped.
+std::string FindConfiguration(std::string_view document,
+                              std::vector<std::string>* skipped = nullptr);
 
 // Whether a file begins with the header of a ChiWriter document.
 bool LooksLikeDocument(const std::string& path);

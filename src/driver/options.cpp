@@ -20,6 +20,7 @@ constexpr option kLongOptions[] = {
     {"output-dir", required_argument, nullptr, 'd'},
     {"jobs", required_argument, nullptr, 'j'},
     {"quiet", no_argument, nullptr, 'q'},
+    {"verbose", no_argument, nullptr, 'v'},
     {"tables", required_argument, nullptr, kTables},
     {"no-window", no_argument, nullptr, kNoWindow},
     {"encoding", required_argument, nullptr, kEncoding},
@@ -63,7 +64,7 @@ Options ParseOptions(int argc, char** argv) {
   opterr = 0;
   optind = 0;  // a fresh scan, also when called again
   for (;;) {
-    const int c = getopt_long(argc, argv, ":hVc:o:d:j:q", kLongOptions, nullptr);
+    const int c = getopt_long(argc, argv, ":hVc:o:d:j:qv", kLongOptions, nullptr);
     if (c == -1) break;
     const std::string value = optarg != nullptr ? optarg : "";
     switch (c) {
@@ -73,6 +74,7 @@ Options ParseOptions(int argc, char** argv) {
       case 'o': options.Output = value; break;
       case 'd': options.OutputDir = value; break;
       case 'q': options.Quiet = true; break;
+      case 'v': options.Verbose = true; break;
       case kNoWindow: options.NoWindow = true; break;
       case kStrict: options.Strict = true; break;
       case 'j': {
@@ -129,6 +131,7 @@ name up to its first '.' followed by 'TeX', beside the document.
       --no-window       never open a window; draw only for SnapDir pictures
       --encoding=CODE   output in cp866 (CR LF) or utf8 (LF)
   -q, --quiet           no memory report, no progress line
+  -v, --verbose         say which configuration each document was converted with
       --strict          exit 3 when a warning was given
   -j, --jobs=N          convert up to N documents at once (default: one per core)
   -h, --help            print this help and exit

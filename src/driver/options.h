@@ -28,6 +28,7 @@ struct Options {
   std::optional<bool> Utf8;  // --encoding
   bool NoWindow = false;
   bool Quiet = false;
+  bool Verbose = false;  // name the configuration each document used
   bool Strict = false;
   int Jobs = 0;  // 0: one per core
 };
