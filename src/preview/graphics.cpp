@@ -3,6 +3,7 @@
 
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -390,26 +391,64 @@ bool IsNumber(std::string_view text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-// The pictures DOCUMENT-blockNNNN.png and DOCUMENT-blockNNNN-K.png of one
-// document in a folder.
+// Exactly the names a run makes for a document: DOCUMENT-blockNNNN.png, the
+// number in four digits or more without a needless leading zero and never 0,
+// and DOCUMENT-blockNNNN-K.png for the screenfuls 2 to 8 of a tall block. A
+// file of the user's that only looks like one is left alone.
 bool IsPictureOf(const std::string& name, const std::string& document) {
   const std::string head = document + "-block";
   if (!name.starts_with(head) || !name.ends_with(".png")) return false;
-  const std::string_view number =
+  std::string_view number =
       std::string_view(name).substr(head.size(), name.size() - head.size() - 4);
-  const size_t dash = number.find('-');
-  return dash == std::string_view::npos
-             ? IsNumber(number)
-             : IsNumber(number.substr(0, dash)) && IsNumber(number.substr(dash + 1));
+  if (number.size() > 2 && number[number.size() - 2] == '-') {
+    const char screen = number.back();
+    if (screen < '2' || screen > '8') return false;
+    number.remove_suffix(2);
+  }
+  if (!IsNumber(number) || number.size() < 4) return false;
+  if (number.size() > 4 && number[0] == '0') return false;
+  return number != "0000";
 }
 
+// Only plain files go: a link or a folder of such a name is not a picture of
+// ours, and removing the link never touches what it leads to.
 void RemovePicturesOf(const std::string& dir, const std::string& document) {
   std::error_code error;
   std::filesystem::directory_iterator entries(dir.empty() ? "." : dir, error);
   for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
-    if (IsPictureOf(entries->path().filename().string(), document)) {
-      std::filesystem::remove(entries->path(), error);
+    std::error_code kind;
+    if (IsPictureOf(entries->path().filename().string(), document) &&
+        entries->is_regular_file(kind) && !entries->is_symlink(kind)) {
+      std::filesystem::remove(entries->path(), kind);
     }
+  }
+}
+
+// A temporary of a name that nobody holds yet, made for this picture alone:
+// a file or a link already there under the name is never written through.
+std::FILE* CreateTemporary(const std::string& stem, std::string& temporary, int& guard,
+                           std::string& reason) {
+  const SignalsHeld held;
+  for (int attempt = 0;; ++attempt) {
+    temporary = stem + std::to_string(attempt);
+    const int fd =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST && attempt < 100) continue;
+      reason = std::strerror(errno);
+      temporary.clear();
+      return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (file == nullptr) {
+      reason = std::strerror(errno);
+      ::close(fd);
+      ::unlink(temporary.c_str());
+      temporary.clear();
+      return nullptr;
+    }
+    guard = GuardFile(temporary);
+    return file;
   }
 }
 
@@ -437,15 +476,18 @@ void Graphics::Snapshot(const std::string& directory, const std::string& documen
     }
     const std::string name = document + "-block" + number + ".png";
     const std::string path = folder + name;
-    const std::string temporary = folder + "." + name + "." + std::to_string(::getpid());
-    const int guard = GuardFile(temporary);
+    std::string temporary;
     std::string reason;
-    bool written = WritePng(Screen, temporary, reason, (screen - 1) * Canvas::kHeight);
+    int guard = -1;
+    std::FILE* file = CreateTemporary(folder + "." + name + "." + std::to_string(::getpid()) + ".",
+                                      temporary, guard, reason);
+    bool written =
+        file != nullptr && WritePng(Screen, file, reason, (screen - 1) * Canvas::kHeight);
     if (written && std::rename(temporary.c_str(), path.c_str()) != 0) {
       reason = std::strerror(errno);
       written = false;
     }
-    if (!written) std::remove(temporary.c_str());
+    if (!written && !temporary.empty()) ::unlink(temporary.c_str());
     ReleaseFile(guard);
     if (!written && !snapshotFailed_) {
       snapshotFailed_ = true;
