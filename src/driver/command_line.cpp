@@ -130,7 +130,9 @@ int RunWithOptions(const Options& options, MemoryCounter allocated) {
     run.Verbose = options.Verbose;
     runs.push_back(run);
   }
-  if (!batch) return RunOne(runs[0], !options.NoWindow, !options.Quiet, options.Strict, allocated);
+  // The LaTeX text on standard output takes the place of the memory report.
+  const bool report = !options.Quiet && options.Output != kStandardOutputName;
+  if (!batch) return RunOne(runs[0], !options.NoWindow, report, options.Strict, allocated);
 
   // Two documents writing one file at once would leave either's text, or both.
   std::map<std::string, std::string> writers;

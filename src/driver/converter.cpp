@@ -50,6 +50,9 @@ bool SameFile(const std::string& a, const std::string& b) {
 DocumentFiles DocumentFiles::Open(std::string_view documentName, const std::string& outputName) {
   const std::string found = ResolveDosPath(documentName);
   TextFileReader input = TextFileReader::Open(found);
+  if (outputName == kStandardOutputName) {
+    return DocumentFiles{std::move(input), OutputFile::ToStandardOutput()};
+  }
   // The output goes where the document was found, under the name as typed.
   const std::string output =
       !outputName.empty()
@@ -338,7 +341,8 @@ Converter::Next Converter::WaitForKey() {
 // SnapDir keep their own.
 void Converter::SnapBlock() {
   if (Config.Settings.SnapDir.empty()) return;
-  const std::string_view output = FilePart(Writer.OutFile.Path());
+  const std::string named = Writer.OutFile.IsStandardOutput() ? OutputName(DocumentName) : "";
+  const std::string_view output = FilePart(named.empty() ? Writer.OutFile.Path() : named);
   TheGraphics().Snapshot(Config.Settings.SnapDir,
                          std::string(output.substr(0, output.rfind(".TeX"))));
 }

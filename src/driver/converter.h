@@ -25,10 +25,14 @@ struct ConversionNotes;
 // (".TeX" when it has none); the directory part is kept.
 std::string OutputName(std::string_view documentName);
 
+// The output name that stands for standard output (-o -).
+inline constexpr const char* kStandardOutputName = "-";
+
 // The document, found as MS-DOS would find it, and the LaTeX file created
 // beside it. Throws IoError; refuses an output that would be the document.
 struct DocumentFiles {
-  // An output name that is not empty replaces the one beside the document.
+  // An output name that is not empty replaces the one beside the document;
+  // kStandardOutputName writes to standard output.
   static DocumentFiles Open(std::string_view documentName, const std::string& outputName = "");
   TextFileReader Input;
   OutputFile Output;

@@ -125,7 +125,8 @@ name up to its first '.' followed by 'TeX', beside the document.
   -c, --config=FILE     read this configuration (it must exist); without -c:
                         Glymora.ini here, beside the document, in
                         $XDG_CONFIG_HOME/glymora, or the installed one
-  -o, --output=FILE     write the output of the one document to FILE
+  -o, --output=FILE     write the output of the one document to FILE (- for
+                        standard output)
   -d, --output-dir=DIR  write every output into DIR
       --tables=ANSWER   answer the table question: ask, yes or no
       --no-window       never open a window; draw only for SnapDir pictures
