@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -55,8 +56,9 @@ void WriteError(const std::string& text) {
 [[noreturn]] void RunChild(const DocumentRun& run, int pipeEnd) {
   const int devNull = ::open("/dev/null", O_RDONLY);
   if (devNull >= 0) ::dup2(devNull, STDIN_FILENO);
-  ::dup2(pipeEnd, STDOUT_FILENO);
-  ::dup2(pipeEnd, STDERR_FILENO);
+  if (devNull > STDERR_FILENO) ::close(devNull);
+  if (pipeEnd != STDOUT_FILENO) ::dup2(pipeEnd, STDOUT_FILENO);
+  if (pipeEnd != STDERR_FILENO) ::dup2(pipeEnd, STDERR_FILENO);
   // The count came along from the parent, which may have warned already.
   const int before = WarningCount();
   int code = ConvertDocument(run);
@@ -66,22 +68,34 @@ void WriteError(const std::string& text) {
   ::_exit(code);
 }
 
+// A child that could not be started has no process; errno says why.
 Child Start(const DocumentRun& run, size_t index) {
   int ends[2];
-  if (::pipe(ends) != 0) return Child{index, -1, -1, ""};
+  if (::pipe2(ends, O_CLOEXEC) != 0) return Child{index, -1, -1, ""};
   std::fflush(stdout);
   std::fflush(stderr);
   const pid_t pid = ::fork();
   if (pid == 0) {
-    ::close(ends[0]);
-    RunChild(run, ends[1]);
+    ::dup2(ends[1], STDOUT_FILENO);
+    ::dup2(ends[1], STDERR_FILENO);
+    // The pipes of the other children stay theirs: a child that held one
+    // would keep its reader from ever seeing the end.
+    ::close_range(3, ~0U, 0);
+    RunChild(run, STDOUT_FILENO);
   }
+  const int error = errno;
   ::close(ends[1]);
   if (pid < 0) {
     ::close(ends[0]);
+    errno = error;
     return Child{index, -1, -1, ""};
   }
   return Child{index, pid, ends[0], ""};
+}
+
+// A refusal that passes once a running conversion has ended.
+bool NotNow(int error) {
+  return error == EAGAIN || error == EMFILE || error == ENFILE || error == ENOMEM;
 }
 
 // Reads what the child printed; false once it has closed its end.
@@ -129,14 +143,24 @@ std::vector<std::string> ExpandDocuments(const std::vector<std::string>& names) 
       documents.push_back(name);
       continue;
     }
-    std::vector<std::string> inside;
+    std::vector<std::string> inside, skipped;
+    const std::string prefix = found.back() == '/' ? found : found + "/";
     for (const auto& entry : std::filesystem::directory_iterator(found, error)) {
       const std::string file = entry.path().filename().string();
-      if (IsChiName(file) && !entry.is_directory(error)) inside.push_back(file);
+      if (!IsChiName(file) || entry.is_directory(error)) continue;
+      // A FIFO or a device would be waited on for ever, and nobody named it.
+      if (entry.is_regular_file(error)) {
+        inside.push_back(file);
+      } else {
+        skipped.push_back(file);
+      }
     }
     std::sort(inside.begin(), inside.end());
+    std::sort(skipped.begin(), skipped.end());
+    for (const std::string& file : skipped) {
+      Warn(prefix + file + ": warning: skipped, not a regular file");
+    }
     if (inside.empty()) Warn(name + ": warning: no ChiWriter documents (.chi) in this folder");
-    const std::string prefix = found.back() == '/' ? found : found + "/";
     for (const std::string& file : inside) documents.push_back(prefix + file);
   }
   return documents;
@@ -152,7 +176,11 @@ int RunBatch(const std::vector<DocumentRun>& runs, const BatchSettings& settings
     while (active.size() < jobs && next < runs.size()) {
       Child child = Start(runs[next], next);
       if (child.Pid < 0) {
-        outcomes[next] = {EAGAIN, "glymora: " + runs[next].Document + ": cannot start\n"};
+        const int error = errno;
+        // Out of processes or descriptors: wait for a running one to end.
+        if (NotNow(error) && !active.empty()) break;
+        outcomes[next] = {error, std::string("glymora: cannot start its conversion: ") +
+                                     std::strerror(error) + "\n"};
         ++done;
       } else {
         active.push_back(child);

@@ -2,7 +2,6 @@
 // Outputs that are not plain files, or plain files that cannot be replaced:
 // each is written in place, never replaced by a file of its name.
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -13,6 +12,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "e2e/other_user.h"
 #include "e2e/run_glymora.h"
 
 namespace glymora::testing {
@@ -114,30 +114,6 @@ TEST(SpecialOutputs, ADeviceIsWrittenInPlaceAndItsErrorsReported) {
   }
 }
 
-constexpr uid_t kUser = 4242;
-
-// Runs the program as the user id kUser (which no account needs to hold).
-int RunAsUser(const fs::path& where, const std::vector<std::string>& args) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(where.c_str()) != 0 || setgroups(0, nullptr) != 0 || setresgid(kUser, kUser, kUser) ||
-        setresuid(kUser, kUser, kUser) != 0)
-      _exit(126);
-    const int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(null, 1);
-    std::vector<char*> argv{const_cast<char*>(GLYMORA_BINARY)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    char* env[] = {const_cast<char*>("LANG=C.UTF-8"), nullptr};
-    execve(GLYMORA_BINARY, argv.data(), env);
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 // A file that may be written but not renamed over is written in place once
 // the conversion is whole; root keeps a replaced file's owner.
 TEST(SpecialOutputs, AFileThatCannotBeReplacedIsWrittenInPlace) {
@@ -151,22 +127,22 @@ TEST(SpecialOutputs, AFileThatCannotBeReplacedIsWrittenInPlace) {
     uid_t owner;  // of the earlier output
     bool asUser;
   } cases[] = {
-      {"sticky", 01777, 0, true},     // a shared folder like /tmp, root's output open to all
-      {"closed", 0755, 0, true},      // a folder the user may not write
-      {"users", 0755, kUser, false},  // root converts in a user's folder
+      {"sticky", 01777, 0, true},          // a shared folder like /tmp, root's output open to all
+      {"closed", 0755, 0, true},           // a folder the user may not write
+      {"users", 0755, kOtherUser, false},  // root converts in a user's folder
   };
   for (const auto& c : cases) {
     WriteDocument(dir, c.folder);
     dir.Write(std::string(c.folder) + "/paper.TeX", "EARLIER");
     const fs::path folder = dir / c.folder;
-    ASSERT_EQ(chown(folder.c_str(), c.asUser ? 0 : kUser, c.asUser ? 0 : kUser), 0);
+    ASSERT_EQ(chown(folder.c_str(), c.asUser ? 0 : kOtherUser, c.asUser ? 0 : kOtherUser), 0);
     chmod(folder.c_str(), c.mode);
     for (const char* name : {"paper.chi", "paper.ini"}) chmod((folder / name).c_str(), 0644);
     ASSERT_EQ(chown((folder / "paper.TeX").c_str(), c.owner, c.owner), 0);
     chmod((folder / "paper.TeX").c_str(), 0666);
     const std::string in = std::string(c.folder) + "/";
     const int code =
-        c.asUser ? RunAsUser(folder, {"-q", "-c", "paper.ini", "paper.chi"})
+        c.asUser ? RunAsOtherUser(folder, {"-q", "-c", "paper.ini", "paper.chi"})
                  : RunGlymora(dir, {"-q", "-c", in + "paper.ini", in + "paper.chi"}, kNullInput)
                        .exitCode;
     EXPECT_EQ(code, 0) << c.folder;
