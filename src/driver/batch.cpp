@@ -16,6 +16,7 @@
 
 #include "core/dos_path.h"
 #include "core/warning.h"
+#include "driver/batch_signals.h"
 #include "driver/options.h"
 
 namespace glymora {
@@ -69,13 +70,14 @@ void WriteError(const std::string& text) {
 }
 
 // A child that could not be started has no process; errno says why.
-Child Start(const DocumentRun& run, size_t index) {
+Child Start(const DocumentRun& run, size_t index, const BatchSignals& signals) {
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) return Child{index, -1, -1, ""};
   std::fflush(stdout);
   std::fflush(stderr);
   const pid_t pid = ::fork();
   if (pid == 0) {
+    signals.ForChild();
     ::dup2(ends[1], STDOUT_FILENO);
     ::dup2(ends[1], STDERR_FILENO);
     // The pipes of the other children stay theirs: a child that held one
@@ -109,11 +111,14 @@ bool Drain(Child& child) {
   return got < 0 && errno == EINTR;
 }
 
-int Reap(pid_t pid) {
+int Reap(pid_t pid, const DocumentRun& run) {
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   if (WIFEXITED(status)) return WEXITSTATUS(status);
+  // A child killed outright could not remove its temporary: the batch does.
+  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+    RemoveTemporariesOf(OutputPathOf(run), pid);
   return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
@@ -130,7 +135,10 @@ std::string Reason(const Outcome& outcome) {
   return line;
 }
 
-bool Failed(int code) { return code != 0 && code != kWarned; }
+// The outcome of a document that a stopped batch never started.
+constexpr int kNotStarted = -1;
+
+bool Failed(int code) { return code != 0 && code != kWarned && code != kNotStarted; }
 
 }  // namespace
 
@@ -172,9 +180,16 @@ int RunBatch(const std::vector<DocumentRun>& runs, const BatchSettings& settings
   size_t next = 0;
   size_t done = 0;
   const size_t jobs = static_cast<size_t>(std::max(1, settings.Jobs));
-  while (done < runs.size()) {
-    while (active.size() < jobs && next < runs.size()) {
-      Child child = Start(runs[next], next);
+  BatchSignals signals;
+  int passedOn = 0;
+  while (!active.empty() || (signals.Caught() == 0 && done < runs.size())) {
+    // Asked to stop: every running conversion is told, and none starts.
+    if (signals.Caught() != passedOn) {
+      passedOn = signals.Caught();
+      for (const Child& child : active) ::kill(child.Pid, passedOn);
+    }
+    while (passedOn == 0 && active.size() < jobs && next < runs.size()) {
+      Child child = Start(runs[next], next, signals);
       if (child.Pid < 0) {
         const int error = errno;
         // Out of processes or descriptors: wait for a running one to end.
@@ -190,13 +205,14 @@ int RunBatch(const std::vector<DocumentRun>& runs, const BatchSettings& settings
     if (active.empty()) continue;
     std::vector<pollfd> watched;
     for (const Child& child : active) watched.push_back({child.Pipe, POLLIN, 0});
-    if (::poll(watched.data(), watched.size(), -1) < 0 && errno != EINTR) break;
+    if (::ppoll(watched.data(), watched.size(), nullptr, signals.WaitMask()) < 0 && errno != EINTR)
+      break;
     for (size_t i = active.size(); i-- > 0;) {
       if (watched[i].revents == 0 || Drain(active[i])) continue;
       Child& child = active[i];
       ::close(child.Pipe);
       Outcome& outcome = outcomes[child.Index];
-      outcome = {Reap(child.Pid), std::move(child.Messages)};
+      outcome = {Reap(child.Pid, runs[child.Index]), std::move(child.Messages)};
       ++done;
       if (settings.Progress) WriteError("\r\033[K");
       WriteError(outcome.Messages);
@@ -208,6 +224,7 @@ int RunBatch(const std::vector<DocumentRun>& runs, const BatchSettings& settings
     }
   }
   if (settings.Progress) WriteError("\r\033[K");
+  for (size_t i = next; i < runs.size(); ++i) outcomes[i].Code = kNotStarted;
 
   size_t converted = 0, warned = 0, failed = 0;
   int worstFailure = 0;
@@ -222,12 +239,18 @@ int RunBatch(const std::vector<DocumentRun>& runs, const BatchSettings& settings
   std::string summary = std::to_string(runs.size()) +
                         (runs.size() == 1 ? " document: " : " documents: ") +
                         std::to_string(converted) + " converted, " + std::to_string(warned) +
-                        " with warnings, " + std::to_string(failed) + " failed\n";
+                        " with warnings, " + std::to_string(failed) + " failed";
+  if (passedOn != 0) {
+    summary += ", " + std::to_string(runs.size() - next) + " not started (stopped by SIG" +
+               sigabbrev_np(passedOn) + ")";
+  }
+  summary += "\n";
   for (size_t i = 0; i < runs.size(); ++i) {
     if (Failed(outcomes[i].Code))
       summary += "  " + runs[i].Document + ": " + Reason(outcomes[i]) + "\n";
   }
   WriteError(summary);
+  signals.EndAsCaught();
   if (worstFailure != 0) return worstFailure;
   return settings.Strict && warned > 0 ? kStrictExit : 0;
 }

@@ -52,13 +52,6 @@ int Misuse(const std::string& message) {
   return kUsageExit;
 }
 
-// Where the document's output goes, as the batch compares them.
-std::string OutputOf(const DocumentRun& run) {
-  if (!run.Output.empty()) return run.Output;
-  return std::string(DirectoryPart(ResolveDosPath(run.Document))) +
-         std::string(FilePart(OutputName(run.Document)));
-}
-
 }  // namespace
 
 int RunPlainCommandLine(int argc, char** argv, MemoryCounter allocated) {
@@ -137,7 +130,7 @@ int RunWithOptions(const Options& options, MemoryCounter allocated) {
   // Two documents writing one file at once would leave either's text, or both.
   std::map<std::string, std::string> writers;
   for (const DocumentRun& run : runs) {
-    const auto [place, added] = writers.emplace(OutputOf(run), run.Document);
+    const auto [place, added] = writers.emplace(OutputPathOf(run), run.Document);
     if (!added) {
       return Misuse("'" + place->second + "' and '" + run.Document + "' would both write '" +
                     place->first + "'");

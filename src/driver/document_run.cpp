@@ -131,6 +131,12 @@ std::string ChooseConfiguration(const DocumentRun& run, std::string& missing) {
 
 }  // namespace
 
+std::string OutputPathOf(const DocumentRun& run) {
+  if (!run.Output.empty()) return run.Output;
+  return std::string(DirectoryPart(ResolveDosPath(run.Document))) +
+         std::string(FilePart(OutputName(run.Document)));
+}
+
 int ConvertDocument(const DocumentRun& run) {
   // Said when the run has ended well; a failure's own message is the news.
   std::string missing;

@@ -22,6 +22,9 @@ struct DocumentRun {
   bool Verbose = false;  // one line names the configuration used
 };
 
+// Where the document's output goes: the name given, or beside the document.
+std::string OutputPathOf(const DocumentRun& run);
+
 // Converts the document. A failure is reported in one line on standard
 // error; gives the exit code: 0, 1 refused, ENOMEM, or the system's error
 // number of the file that failed.
