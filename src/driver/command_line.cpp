@@ -79,17 +79,23 @@ int RunWithOptions(const Options& options, MemoryCounter allocated) {
     case Options::Action::kMisuse: return Misuse(options.Misuse);
     case Options::Action::kConvert: break;
   }
+  const std::vector<std::string> documents = ExpandDocuments(options.Documents);
+  const bool batch =
+      options.Documents.size() > 1 || documents.size() != 1 || documents[0] != options.Documents[0];
+  // A batch reads the configuration once and hands every document the same
+  // bytes: each reading a pipe for itself, all but the first would find it empty.
+  std::shared_ptr<const std::string> configText;
   if (!options.Config.empty()) {
     try {
-      TextFileReader::Open(ResolveDosPath(options.Config));
+      TextFileReader file = TextFileReader::Open(ResolveDosPath(options.Config));
+      if (batch && !documents.empty()) {
+        configText = std::make_shared<const std::string>(file.ReadRest(kConfigurationLimit));
+      }
     } catch (const IoError& error) {
       ConsoleError(std::string("glymora: ") + error.what());
       return error.ErrorNumber();
     }
   }
-  const std::vector<std::string> documents = ExpandDocuments(options.Documents);
-  const bool batch =
-      options.Documents.size() > 1 || documents.size() != 1 || documents[0] != options.Documents[0];
   if (documents.empty()) {
     ConsoleError("glymora: no documents to convert");
     return ENOENT;
@@ -116,6 +122,7 @@ int RunWithOptions(const Options& options, MemoryCounter allocated) {
           dir + (dir.back() == '/' ? "" : "/") + std::string(FilePart(OutputName(document)));
     }
     run.Config = options.Config;
+    run.ConfigText = configText;
     run.SearchConfig = options.Config.empty();
     run.Tables = options.Tables;
     run.Utf8 = options.Utf8;

@@ -34,10 +34,6 @@ namespace {
 constexpr Cp866Literal kTableQuestion = "Это таблица? y/n ";
 constexpr Cp866Literal kNextOrStop = "any key: next, Esc: stop";
 
-// No configuration comes near this (the shipped one is 9 KB, one of ten
-// thousand fonts 3 MB); lines are cut at 255 characters anyway.
-constexpr size_t kConfigurationLimit = 8 << 20;
-
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat first {
   }, second{};
@@ -77,13 +73,18 @@ Converter::Converter(TextFileReader input, OutputFile output)
       Writer(std::move(output), 25, 70),
       notes_(std::make_unique<ConversionNotes>()) {}
 
-std::string Converter::LoadConfiguration(const std::string& fileName) const {
+void Converter::RefuseConfigurationAsOutput(const std::string& fileName) const {
   const std::string found = ResolveDosPath(fileName);
   const std::string& output = Writer.OutFile.Path();
   if (found == output || SameFile(found, output)) {
     throw Refusal("'" + found + "' would be replaced by the output '" + output +
                   "'; rename the configuration or the document");
   }
+}
+
+std::string Converter::LoadConfiguration(const std::string& fileName) const {
+  RefuseConfigurationAsOutput(fileName);
+  const std::string found = ResolveDosPath(fileName);
   return TextFileReader::OpenOrEmpty(found).ReadRest(kConfigurationLimit);
 }
 

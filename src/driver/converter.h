@@ -25,6 +25,10 @@ struct ConversionNotes;
 // (".TeX" when it has none); the directory part is kept.
 std::string OutputName(std::string_view documentName);
 
+// No configuration comes near this (the shipped one is 9 KB, one of ten
+// thousand fonts 3 MB); lines are cut at 255 characters anyway.
+inline constexpr size_t kConfigurationLimit = 8 << 20;
+
 // The output name that stands for standard output (-o -).
 inline constexpr const char* kStandardOutputName = "-";
 
@@ -55,6 +59,9 @@ class Converter {
   // missing file. Refuses a configuration that the output would replace,
   // and one larger than 8 MB (EFBIG) before it fills the memory.
   std::string LoadConfiguration(const std::string& fileName) const;
+  // The refusal of LoadConfiguration alone, for bytes read before.
+  void RefuseConfigurationAsOutput(const std::string& fileName) const;
+
   // The output is in UTF-8 when utf8 says so, or else when the configuration does.
   void ReadConfiguration(TextFileReader file, std::optional<bool> utf8 = std::nullopt);
   // Converts the whole document; the output takes its name only when the

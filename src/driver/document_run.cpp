@@ -148,7 +148,13 @@ int ConvertDocument(const DocumentRun& run) {
           "glymora: " + run.Document + ": " +
           (config.empty() ? std::string("no configuration") : "configuration '" + config + "'"));
     }
-    const std::string text = config.empty() ? std::string() : converter.LoadConfiguration(config);
+    std::string text;
+    if (run.ConfigText != nullptr) {
+      converter.RefuseConfigurationAsOutput(config);
+      text = *run.ConfigText;
+    } else if (!config.empty()) {
+      text = converter.LoadConfiguration(config);
+    }
     converter.ReadConfiguration(TextFileReader::FromMemory(text, config), run.Utf8);
     Settings& settings = converter.Config.Settings;
     if (run.Tables) settings.Tables = *run.Tables;

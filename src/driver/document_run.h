@@ -1,6 +1,7 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@ struct DocumentRun {
   std::optional<bool> Utf8;
   bool Unattended = false;
   bool Verbose = false;  // one line names the configuration used
+  // The bytes of Config, when the batch read them once for all its documents
+  // (a pipe can be read only once).
+  std::shared_ptr<const std::string> ConfigText;
 };
 
 // Where the document's output goes: the name given, or beside the document.

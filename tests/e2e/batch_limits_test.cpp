@@ -1,6 +1,7 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 // A batch over what a folder holds, on a machine short of descriptors or
-// processes: what is no document is skipped, and what cannot start yet waits.
+// processes: what is no document is skipped, what cannot start yet waits,
+// and a configuration that can be read only once reaches every document.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,6 +49,28 @@ TEST(BatchLimits, AFolderEntryThatIsNoPlainFileIsSkippedNeverOpened) {
   EXPECT_TRUE(dir.Exists("out/a.TeX"));
   EXPECT_TRUE(dir.Exists("out/link.TeX"));
   EXPECT_TRUE(fs::is_fifo(dir / "archive/pipe.chi"));
+}
+
+TEST(BatchLimits, AConfigurationGivenAsAPipeReachesEveryDocument) {
+  ScratchDir dir;
+  dir.Write("paper.ini", kConfig);
+  for (const char* name : {"a", "b", "c", "d"}) dir.Write(std::string(name) + ".chi", kDocument);
+  ASSERT_EQ(mkfifo((dir / "fifo.ini").c_str(), 0644), 0);
+  const char* commands[] = {
+      "cat paper.ini | exec \"$GLYMORA\" -q -j 2 -c /dev/stdin -d out a.chi b.chi c.chi d.chi",
+      "cat paper.ini > fifo.ini & exec \"$GLYMORA\" -q -j 1 -c fifo.ini -d out a.chi b.chi c.chi "
+      "d.chi",
+  };
+  for (const char* command : commands) {
+    fs::remove_all(dir / "out");
+    ASSERT_EQ(Shell(dir, std::string(command) + " 2>err.txt"), 0) << command;
+    EXPECT_EQ(dir.Read("err.txt"), "4 documents: 4 converted, 0 with warnings, 0 failed\n")
+        << command;
+    for (const char* name : {"a", "b", "c", "d"}) {
+      EXPECT_TRUE(dir.Read(std::string("out/") + name + ".TeX").starts_with("\\begin{document}"))
+          << command << " " << name;
+    }
+  }
 }
 
 void WriteArchive(const ScratchDir& dir, int documents) {
