@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "core/escape.h"
+
 namespace glymora {
 
 namespace {
@@ -13,7 +15,8 @@ int warningCount = 0;
 }  // namespace
 
 void Warn(std::string_view message) {
-  const std::string line = "glymora: " + std::string(message) + "\n";
+  // A message names files and fonts of others: none may drive the terminal.
+  const std::string line = "glymora: " + EscapeControls(message) + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
   ++warningCount;

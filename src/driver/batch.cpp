@@ -15,6 +15,7 @@
 #include <string>
 
 #include "core/dos_path.h"
+#include "core/escape.h"
 #include "core/warning.h"
 #include "driver/batch_signals.h"
 #include "driver/options.h"
@@ -218,7 +219,7 @@ int RunBatch(const std::vector<DocumentRun>& runs, const BatchSettings& settings
       WriteError(outcome.Messages);
       if (settings.Progress) {
         WriteError(std::to_string(done) + "/" + std::to_string(runs.size()) + " " +
-                   std::string(FilePart(runs[child.Index].Document)));
+                   EscapeControls(FilePart(runs[child.Index].Document)));
       }
       active.erase(active.begin() + static_cast<std::ptrdiff_t>(i));
     }
@@ -247,7 +248,7 @@ int RunBatch(const std::vector<DocumentRun>& runs, const BatchSettings& settings
   summary += "\n";
   for (size_t i = 0; i < runs.size(); ++i) {
     if (Failed(outcomes[i].Code))
-      summary += "  " + runs[i].Document + ": " + Reason(outcomes[i]) + "\n";
+      summary += "  " + EscapeControls(runs[i].Document) + ": " + Reason(outcomes[i]) + "\n";
   }
   WriteError(summary);
   signals.EndAsCaught();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/cp866.h"
+#include "core/escape.h"
 #include "core/io_error.h"
 
 namespace glymora {
@@ -61,7 +62,9 @@ void ConsolePrompt(std::string_view cp866) {
 }
 
 void ConsoleError(std::string_view message) {
-  std::fwrite(message.data(), 1, message.size(), stderr);
+  // The names in a message may be anybody's: none may drive the terminal.
+  const std::string line = EscapeControls(message);
+  std::fwrite(line.data(), 1, line.size(), stderr);
   std::fputc('\n', stderr);
   std::fflush(stderr);
 }
