@@ -2,6 +2,7 @@
 #include "preview/graphics.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <termios.h>
@@ -80,7 +81,8 @@ std::string VideoDrivers() {
   X(SDL_PollEvent) \
   X(SDL_WaitEventTimeout) \
   X(SDL_HideWindow) \
-  X(SDL_SetWindowTitle)
+  X(SDL_SetWindowTitle) \
+  X(SDL_GetWindowWMInfo)
 // clang-format on
 
 struct SdlFunctions {
@@ -115,6 +117,33 @@ bool RealDisplay(const SdlFunctions& sdl) {
   const char* current = sdl.SDL_GetCurrentVideoDriver();
   return current != nullptr && std::strcmp(current, "offscreen") != 0 &&
          std::strcmp(current, "dummy") != 0;
+}
+
+// When the display goes away the X library calls the IO error handler, then
+// the exit handler, which ends the program unless one of our own returns
+// instead: the connection is then marked dead and every later call returns
+// at once, so the run can go on without the window. The exit handler exists
+// from libX11 1.7 on; without it the program ends as before.
+volatile sig_atomic_t displayLost = 0;
+
+int OnDisplayError(Display*) { return 0; }
+void OnDisplayLost(Display*, void*) { displayLost = 1; }
+
+void SurviveDisplayLoss(const SdlFunctions& sdl, SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (sdl.SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  // Loaded already, by SDL: only looked up.
+  void* x11 = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+  if (x11 == nullptr) return;
+  using SetExitHandler = void (*)(Display*, XIOErrorExitHandler, void*);
+  using SetErrorHandler = XIOErrorHandler (*)(XIOErrorHandler);
+  const auto setExit = reinterpret_cast<SetExitHandler>(::dlsym(x11, "XSetIOErrorExitHandler"));
+  const auto setError = reinterpret_cast<SetErrorHandler>(::dlsym(x11, "XSetIOErrorHandler"));
+  if (setExit == nullptr || setError == nullptr) return;
+  // The library's own handler would print a line of its own; the run says it.
+  setError(OnDisplayError);
+  setExit(info.info.x11.display, OnDisplayLost, nullptr);
 }
 
 }  // namespace
@@ -198,6 +227,7 @@ bool Graphics::Window::Create() {
   texture_ = sdl_.SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                     SDL_TEXTUREACCESS_STREAMING, Canvas::kWidth, Canvas::kHeight);
   if (texture_ == nullptr) return false;
+  SurviveDisplayLoss(sdl_, window_);
   sdl_.SDL_RaiseWindow(window_);
   Render();
   return true;
@@ -313,6 +343,10 @@ void Graphics::Window::Handle(const SDL_Event& event) {
 int Graphics::Window::ReadKey() {
   const ForeignMemory foreign;
   while (count_ == 0 && !closed_) {
+    if (displayLost) {
+      graphics_.DropLostWindow();
+      return kSourceGone;
+    }
     if (dirty_) Render();
     SDL_Event event;
     if (sdl_.SDL_WaitEventTimeout(&event, 100)) {
@@ -330,14 +364,19 @@ int Graphics::Window::ReadKey() {
 bool Graphics::Window::KeyWaiting() {
   const ForeignMemory foreign;
   Pump();
+  if (displayLost && count_ == 0) {
+    Keyboard* keys = graphics_.keys_;
+    graphics_.DropLostWindow();
+    return keys != nullptr && keys->KeyWaiting();
+  }
   return count_ > 0;
 }
 
 Graphics::Graphics() = default;
 
 // The program closes its window itself when it ends well. A window still
-// open here belongs to a run that exit() ended (the X library does so when
-// the display goes away): calls into a lost display could spin for ever, so
+// open here belongs to a run that exit() ended (an X library older than 1.7
+// does so when the display goes away): calls into a lost display could spin for ever, so
 // the window is left to the end of the process, still reachable.
 Graphics::~Graphics() {
   [[maybe_unused]] static Window* abandoned = nullptr;
@@ -364,7 +403,19 @@ void Graphics::LeaveGraphics() {
 }
 
 void Graphics::Present() {
-  if (window_ != nullptr) window_->Present();
+  if (window_ == nullptr) return;
+  window_->Present();
+  if (displayLost) DropLostWindow();
+}
+
+// Its calls would go to a dead connection: the window is left as it is, still
+// reachable, and the keys come from standard input again.
+void Graphics::DropLostWindow() {
+  if (window_ == nullptr) return;
+  if (keys_ != nullptr) keys_->SetSource(nullptr);
+  [[maybe_unused]] static Window* lost = nullptr;
+  lost = window_.release();
+  Warn("the display went away; the run goes on without the window");
 }
 
 void Graphics::SetScreens(int screens) {

@@ -72,6 +72,7 @@ class Graphics {
 
  private:
   class Window;
+  void DropLostWindow();
   std::unique_ptr<Window> window_;
   Keyboard* keys_ = nullptr;
   std::string title_ = kName;
