@@ -75,8 +75,11 @@ void RemoveTemporariesOf(const std::string& output, pid_t pid) {
   }
   const size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-  const std::string stem = "." + path.substr(slash == std::string::npos ? 0 : slash + 1) + "." +
-                           std::to_string(pid) + ".";
+  std::string stem = ".";
+  stem += path.substr(slash == std::string::npos ? 0 : slash + 1);
+  stem += '.';
+  stem += std::to_string(pid);
+  stem += '.';
   DIR* dir = ::opendir(folder.empty() ? "/" : folder.c_str());
   if (dir == nullptr) return;
   while (const dirent* entry = ::readdir(dir)) {
