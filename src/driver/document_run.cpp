@@ -108,6 +108,9 @@ namespace {
 
 // The configuration file to read, empty for none; then why there is none.
 std::string ChooseConfiguration(const DocumentRun& run, std::string& missing) {
+  // Read already, by the batch: the name may stand for a descriptor this
+  // process does not hold.
+  if (run.ConfigText != nullptr) return ResolveDosPath(run.Config);
   if (!run.SearchConfig) {
     // Only looked at: a configuration is opened once, as it may be a pipe,
     // and one that exists but cannot be read ends the run when it is read.

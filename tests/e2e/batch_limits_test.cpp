@@ -58,6 +58,7 @@ TEST(BatchLimits, AConfigurationGivenAsAPipeReachesEveryDocument) {
   ASSERT_EQ(mkfifo((dir / "fifo.ini").c_str(), 0644), 0);
   const char* commands[] = {
       "cat paper.ini | exec \"$GLYMORA\" -q -j 2 -c /dev/stdin -d out a.chi b.chi c.chi d.chi",
+      "exec \"$GLYMORA\" -q -j 2 -c /dev/fd/3 -d out a.chi b.chi c.chi d.chi 3<paper.ini",
       "cat paper.ini > fifo.ini & exec \"$GLYMORA\" -q -j 1 -c fifo.ini -d out a.chi b.chi c.chi "
       "d.chi",
   };
