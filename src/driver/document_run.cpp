@@ -158,6 +158,10 @@ int ConvertDocument(const DocumentRun& run) {
     } else if (!config.empty()) {
       text = converter.LoadConfiguration(config);
     }
+    // A pipe that gave nothing looks like a configuration that worked.
+    if (!config.empty() && text.empty() && missing.empty()) {
+      missing = config + ": warning: the configuration is empty; the defaults gave no preamble";
+    }
     converter.ReadConfiguration(TextFileReader::FromMemory(text, config), run.Utf8);
     Settings& settings = converter.Config.Settings;
     if (run.Tables) settings.Tables = *run.Tables;

@@ -74,6 +74,23 @@ TEST(BatchLimits, AConfigurationGivenAsAPipeReachesEveryDocument) {
   }
 }
 
+TEST(BatchLimits, AnEmptyConfigurationIsSaid) {
+  ScratchDir dir;
+  for (const char* name : {"a", "b"}) dir.Write(std::string(name) + ".chi", "plain\r\n\x1A");
+  dir.Write("empty.ini", "");
+  const std::string warning =
+      ": warning: the configuration is empty; the defaults gave no "
+      "preamble\n";
+  ASSERT_EQ(Shell(dir, "exec \"$GLYMORA\" -q -c empty.ini a.chi 2>err.txt"), 0);
+  EXPECT_EQ(dir.Read("err.txt"), "glymora: empty.ini" + warning);
+  ASSERT_EQ(Shell(dir,
+                  "printf \"\" | exec \"$GLYMORA\" -q -j 1 -c /dev/stdin -d out a.chi b.chi "
+                  "2>err.txt"),
+            0);
+  EXPECT_EQ(dir.Read("err.txt"), "glymora: /dev/stdin" + warning + "glymora: /dev/stdin" + warning +
+                                     "2 documents: 0 converted, 2 with warnings, 0 failed\n");
+}
+
 void WriteArchive(const ScratchDir& dir, int documents) {
   dir.Write("paper.ini", kConfig);
   for (int i = 0; i < documents; ++i)
