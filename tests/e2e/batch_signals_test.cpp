@@ -47,8 +47,12 @@ struct StoppableBatch {
     // Each conversion has read its configuration and made its temporary
     // once it has the first line of its document.
     for (const char* name : {"p1.chi", "p2.chi"}) {
-      const int fd = open((dir / name).c_str(), O_WRONLY);
-      EXPECT_GE(fd, 0);
+      // Without blocking, so that a batch that never reads cannot hang the test.
+      int fd = -1;
+      EXPECT_TRUE(
+          WaitFor([&] { return (fd = open((dir / name).c_str(), O_WRONLY | O_NONBLOCK)) >= 0; }));
+      if (fd < 0) return;
+      fcntl(fd, F_SETFL, 0);
       EXPECT_EQ(write(fd, "\\U1STANDARD\r\ntext\r\n", 19), 19);
       writers.push_back(fd);
     }

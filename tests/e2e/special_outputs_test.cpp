@@ -74,6 +74,9 @@ TEST(SpecialOutputs, AFifoIsWrittenInPlaceAndStaysAFifo) {
     std::vector<std::string> args = {"-q", "-c", "paper.ini", "paper.chi"};
     if (!output.empty()) args.insert(args.begin(), {"-o", output});
     const RunResult run = RunGlymora(dir, args, kNullInput);
+    // A run that never opened the FIFO leaves the reader waiting: a writer
+    // of our own lets it go.
+    if (const int fd = open((dir / "pipe").c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) close(fd);
     reader.join();
     EXPECT_EQ(run.exitCode, 0) << output << run.err;
     EXPECT_EQ(read, expected) << output;
