@@ -26,11 +26,12 @@ TEST(SnapshotFiles, ATemporaryAlreadyThereIsNeverWrittenThrough) {
   dir.Write("victim.txt", "PRECIOUS");
   dir.Write("shots/.keep", "");
   // The temporaries of the first two pictures, guessed from the process ID
-  // that exec keeps: a link to a file outside and someone's notes.
+  // that exec keeps (with and without a number after it): links to a file
+  // outside and someone's notes.
   const std::string command =
       "cd '" + dir.Path().string() +
-      "' && sh -c 'ln -s ../victim.txt shots/.paper-block0001.png.$$.0; "
-      "echo NOTES > shots/.paper-block0002.png.$$.0; "
+      "' && sh -c 'for t in $$ $$.0; do ln -s ../victim.txt shots/.paper-block0001.png.$t; "
+      "echo NOTES > shots/.paper-block0002.png.$t; done; "
       "exec \"$0\" -q --no-window -c paper.ini paper.chi </dev/null >out.txt 2>err.txt' " +
       GLYMORA_BINARY;
   const int status = std::system(command.c_str());
@@ -42,8 +43,8 @@ TEST(SnapshotFiles, ATemporaryAlreadyThereIsNeverWrittenThrough) {
     if (entry.is_symlink()) ++links;
     if (dir.Read("shots/" + entry.path().filename().string()) == "NOTES\n") ++notes;
   }
-  EXPECT_EQ(notes, 1u);
-  EXPECT_EQ(links, 1u);
+  EXPECT_EQ(notes, 2u);
+  EXPECT_EQ(links, 2u);
   for (const char* picture : {"shots/paper-block0001.png", "shots/paper-block0002.png"}) {
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / picture))) << picture;
     EXPECT_TRUE(dir.Read(picture).starts_with("\x89PNG")) << picture;

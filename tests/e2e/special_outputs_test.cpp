@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <thread>
 
 #include "e2e/other_user.h"
 #include "e2e/run_glymora.h"
@@ -64,20 +63,17 @@ TEST(SpecialOutputs, AFifoIsWrittenInPlaceAndStaysAFifo) {
   ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
   fs::create_symlink("pipe", dir / "paper.TeX");
   for (const std::string output : {"pipe", ""}) {
-    std::string read;
-    std::thread reader([&] {
-      const int fd = open((dir / "pipe").c_str(), O_RDONLY);
-      char buffer[4096];
-      for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) read.append(buffer, got);
-      close(fd);
-    });
+    // Held open for reading and writing, the FIFO never blocks the run, and
+    // the little it writes waits in the pipe until it is read.
+    const int fifo = open((dir / "pipe").c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(fifo, 0);
     std::vector<std::string> args = {"-q", "-c", "paper.ini", "paper.chi"};
     if (!output.empty()) args.insert(args.begin(), {"-o", output});
     const RunResult run = RunGlymora(dir, args, kNullInput);
-    // A run that never opened the FIFO leaves the reader waiting: a writer
-    // of our own lets it go.
-    if (const int fd = open((dir / "pipe").c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) close(fd);
-    reader.join();
+    std::string read;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(fifo, buffer, sizeof buffer)) > 0;) read.append(buffer, got);
+    close(fifo);
     EXPECT_EQ(run.exitCode, 0) << output << run.err;
     EXPECT_EQ(read, expected) << output;
     EXPECT_TRUE(fs::is_fifo(dir / "pipe")) << output;
