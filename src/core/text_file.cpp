@@ -77,6 +77,12 @@ std::string TextFileReader::ReadRest() {
   return rest;
 }
 
+std::string TextFileReader::ReadRest(size_t limit) {
+  while (!ended_ && buffer_.size() - pos_ <= limit) Fill();
+  if (buffer_.size() - pos_ > limit) throw IoError(EFBIG, path_, "read");
+  return ReadRest();
+}
+
 int TextFileReader::Peek() {
   if (pos_ >= buffer_.size()) Fill();
   if (pos_ >= buffer_.size()) return -1;

@@ -34,6 +34,10 @@ class TextFileReader {
   bool ReadLine(std::string& line);
   // Every byte not read yet, to the end of the file (a Ctrl-Z included).
   std::string ReadRest();
+  // The same, for a file that has no business being larger than limit bytes
+  // (an endless device would otherwise fill the memory): more throws IoError
+  // EFBIG, having read no more than one chunk past the limit.
+  std::string ReadRest(size_t limit);
 
  private:
   TextFileReader(std::FILE* file, std::string path, std::string memory);

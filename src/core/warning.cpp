@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "core/escape.h"
+
 namespace glymora {
 
 namespace {
@@ -19,11 +21,13 @@ void WriteStandardError(std::string_view text) {
 }
 
 void PrintMessage(std::string_view message) {
-  WriteStandardError("glymora: " + std::string(message) + "\n");
+  // The names in a message may be anybody's: none may drive the terminal.
+  WriteStandardError("glymora: " + EscapeControls(message) + "\n");
 }
 
 void Warn(std::string_view message) {
-  const std::string line = "glymora: " + std::string(message) + "\n";
+  // A message names files and fonts of others: none may drive the terminal.
+  const std::string line = "glymora: " + EscapeControls(message) + "\n";
   WriteStandardError(line);
   ++warningCount;
   if (messageTap != nullptr) messageTap->append(line);

@@ -11,12 +11,15 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
 
 #include "core/dos_path.h"
+#include "core/escape.h"
 #include "core/warning.h"
+#include "driver/batch_signals.h"
 #include "driver/exit_codes.h"
 #include "driver/options.h"
 #include "driver/report.h"
@@ -58,8 +61,9 @@ struct Outcome {
 [[noreturn]] void RunChild(const DocumentRun& run, int pipeEnd) {
   const int devNull = ::open("/dev/null", O_RDONLY);
   if (devNull >= 0) ::dup2(devNull, STDIN_FILENO);
-  ::dup2(pipeEnd, STDOUT_FILENO);
-  ::dup2(pipeEnd, STDERR_FILENO);
+  if (devNull > STDERR_FILENO) ::close(devNull);
+  if (pipeEnd != STDOUT_FILENO) ::dup2(pipeEnd, STDOUT_FILENO);
+  if (pipeEnd != STDERR_FILENO) ::dup2(pipeEnd, STDERR_FILENO);
   // The count came along from the parent, which may have warned already.
   const int before = WarningCount();
   int code = ConvertDocument(run);
@@ -69,22 +73,35 @@ struct Outcome {
   ::_exit(code);
 }
 
-Child Start(const DocumentRun& run, size_t index) {
+// A child that could not be started has no process; errno says why.
+Child Start(const DocumentRun& run, size_t index, const BatchSignals& signals) {
   int ends[2];
-  if (::pipe(ends) != 0) return Child{index, -1, -1, ""};
+  if (::pipe2(ends, O_CLOEXEC) != 0) return Child{index, -1, -1, ""};
   std::fflush(stdout);
   std::fflush(stderr);
   const pid_t pid = ::fork();
   if (pid == 0) {
-    ::close(ends[0]);
-    RunChild(run, ends[1]);
+    signals.ForChild();
+    ::dup2(ends[1], STDOUT_FILENO);
+    ::dup2(ends[1], STDERR_FILENO);
+    // The pipes of the other children stay theirs: a child that held one
+    // would keep its reader from ever seeing the end.
+    ::close_range(3, ~0U, 0);
+    RunChild(run, STDOUT_FILENO);
   }
+  const int error = errno;
   ::close(ends[1]);
   if (pid < 0) {
     ::close(ends[0]);
+    errno = error;
     return Child{index, -1, -1, ""};
   }
   return Child{index, pid, ends[0], ""};
+}
+
+// A refusal that passes once a running conversion has ended.
+bool NotNow(int error) {
+  return error == EAGAIN || error == EMFILE || error == ENFILE || error == ENOMEM;
 }
 
 // Reads what the child printed; false once it has closed its end.
@@ -98,11 +115,13 @@ bool Drain(Child& child) {
   return got < 0 && errno == EINTR;
 }
 
-int Reap(pid_t pid) {
+int Reap(pid_t pid, const DocumentRun& run) {
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   if (WIFEXITED(status)) return WEXITSTATUS(status);
+  // A child killed outright could not remove its temporary: the batch does.
+  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) RemoveTemporariesOf(OutputOf(run), pid);
   return kExitSignalBase + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
@@ -137,6 +156,10 @@ std::string FitTerminal(const std::string& line) {
   return line;
 }
 
+// The outcome of a document that a stopped batch never started.
+constexpr int kNotStarted = -2;
+
+// Left up to date or never started is no failure.
 bool Failed(int code) { return code > 0 && code != kWarned; }
 
 }  // namespace
@@ -150,15 +173,25 @@ std::vector<std::string> ExpandDocuments(const std::vector<std::string>& names) 
       documents.push_back(name);
       continue;
     }
-    std::vector<std::string> inside;
+    std::vector<std::string> inside, skipped;
+    const std::string prefix = found.back() == '/' ? found : found + "/";
     for (const auto& entry : std::filesystem::directory_iterator(found, error)) {
       const std::string file = entry.path().filename().string();
       // A folder named like a document is kept, to fail with its reason.
-      if (IsChiName(file)) inside.push_back(file);
+      if (!IsChiName(file)) continue;
+      // A FIFO or a device would be waited on for ever, and nobody named it.
+      if (entry.is_directory(error) || entry.is_regular_file(error)) {
+        inside.push_back(file);
+      } else {
+        skipped.push_back(file);
+      }
     }
     std::sort(inside.begin(), inside.end());
+    std::sort(skipped.begin(), skipped.end());
+    for (const std::string& file : skipped) {
+      Warn(prefix + file + ": warning: skipped, not a regular file");
+    }
     if (inside.empty()) Warn(name + ": warning: no ChiWriter documents (.chi) in this folder");
-    const std::string prefix = found.back() == '/' ? found : found + "/";
     for (const std::string& file : inside) documents.push_back(prefix + file);
   }
   return documents;
@@ -171,8 +204,15 @@ int RunBatch(const std::vector<DocumentRun>& runs, const BatchSettings& settings
   size_t done = 0;
   std::set<std::string> said;
   const size_t jobs = static_cast<size_t>(std::max(1, settings.Jobs));
-  while (done < runs.size()) {
-    while (active.size() < jobs && next < runs.size()) {
+  BatchSignals signals;
+  int passedOn = 0;
+  while (!active.empty() || (signals.Caught() == 0 && done < runs.size())) {
+    // Asked to stop: every running conversion is told, and none starts.
+    if (signals.Caught() != passedOn) {
+      passedOn = signals.Caught();
+      for (const Child& child : active) ::kill(child.Pid, passedOn);
+    }
+    while (passedOn == 0 && active.size() < jobs && next < runs.size()) {
       if (runs[next].UpToDate) {
         outcomes[next++] = {kUpToDate, ""};
         ++done;
@@ -180,15 +220,19 @@ int RunBatch(const std::vector<DocumentRun>& runs, const BatchSettings& settings
       }
       if (!runs[next].Refused.empty()) {
         // Documents refused together share one message.
-        const std::string message = "glymora: " + runs[next].Refused + "\n";
+        const std::string message = "glymora: " + EscapeControls(runs[next].Refused) + "\n";
         if (said.insert(message).second) WriteStandardError(message);
         outcomes[next++] = {kRefusedExit, message};
         ++done;
         continue;
       }
-      Child child = Start(runs[next], next);
+      Child child = Start(runs[next], next, signals);
       if (child.Pid < 0) {
-        outcomes[next] = {EAGAIN, "glymora: " + runs[next].Document + ": cannot start\n"};
+        const int error = errno;
+        // Out of processes or descriptors: wait for a running one to end.
+        if (NotNow(error) && !active.empty()) break;
+        outcomes[next] = {error, std::string("glymora: cannot start its conversion: ") +
+                                     std::strerror(error) + "\n"};
         ++done;
       } else {
         active.push_back(child);
@@ -198,24 +242,29 @@ int RunBatch(const std::vector<DocumentRun>& runs, const BatchSettings& settings
     if (active.empty()) continue;
     std::vector<pollfd> watched;
     for (const Child& child : active) watched.push_back({child.Pipe, POLLIN, 0});
-    if (::poll(watched.data(), watched.size(), -1) < 0 && errno != EINTR) break;
+    if (::ppoll(watched.data(), watched.size(), nullptr, signals.WaitMask()) < 0 && errno != EINTR)
+      break;
     for (size_t i = active.size(); i-- > 0;) {
       if (watched[i].revents == 0 || Drain(active[i])) continue;
       Child& child = active[i];
       ::close(child.Pipe);
       Outcome& outcome = outcomes[child.Index];
-      outcome = {Reap(child.Pid), std::move(child.Messages)};
+      outcome = {Reap(child.Pid, runs[child.Index]), std::move(child.Messages)};
       ++done;
       if (settings.Progress) WriteStandardError("\r\033[K");
       WriteStandardError(FoldPrinted(outcome.Messages));
       if (settings.Progress) {
         WriteStandardError(FitTerminal(std::to_string(done) + "/" + std::to_string(runs.size()) +
-                                       " " + std::string(FilePart(runs[child.Index].Document))));
+                                       " " + EscapeControls(FilePart(runs[child.Index].Document))));
       }
       active.erase(active.begin() + static_cast<std::ptrdiff_t>(i));
     }
   }
   if (settings.Progress) WriteStandardError("\r\033[K");
+  for (size_t i = next; i < runs.size(); ++i) {
+    outcomes[i] = {kNotStarted, "glymora: " + EscapeControls(runs[i].Document) +
+                                    ": not started: the batch was stopped\n"};
+  }
 
   size_t converted = 0, warned = 0, failed = 0, upToDate = 0;
   int worstFailure = 0;
@@ -228,14 +277,21 @@ int RunBatch(const std::vector<DocumentRun>& runs, const BatchSettings& settings
       worstFailure = std::max(worstFailure, outcome.Code);
     }
   }
-  std::string summary =
-      std::to_string(runs.size()) + (runs.size() == 1 ? " document: " : " documents: ") +
-      std::to_string(converted) + " converted, " + std::to_string(warned) + " with warnings, " +
-      std::to_string(failed) + " failed" +
-      (upToDate > 0 ? ", " + std::to_string(upToDate) + " up to date" : "") + "\n";
+  std::string summary = std::to_string(runs.size()) +
+                        (runs.size() == 1 ? " document: " : " documents: ") +
+                        std::to_string(converted) + " converted, " + std::to_string(warned) +
+                        " with warnings, " + std::to_string(failed) + " failed" +
+                        (upToDate > 0 ? ", " + std::to_string(upToDate) + " up to date" : "");
+  if (passedOn != 0) {
+    summary += ", " + std::to_string(runs.size() - next) + " not started (stopped by SIG" +
+               sigabbrev_np(passedOn) + ")";
+  }
+  summary += "\n";
   for (size_t i = 0; i < runs.size(); ++i) {
-    if (Failed(outcomes[i].Code))
-      summary += "  " + runs[i].Document + ": " + Reason(outcomes[i], runs[i].Document) + "\n";
+    if (Failed(outcomes[i].Code)) {
+      summary += "  " + EscapeControls(runs[i].Document) + ": " +
+                 Reason(outcomes[i], runs[i].Document) + "\n";
+    }
   }
   std::vector<ReportDocument> report;
   for (size_t i = 0; i < runs.size(); ++i) {
@@ -248,6 +304,7 @@ int RunBatch(const std::vector<DocumentRun>& runs, const BatchSettings& settings
     const int error = WriteReport(settings.Report, report);
     worstFailure = std::max(worstFailure, error);
   }
+  signals.EndAsCaught();
   if (worstFailure != 0) return worstFailure;
   return settings.Strict && warned > 0 ? kExitStrict : kExitDone;
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -116,14 +117,6 @@ int RunWithOptions(const Options& options, MemoryCounter allocated) {
     case Options::Action::kMisuse: return Misuse(options.Misuse);
     case Options::Action::kConvert: break;
   }
-  if (!options.Config.empty()) {
-    try {
-      TextFileReader::Open(ResolveDosPath(options.Config));
-    } catch (const IoError& error) {
-      PrintMessage(error.what());
-      return error.ErrorNumber();
-    }
-  }
   std::vector<FoundDocument> found;
   if (options.Recursive) {
     found = FindDocumentsBelow(options.Documents);
@@ -136,6 +129,20 @@ int RunWithOptions(const Options& options, MemoryCounter allocated) {
   for (const FoundDocument& document : found) documents.push_back(document.Path);
   const bool batch =
       options.Documents.size() > 1 || documents.size() != 1 || documents[0] != options.Documents[0];
+  // A batch reads the configuration once and hands every document the same
+  // bytes: each reading a pipe for itself, all but the first would find it empty.
+  std::shared_ptr<const std::string> configText;
+  if (!options.Config.empty()) {
+    try {
+      TextFileReader file = TextFileReader::Open(ResolveDosPath(options.Config));
+      if (batch && !documents.empty()) {
+        configText = std::make_shared<const std::string>(file.ReadRest(kConfigurationLimit));
+      }
+    } catch (const IoError& error) {
+      PrintMessage(error.what());
+      return error.ErrorNumber();
+    }
+  }
   // Folders without documents leave nothing to do: the command line missed.
   if (documents.empty()) return Misuse("no documents to convert");
   if (batch && !options.Output.empty()) {
@@ -165,14 +172,18 @@ int RunWithOptions(const Options& options, MemoryCounter allocated) {
       }
     }
     run.Config = options.Config;
+    run.ConfigText = configText;
     run.SearchConfig = options.Config.empty();
     run.Tables = options.Tables;
     run.Utf8 = options.Utf8;
     run.Unattended = batch;
     run.OnlyDocuments = batch;
+    run.Verbose = options.Verbose;
     run.UpToDate = options.Update && OutputIsUpToDate(run);
     runs.push_back(run);
   }
+  // The LaTeX text on standard output takes the place of the memory report.
+  const bool memoryReport = !options.Quiet && options.Output != kStandardOutputName;
   if (!batch && runs[0].UpToDate) {
     if (!options.Quiet) {
       PrintMessage(runs[0].Document + ": '" + OutputOf(runs[0]) +
@@ -182,13 +193,13 @@ int RunWithOptions(const Options& options, MemoryCounter allocated) {
                                   : WriteReport(options.Report, {ReportOf(runs[0], 0, false, "")});
   }
   if (!batch && options.Report.empty()) {
-    return RunOne(runs[0], !options.NoWindow, !options.Quiet, options.Strict, allocated);
+    return RunOne(runs[0], !options.NoWindow, memoryReport, options.Strict, allocated);
   }
   if (!batch) {
     std::string printed;
     SetMessageTap(&printed);
     const int before = WarningCount();
-    const int code = RunOne(runs[0], !options.NoWindow, !options.Quiet, options.Strict, allocated);
+    const int code = RunOne(runs[0], !options.NoWindow, memoryReport, options.Strict, allocated);
     SetMessageTap(nullptr);
     const bool warned = WarningCount() > before && (code == 0 || code == kExitStrict);
     const int written = WriteReport(options.Report, {ReportOf(runs[0], code, warned, printed)});

@@ -58,6 +58,9 @@ bool SameFile(const std::string& a, const std::string& b) {
 DocumentFiles DocumentFiles::Open(std::string_view documentName, const std::string& outputName) {
   const std::string found = ResolveDosPath(documentName);
   TextFileReader input = TextFileReader::Open(found);
+  if (outputName == kStandardOutputName) {
+    return DocumentFiles{std::move(input), OutputFile::ToStandardOutput()};
+  }
   const std::string output = OutputPath(documentName, outputName);
   if (output == found || SameFile(output, found)) {
     throw Refusal("'" + found + "' would be replaced by its own output; rename the document");
@@ -82,14 +85,19 @@ Converter::Converter(TextFileReader input, OutputFile output)
   Keys().OnForeground([this] { terminal_.Repeat(); });
 }
 
-std::string Converter::LoadConfiguration(const std::string& fileName) const {
+void Converter::RefuseConfigurationAsOutput(const std::string& fileName) const {
   const std::string found = ResolveDosPath(fileName);
   const std::string& output = Writer.OutFile.Path();
   if (found == output || SameFile(found, output)) {
     throw Refusal("'" + found + "' would be replaced by the output '" + output +
                   "'; rename the configuration or the document");
   }
-  return TextFileReader::OpenOrEmpty(found).ReadRest();
+}
+
+std::string Converter::LoadConfiguration(const std::string& fileName) const {
+  RefuseConfigurationAsOutput(fileName);
+  const std::string found = ResolveDosPath(fileName);
+  return TextFileReader::OpenOrEmpty(found).ReadRest(kConfigurationLimit);
 }
 
 std::string Converter::Where(int line) const {
@@ -382,7 +390,8 @@ Converter::Next Converter::WaitForKey() {
 // SnapDir keep their own.
 void Converter::SnapBlock() {
   if (Config.Settings.SnapDir.empty()) return;
-  const std::string_view output = FilePart(Writer.OutFile.Path());
+  const std::string named = Writer.OutFile.IsStandardOutput() ? OutputName(DocumentName) : "";
+  const std::string_view output = FilePart(named.empty() ? Writer.OutFile.Path() : named);
   TheGraphics().Snapshot(Config.Settings.SnapDir,
                          std::string(output.substr(0, output.rfind(".TeX"))));
 }

@@ -33,10 +33,18 @@ std::string OutputName(std::string_view documentName);
 std::string OutputPath(std::string_view documentName, std::string_view outputName = "",
                        std::string_view outputDir = "");
 
+// No configuration comes near this (the shipped one is 9 KB, one of ten
+// thousand fonts 3 MB); lines are cut at 255 characters anyway.
+inline constexpr size_t kConfigurationLimit = 8 << 20;
+
+// The output name that stands for standard output (-o -).
+inline constexpr const char* kStandardOutputName = "-";
+
 // The document, found as MS-DOS would find it, and the LaTeX file created
 // beside it. Throws IoError; refuses an output that would be the document.
 struct DocumentFiles {
-  // An output name that is not empty replaces the one beside the document.
+  // An output name that is not empty replaces the one beside the document;
+  // kStandardOutputName writes to standard output.
   static DocumentFiles Open(std::string_view documentName, const std::string& outputName = "");
   TextFileReader Input;
   OutputFile Output;
@@ -53,8 +61,12 @@ class Converter {
   ~Converter();
 
   // The configuration file's bytes, read once (it may be a pipe); none for a
-  // missing file. Refuses a configuration that the output would replace.
+  // missing file. Refuses a configuration that the output would replace,
+  // and one larger than 8 MB (EFBIG) before it fills the memory.
   std::string LoadConfiguration(const std::string& fileName) const;
+  // The refusal of LoadConfiguration alone, for bytes read before.
+  void RefuseConfigurationAsOutput(const std::string& fileName) const;
+
   // The output is in UTF-8 when utf8 says so, or else when the configuration does.
   void ReadConfiguration(TextFileReader file, std::optional<bool> utf8 = std::nullopt);
   // Converts the whole document; the output takes its name only when the

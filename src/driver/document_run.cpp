@@ -13,6 +13,7 @@
 
 #include "config/ini_reader.h"
 #include "core/dos_path.h"
+#include "core/file_trust.h"
 #include "core/io_error.h"
 #include "core/refusal.h"
 #include "core/text.h"
@@ -52,24 +53,35 @@ std::string InstalledDataDir() {
 
 }  // namespace
 
-std::string FindConfiguration(std::string_view document) {
+std::string FindConfiguration(std::string_view document, std::vector<std::string>* skipped) {
+  // A file that someone else could have put there would choose the
+  // preamble and the pictures' folder for the user: it is passed over.
+  const auto take = [skipped](const std::string& path) {
+    if (!IsFile(path)) return false;
+    const std::string why = WhyUntrusted(path);
+    if (why.empty()) return true;
+    if (skipped != nullptr)
+      skipped->push_back(path + ": warning: not read as the configuration: " + why +
+                         "; name it with -c to read it");
+    return false;
+  };
   const std::string here = ResolveDosPath(kConfigName);
-  if (IsFile(here)) return here;
+  if (take(here)) return here;
   const std::string dir(DirectoryPart(ResolveDosPath(document)));
   if (!dir.empty()) {
     const std::string beside = ResolveDosPath(dir + kConfigName);
-    if (IsFile(beside)) return beside;
+    if (take(beside)) return beside;
   }
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   const char* home = std::getenv("HOME");
   const std::string user = xdg != nullptr && xdg[0] == '/'      ? std::string(xdg)
                            : home != nullptr && home[0] != '\0' ? std::string(home) + "/.config"
                                                                 : "";
-  if (!user.empty() && IsFile(user + "/glymora/" + kConfigName)) {
+  if (!user.empty() && take(user + "/glymora/" + kConfigName)) {
     return user + "/glymora/" + kConfigName;
   }
   const std::string installed = InstalledDataDir();
-  if (!installed.empty() && IsFile(installed + kConfigName)) return installed + kConfigName;
+  if (!installed.empty() && take(installed + kConfigName)) return installed + kConfigName;
   return "";
 }
 
@@ -98,6 +110,9 @@ namespace {
 
 // The configuration file to read, empty for none; then why there is none.
 std::string ChooseConfiguration(const DocumentRun& run, std::string& missing) {
+  // Read already, by the batch: the name may stand for a descriptor this
+  // process does not hold.
+  if (run.ConfigText != nullptr) return ResolveDosPath(run.Config);
   if (!run.SearchConfig) {
     // Only looked at: a configuration is opened once, as it may be a pipe,
     // and one that exists but cannot be read ends the run when it is read.
@@ -108,7 +123,9 @@ std::string ChooseConfiguration(const DocumentRun& run, std::string& missing) {
               "); the defaults gave no preamble";
     return "";
   }
-  std::string found = FindConfiguration(run.Document);
+  std::vector<std::string> skipped;
+  std::string found = FindConfiguration(run.Document, &skipped);
+  for (const std::string& line : skipped) Warn(line);
   if (found.empty()) {
     missing = run.Document + ": warning: no configuration file found (" + kConfigName +
               " here or beside the document, $XDG_CONFIG_HOME/glymora, the installed "
@@ -142,7 +159,22 @@ int ConvertDocument(const DocumentRun& run) {
   try {
     Converter converter(run.Document, run.Output);
     const std::string config = ChooseConfiguration(run, missing);
-    const std::string text = config.empty() ? std::string() : converter.LoadConfiguration(config);
+    if (run.Verbose) {
+      PrintMessage(
+          run.Document + ": " +
+          (config.empty() ? std::string("no configuration") : "configuration '" + config + "'"));
+    }
+    std::string text;
+    if (run.ConfigText != nullptr) {
+      converter.RefuseConfigurationAsOutput(config);
+      text = *run.ConfigText;
+    } else if (!config.empty()) {
+      text = converter.LoadConfiguration(config);
+    }
+    // A pipe that gave nothing looks like a configuration that worked.
+    if (!config.empty() && text.empty() && missing.empty()) {
+      missing = config + ": warning: the configuration is empty; the defaults gave no preamble";
+    }
     converter.ReadConfiguration(TextFileReader::FromMemory(text, config), run.Utf8);
     Settings& settings = converter.Config.Settings;
     if (run.Tables) settings.Tables = *run.Tables;

@@ -1,9 +1,11 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/configuration.h"
 
@@ -21,6 +23,10 @@ struct DocumentRun {
   bool OnlyDocuments = false;  // refuse a file that is no ChiWriter document
   bool UpToDate = false;       // -u: the output is newer, the batch leaves it
   std::string Refused;         // set: the batch does not start it, and fails it with this reason
+  bool Verbose = false;        // one line names the configuration used
+  // The bytes of Config, when the batch read them once for all its documents
+  // (a pipe can be read only once).
+  std::shared_ptr<const std::string> ConfigText;
 };
 
 // Converts the document. A failure is reported in one line on standard
@@ -34,8 +40,10 @@ std::string OutputOf(const DocumentRun& run);
 // The configuration file a document uses when none is named: Glymora.ini in
 // the current folder, beside the document, in $XDG_CONFIG_HOME/glymora
 // (~/.config/glymora), or in the share/glymora folder installed with the
-// program. Empty when there is none.
-std::string FindConfiguration(std::string_view document);
+// program. Empty when there is none. A file that another user may have put
+// there is passed over, and a warning for it added to skipped.
+std::string FindConfiguration(std::string_view document,
+                              std::vector<std::string>* skipped = nullptr);
 
 // Whether a file begins with the header of a ChiWriter document.
 bool LooksLikeDocument(const std::string& path);

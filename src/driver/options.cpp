@@ -12,7 +12,7 @@ namespace {
 
 enum LongOnly { kTables = 256, kNoWindow, kEncoding, kStrict, kReport };
 
-constexpr const char* kShortOptions = ":hVc:o:d:j:qru";
+constexpr const char* kShortOptions = ":hVc:o:d:j:qruv";
 
 constexpr option kLongOptions[] = {
     {"help", no_argument, nullptr, 'h'},
@@ -22,6 +22,7 @@ constexpr option kLongOptions[] = {
     {"output-dir", required_argument, nullptr, 'd'},
     {"jobs", required_argument, nullptr, 'j'},
     {"quiet", no_argument, nullptr, 'q'},
+    {"verbose", no_argument, nullptr, 'v'},
     {"tables", required_argument, nullptr, kTables},
     {"no-window", no_argument, nullptr, kNoWindow},
     {"encoding", required_argument, nullptr, kEncoding},
@@ -80,6 +81,7 @@ Options ParseOptions(int argc, char** argv) {
       case 'q': options.Quiet = true; break;
       case 'r': options.Recursive = true; break;
       case 'u': options.Update = true; break;
+      case 'v': options.Verbose = true; break;
       case kNoWindow: options.NoWindow = true; break;
       case kStrict: options.Strict = true; break;
       case kReport:
@@ -144,7 +146,8 @@ name up to its first '.' followed by 'TeX', beside the document.
   -c, --config=FILE     read this configuration (it must exist); without -c:
                         Glymora.ini here, beside the document, in
                         $XDG_CONFIG_HOME/glymora, or the installed one
-  -o, --output=FILE     write the output of the one document to FILE
+  -o, --output=FILE     write the output of the one document to FILE (- for
+                        standard output)
   -d, --output-dir=DIR  write every output into DIR
   -r, --recursive       a folder stands for the .chi files of its subfolders
                         too; under -d their outputs keep the subfolders
@@ -154,6 +157,7 @@ name up to its first '.' followed by 'TeX', beside the document.
       --no-window       never open a window; draw only for SnapDir pictures
       --encoding=CODE   output in cp866 (CR LF) or utf8 (LF)
   -q, --quiet           no memory report, no progress line
+  -v, --verbose         say which configuration each document was converted with
       --strict          exit 3 when a warning was given
       --report=FILE     write what each document gave to FILE: a page to open
                         (HTML), or JSON when FILE ends in .json

@@ -23,6 +23,7 @@ struct Options {
   std::optional<bool> Utf8;  // --encoding
   bool NoWindow = false;
   bool Quiet = false;
+  bool Verbose = false;  // name the configuration each document used
   bool Strict = false;
   bool Recursive = false;  // -r: folders with their subfolders
   bool Update = false;     // -u: skip documents whose output is up to date

@@ -84,10 +84,18 @@ std::string LineList(const std::vector<int>& lines, size_t from, size_t most) {
   return text;
 }
 
+// A FIFO or a device was read by its conversion, and reading it again would
+// wait for a writer that is gone: only a plain file is read twice.
+bool ReadableAgain(const std::string& document) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(ResolveDosPath(document), error);
+}
+
 // The lines of the document as typed, in UTF-8, up to the last one asked
 // for; a document that cannot be read gives none.
 std::vector<std::string> DocumentLines(const std::string& document, int last) {
   std::vector<std::string> lines;
+  if (!ReadableAgain(document)) return lines;
   try {
     TextFileReader reader = TextFileReader::Open(ResolveDosPath(document));
     std::string line;
@@ -107,6 +115,7 @@ std::vector<std::string> DocumentLines(const std::string& document, int last) {
 // blocks it draws (0 for a line of none: a header, a skipped block).
 std::vector<int> BlockOfLines(const std::string& document, int last) {
   std::vector<int> blocks{0};
+  if (!ReadableAgain(document)) return blocks;
   try {
     TextFileReader reader = TextFileReader::Open(ResolveDosPath(document));
     std::string previous;

@@ -31,10 +31,38 @@ std::string FinalPath(const std::string& path) {
   return resolved;
 }
 
+// Names that stand for a descriptor the program was given: what they lead
+// to is written as it is, never replaced by a file of that name.
+bool NamesADescriptor(const std::string& path) {
+  for (const char* head :
+       {"/dev/stdout", "/dev/stderr", "/dev/fd/", "/proc/self/fd/", "/proc/thread-self/fd/"}) {
+    if (path.rfind(head, 0) == 0) return true;
+  }
+  return false;
+}
+
+// Whether a rename may put a new file in the place of the existing one: in a
+// sticky folder only the file's or the folder's owner (or root) may, and a
+// file mounted on its own cannot be renamed over at all.
+bool Replaceable(const std::string& path, const std::string& folder, const struct stat& file) {
+  struct stat dir {};
+  if (::stat(folder.c_str(), &dir) != 0) return true;
+  const uid_t us = ::geteuid();
+  if ((dir.st_mode & S_ISVTX) != 0 && us != 0 && file.st_uid != us && dir.st_uid != us) {
+    return false;
+  }
+  if (file.st_dev != dir.st_dev) return false;
+  // A file bound on its own on the same file system tells only as a mount root.
+  struct statx mount {};
+  return ::statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS, &mount) != 0 ||
+         (mount.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) == 0 ||
+         (mount.stx_attributes & STATX_ATTR_MOUNT_ROOT) == 0;
+}
+
 }  // namespace
 
-OutputFile::OutputFile(std::FILE* stream, std::string path, bool pending)
-    : stream_(stream), path_(std::move(path)), pending_(pending) {}
+OutputFile::OutputFile(std::FILE* stream, std::string path, bool pending, Way way)
+    : stream_(stream), path_(std::move(path)), pending_(pending), way_(way) {}
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
     : stream_(other.stream_),
@@ -42,7 +70,8 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
       temporary_(std::move(other.temporary_)),
       guard_(other.guard_),
       pending_(other.pending_),
-      utf8_(other.utf8_) {
+      utf8_(other.utf8_),
+      way_(other.way_) {
   other.stream_ = nullptr;
   other.temporary_.clear();
   other.guard_ = -1;
@@ -59,17 +88,48 @@ OutputFile OutputFile::Create(const std::string& path) {
   // where no file can be made is reported now rather than after the run.
   if (exists && S_ISDIR(old.st_mode)) throw IoError(EISDIR, path, "create");
   if (exists && ::access(final.c_str(), W_OK) != 0) throw IoError(errno, path, "create");
+  if ((exists && !S_ISREG(old.st_mode)) || NamesADescriptor(path)) {
+    return OutputFile(nullptr, final, true, Way::kInPlace);
+  }
   const size_t slash = final.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : final.substr(0, slash + 1);
-  if (::access(folder.c_str(), W_OK | X_OK) != 0) throw IoError(errno, path, "create");
-  return OutputFile(nullptr, final, true);
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    if (!exists) throw IoError(errno, path, "create");
+    return OutputFile(nullptr, final, true, Way::kCopyOver);
+  }
+  if (exists && !Replaceable(final, folder, old))
+    return OutputFile(nullptr, final, true, Way::kCopyOver);
+  return OutputFile(nullptr, final, true, Way::kReplace);
 }
 
-// The temporary is made with the first byte, so that a run that fails
-// before it writes anything (a configuration that cannot be read) makes
-// no file at all.
+OutputFile OutputFile::ToStandardOutput() {
+  return OutputFile(stdout, "standard output", false, Way::kStandardOutput);
+}
+
+// The file is opened with the first byte, so that a run that fails before
+// it writes anything (a configuration that cannot be read) makes no file
+// and opens no device.
 void OutputFile::Open() {
   pending_ = false;
+  if (way_ == Way::kReplace) return OpenTemporary();
+  errno = 0;
+  if (way_ == Way::kCopyOver) {
+    // Unnamed, so that nothing of it stays behind however the run ends.
+    stream_ = std::tmpfile();
+    if (stream_ == nullptr) throw IoError(ErrorOr(EIO), path_, "write");
+    return;
+  }
+  const int fd = ::open(path_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) throw IoError(errno, path_, "open");
+  stream_ = ::fdopen(fd, "wb");
+  if (stream_ == nullptr) {
+    const int error = ErrorOr(ENOMEM);
+    ::close(fd);
+    throw IoError(error, path_, "open");
+  }
+}
+
+void OutputFile::OpenTemporary() {
   struct stat old {};
   const bool exists = ::stat(path_.c_str(), &old) == 0;
   // A hidden name beside the file, on the same file system, so the rename is one step.
@@ -85,7 +145,11 @@ void OutputFile::Open() {
       if (errno == EEXIST && attempt < 100) continue;
       throw IoError(errno, path_, "create");
     }
-    if (exists) ::fchmod(fd, old.st_mode & 07777);
+    if (exists) {
+      // Root replacing a user's file leaves it the user's (failing that, root's).
+      if (::geteuid() == 0 && ::fchown(fd, old.st_uid, old.st_gid) != 0) errno = 0;
+      ::fchmod(fd, old.st_mode & 07777);
+    }
     stream_ = ::fdopen(fd, "wb");
     if (stream_ == nullptr) {
       const int error = ErrorOr(ENOMEM);
@@ -100,7 +164,7 @@ void OutputFile::Open() {
 }
 
 OutputFile OutputFile::Adopt(std::FILE* stream, std::string name) {
-  return OutputFile(stream, std::move(name), false);
+  return OutputFile(stream, std::move(name), false, Way::kAdopted);
 }
 
 void OutputFile::Write(std::string_view bytes) {
@@ -122,9 +186,21 @@ void OutputFile::Flush() {
 
 void OutputFile::Commit() {
   if (pending_) Open();
-  if (temporary_.empty()) {
-    if (stream_ != nullptr) Flush();
-    return;
+  switch (way_) {
+    case Way::kAdopted:
+    case Way::kStandardOutput: Flush(); return;
+    case Way::kCopyOver: CopyOver(); return;
+    case Way::kInPlace: {
+      errno = 0;
+      const bool failed = std::fflush(stream_) != 0;
+      const int error = ErrorOr(EIO);
+      errno = 0;
+      const bool closeFailed = std::fclose(stream_) != 0;
+      stream_ = nullptr;
+      if (failed || closeFailed) throw IoError(failed ? error : ErrorOr(EIO), path_, "write");
+      return;
+    }
+    case Way::kReplace: break;
   }
   errno = 0;
   int failed = std::fflush(stream_) != 0 || ::fsync(::fileno(stream_)) != 0 ? ErrorOr(EIO) : 0;
@@ -145,8 +221,45 @@ void OutputFile::Commit() {
   throw IoError(failed, path_, "write");
 }
 
+// The whole text is there: only now is the earlier file given up, and the
+// signals wait until the copy is whole.
+void OutputFile::CopyOver() {
+  errno = 0;
+  if (std::fflush(stream_) != 0 || std::fseek(stream_, 0, SEEK_SET) != 0) {
+    const int error = ErrorOr(EIO);
+    Discard();
+    throw IoError(error, path_, "write");
+  }
+  const SignalsHeld held;
+  const int out = ::open(path_.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+  int error = out < 0 ? errno : 0;
+  char buffer[64 * 1024];
+  while (error == 0) {
+    const size_t got = std::fread(buffer, 1, sizeof buffer, stream_);
+    if (got == 0) {
+      if (std::ferror(stream_)) error = ErrorOr(EIO);
+      break;
+    }
+    for (size_t done = 0; done < got && error == 0;) {
+      const ssize_t put = ::write(out, buffer + done, got - done);
+      if (put < 0 && errno != EINTR) error = errno;
+      if (put > 0) done += static_cast<size_t>(put);
+    }
+  }
+  if (error == 0 && ::fsync(out) != 0 && errno != EINVAL) error = errno;
+  if (out >= 0 && ::close(out) != 0 && error == 0) error = errno;
+  Discard();
+  if (error != 0) throw IoError(error, path_, "write");
+}
+
 void OutputFile::Discard() {
   pending_ = false;
+  if (way_ == Way::kInPlace || way_ == Way::kCopyOver) {
+    // In place nothing can be taken back; the unnamed copy goes with its stream.
+    if (stream_ != nullptr) std::fclose(stream_);
+    stream_ = nullptr;
+    return;
+  }
   if (temporary_.empty()) return;
   if (stream_ != nullptr) std::fclose(stream_);
   stream_ = nullptr;

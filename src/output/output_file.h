@@ -19,7 +19,16 @@ class OutputFile {
   // Starts the file that will replace (or become) path; a new file gets the
   // permissions any new file gets, a replacement those of the file it replaces.
   // Nothing is made on the disk before the first byte is written.
+  //
+  // An output that is not a plain file (a device, a FIFO, a terminal) is
+  // written in place, as any program writes to it, and never replaced. A
+  // plain file that may be written but not replaced (its folder does not let
+  // us make or rename files there, or it is a file mounted on its own) is
+  // written in place too, but only at Commit, from a copy held in an unnamed
+  // temporary file: a run that fails leaves it as it was.
   static OutputFile Create(const std::string& path);
+  // Writes to standard output in place; messages call it "standard output".
+  static OutputFile ToStandardOutput();
   // Writes into a stream the caller owns and closes (an in-memory stream).
   static OutputFile Adopt(std::FILE* stream, std::string name);
 
@@ -44,10 +53,20 @@ class OutputFile {
 
   // The name the file gets (or the adopted stream's name).
   const std::string& Path() const { return path_; }
+  bool IsStandardOutput() const { return way_ == Way::kStandardOutput; }
 
  private:
-  OutputFile(std::FILE* stream, std::string path, bool pending);
+  enum class Way {
+    kReplace,         // a temporary beside the file, renamed over it
+    kInPlace,         // written as it goes: not a plain file
+    kCopyOver,        // a plain file that cannot be replaced, copied into at Commit
+    kStandardOutput,  // the process's own standard output
+    kAdopted,
+  };
+  OutputFile(std::FILE* stream, std::string path, bool pending, Way way = Way::kAdopted);
   void Open();
+  void OpenTemporary();
+  void CopyOver();
 
   std::FILE* stream_;
   std::string path_;
@@ -55,6 +74,7 @@ class OutputFile {
   int guard_ = -1;         // the slot that removes the temporary if the program ends
   bool pending_;           // created, but no byte written yet
   bool utf8_ = false;
+  Way way_;
 };
 
 }  // namespace glymora

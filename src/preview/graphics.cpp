@@ -2,7 +2,9 @@
 #include "preview/graphics.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -79,7 +81,8 @@ std::string VideoDrivers() {
   X(SDL_PollEvent) \
   X(SDL_WaitEventTimeout) \
   X(SDL_HideWindow) \
-  X(SDL_SetWindowTitle)
+  X(SDL_SetWindowTitle) \
+  X(SDL_GetWindowWMInfo)
 // clang-format on
 
 struct SdlFunctions {
@@ -114,6 +117,33 @@ bool RealDisplay(const SdlFunctions& sdl) {
   const char* current = sdl.SDL_GetCurrentVideoDriver();
   return current != nullptr && std::strcmp(current, "offscreen") != 0 &&
          std::strcmp(current, "dummy") != 0;
+}
+
+// When the display goes away the X library calls the IO error handler, then
+// the exit handler, which ends the program unless one of our own returns
+// instead: the connection is then marked dead and every later call returns
+// at once, so the run can go on without the window. The exit handler exists
+// from libX11 1.7 on; without it the program ends as before.
+volatile sig_atomic_t displayLost = 0;
+
+int OnDisplayError(Display*) { return 0; }
+void OnDisplayLost(Display*, void*) { displayLost = 1; }
+
+void SurviveDisplayLoss(const SdlFunctions& sdl, SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (sdl.SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  // Loaded already, by SDL: only looked up.
+  void* x11 = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+  if (x11 == nullptr) return;
+  using SetExitHandler = void (*)(Display*, XIOErrorExitHandler, void*);
+  using SetErrorHandler = XIOErrorHandler (*)(XIOErrorHandler);
+  const auto setExit = reinterpret_cast<SetExitHandler>(::dlsym(x11, "XSetIOErrorExitHandler"));
+  const auto setError = reinterpret_cast<SetErrorHandler>(::dlsym(x11, "XSetIOErrorHandler"));
+  if (setExit == nullptr || setError == nullptr) return;
+  // The library's own handler would print a line of its own; the run says it.
+  setError(OnDisplayError);
+  setExit(info.info.x11.display, OnDisplayLost, nullptr);
 }
 
 }  // namespace
@@ -197,6 +227,7 @@ bool Graphics::Window::Create() {
   texture_ = sdl_.SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                     SDL_TEXTUREACCESS_STREAMING, Canvas::kWidth, Canvas::kHeight);
   if (texture_ == nullptr) return false;
+  SurviveDisplayLoss(sdl_, window_);
   sdl_.SDL_RaiseWindow(window_);
   Render();
   return true;
@@ -312,6 +343,10 @@ void Graphics::Window::Handle(const SDL_Event& event) {
 int Graphics::Window::ReadKey() {
   const ForeignMemory foreign;
   while (count_ == 0 && !closed_) {
+    if (displayLost) {
+      graphics_.DropLostWindow();
+      return kSourceGone;
+    }
     if (dirty_) Render();
     SDL_Event event;
     if (sdl_.SDL_WaitEventTimeout(&event, 100)) {
@@ -329,14 +364,19 @@ int Graphics::Window::ReadKey() {
 bool Graphics::Window::KeyWaiting() {
   const ForeignMemory foreign;
   Pump();
+  if (displayLost && count_ == 0) {
+    Keyboard* keys = graphics_.keys_;
+    graphics_.DropLostWindow();
+    return keys != nullptr && keys->KeyWaiting();
+  }
   return count_ > 0;
 }
 
 Graphics::Graphics() = default;
 
 // The program closes its window itself when it ends well. A window still
-// open here belongs to a run that exit() ended (the X library does so when
-// the display goes away): calls into a lost display could spin for ever, so
+// open here belongs to a run that exit() ended (an X library older than 1.7
+// does so when the display goes away): calls into a lost display could spin for ever, so
 // the window is left to the end of the process, still reachable.
 Graphics::~Graphics() {
   [[maybe_unused]] static Window* abandoned = nullptr;
@@ -363,7 +403,19 @@ void Graphics::LeaveGraphics() {
 }
 
 void Graphics::Present() {
-  if (window_ != nullptr) window_->Present();
+  if (window_ == nullptr) return;
+  window_->Present();
+  if (displayLost) DropLostWindow();
+}
+
+// Its calls would go to a dead connection: the window is left as it is, still
+// reachable, and the keys come from standard input again.
+void Graphics::DropLostWindow() {
+  if (window_ == nullptr) return;
+  if (keys_ != nullptr) keys_->SetSource(nullptr);
+  [[maybe_unused]] static Window* lost = nullptr;
+  lost = window_.release();
+  Warn("the display went away; the run goes on without the window");
 }
 
 void Graphics::SetScreens(int screens) {
@@ -391,26 +443,64 @@ bool IsNumber(std::string_view text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-// The pictures DOCUMENT-blockNNNN.png and DOCUMENT-blockNNNN-K.png of one
-// document in a folder.
+// Exactly the names a run makes for a document: DOCUMENT-blockNNNN.png, the
+// number in four digits or more without a needless leading zero and never 0,
+// and DOCUMENT-blockNNNN-K.png for the screenfuls 2 to 8 of a tall block. A
+// file of the user's that only looks like one is left alone.
 bool IsPictureOf(const std::string& name, const std::string& document) {
   const std::string head = document + "-block";
   if (!name.starts_with(head) || !name.ends_with(".png")) return false;
-  const std::string_view number =
+  std::string_view number =
       std::string_view(name).substr(head.size(), name.size() - head.size() - 4);
-  const size_t dash = number.find('-');
-  return dash == std::string_view::npos
-             ? IsNumber(number)
-             : IsNumber(number.substr(0, dash)) && IsNumber(number.substr(dash + 1));
+  if (number.size() > 2 && number[number.size() - 2] == '-') {
+    const char screen = number.back();
+    if (screen < '2' || screen > '8') return false;
+    number.remove_suffix(2);
+  }
+  if (!IsNumber(number) || number.size() < 4) return false;
+  if (number.size() > 4 && number[0] == '0') return false;
+  return number != "0000";
 }
 
+// Only plain files go: a link or a folder of such a name is not a picture of
+// ours, and removing the link never touches what it leads to.
 void RemovePicturesOf(const std::string& dir, const std::string& document) {
   std::error_code error;
   std::filesystem::directory_iterator entries(dir.empty() ? "." : dir, error);
   for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
-    if (IsPictureOf(entries->path().filename().string(), document)) {
-      std::filesystem::remove(entries->path(), error);
+    std::error_code kind;
+    if (IsPictureOf(entries->path().filename().string(), document) &&
+        entries->is_regular_file(kind) && !entries->is_symlink(kind)) {
+      std::filesystem::remove(entries->path(), kind);
     }
+  }
+}
+
+// A temporary of a name that nobody holds yet, made for this picture alone:
+// a file or a link already there under the name is never written through.
+std::FILE* CreateTemporary(const std::string& stem, std::string& temporary, int& guard,
+                           std::string& reason) {
+  const SignalsHeld held;
+  for (int attempt = 0;; ++attempt) {
+    temporary = stem + std::to_string(attempt);
+    const int fd =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST && attempt < 100) continue;
+      reason = std::strerror(errno);
+      temporary.clear();
+      return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (file == nullptr) {
+      reason = std::strerror(errno);
+      ::close(fd);
+      ::unlink(temporary.c_str());
+      temporary.clear();
+      return nullptr;
+    }
+    guard = GuardFile(temporary);
+    return file;
   }
 }
 
@@ -438,15 +528,18 @@ void Graphics::Snapshot(const std::string& directory, const std::string& documen
     }
     const std::string name = document + "-block" + number + ".png";
     const std::string path = folder + name;
-    const std::string temporary = folder + "." + name + "." + std::to_string(::getpid());
-    const int guard = GuardFile(temporary);
+    std::string temporary;
     std::string reason;
-    bool written = WritePng(Screen, temporary, reason, (screen - 1) * Canvas::kHeight);
+    int guard = -1;
+    std::FILE* file = CreateTemporary(folder + "." + name + "." + std::to_string(::getpid()) + ".",
+                                      temporary, guard, reason);
+    bool written =
+        file != nullptr && WritePng(Screen, file, reason, (screen - 1) * Canvas::kHeight);
     if (written && std::rename(temporary.c_str(), path.c_str()) != 0) {
       reason = std::strerror(errno);
       written = false;
     }
-    if (!written) std::remove(temporary.c_str());
+    if (!written && !temporary.empty()) ::unlink(temporary.c_str());
     ReleaseFile(guard);
     if (!written && !snapshotFailed_) {
       snapshotFailed_ = true;

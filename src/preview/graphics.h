@@ -40,8 +40,9 @@ class Graphics {
   // DOCUMENT-blockNNNN.png, into directory; a canvas of several screenfuls
   // adds DOCUMENT-blockNNNN-2.png, -3.png, ... for the ones below the first.
   // The first picture of a document removes the pictures an earlier run left
-  // of it; each is written whole under a temporary name first. One that
-  // cannot be written is reported once.
+  // of it (plain files of exactly the names a run makes); each is written
+  // whole under a temporary name that it creates anew. One that cannot be
+  // written is reported once.
   void Snapshot(const std::string& directory, const std::string& document);
 
   // The canvas becomes the given number of screenfuls high, and the window
@@ -79,6 +80,7 @@ class Graphics {
 
  private:
   class Window;
+  void DropLostWindow();
   std::unique_ptr<Window> window_;
   Keyboard* keys_ = nullptr;
   std::string title_ = kName;

@@ -134,7 +134,8 @@ void StdinKeySource::ReadUtf8(int lead) {
 }
 
 int16_t Keyboard::ReadCode() {
-  const int first = source_->ReadKey();
+  int first = source_->ReadKey();
+  while (first == KeySource::kSourceGone) first = source_->ReadKey();
   if (first >= 0 && first != 0) return static_cast<int16_t>(first);
   const int scan = first == 0 ? source_->ReadKey() : -1;
   if (scan < 0) {

@@ -16,8 +16,10 @@ class Graphics;
 class KeySource {
  public:
   virtual ~KeySource() = default;
-  // Waits for the next byte of a keystroke; -1 when the source has no more.
+  // Waits for the next byte of a keystroke; -1 when the source has no more,
+  // kSourceGone when it went away and the keyboard was given another.
   virtual int ReadKey() = 0;
+  static constexpr int kSourceGone = -2;
   // Whether a keystroke is waiting, without waiting or taking it.
   virtual bool KeyWaiting() = 0;
 };

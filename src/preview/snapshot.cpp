@@ -69,6 +69,15 @@ bool Encode(std::FILE* file, const png_color* palette, const png_byte (*rows)[kR
 }  // namespace
 
 bool WritePng(const Canvas& canvas, const std::string& path, std::string& reason, int top) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  return WritePng(canvas, file, reason, top);
+}
+
+bool WritePng(const Canvas& canvas, std::FILE* file, std::string& reason, int top) {
   std::array<png_color, 16> palette{};
   for (size_t i = 0; i < palette.size(); ++i) {
     palette[i] = {kEgaPalette[i].Red, kEgaPalette[i].Green, kEgaPalette[i].Blue};
@@ -81,11 +90,6 @@ bool WritePng(const Canvas& canvas, const std::string& path, std::string& reason
       pair = static_cast<png_byte>((pixel[0] & 0x0F) << 4 | (pixel[1] & 0x0F));
       pixel += 2;
     }
-  }
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    reason = std::strerror(errno);
-    return false;
   }
   PngFailure failure{};
   const bool written = Encode(file, palette.data(), rows.data(), failure);

@@ -103,8 +103,10 @@ TEST(Archive, AFolderNamedLikeADocumentAndAnUnreadableFileFailAndTheRestGoesOn) 
   const RunResult run = RunGlymora(dir, {"-c", "setup.ini", "-d", "tex", "archive"});
   EXPECT_EQ(run.exitCode, EISDIR) << run.err;
   EXPECT_EQ(SummaryLine(run.err, "archive/x.chi"), "cannot open 'archive/x.chi': Is a directory");
-  EXPECT_EQ(SummaryLine(run.err, "archive/gone.chi"),
-            "cannot open 'archive/gone.chi': No such file or directory");
+  // A link to nothing is no plain file: passed over, never opened.
+  EXPECT_NE(run.err.find("glymora: archive/gone.chi: warning: skipped, not a regular file\n"),
+            std::string::npos)
+      << run.err;
   if (!root) {
     EXPECT_EQ(SummaryLine(run.err, "archive/locked.chi"),
               "cannot open 'archive/locked.chi': Permission denied");
@@ -116,8 +118,8 @@ TEST(Archive, AFolderNamedLikeADocumentAndAnUnreadableFileFailAndTheRestGoesOn) 
   EXPECT_EQ(SummaryLine(run.err, "archive/same.two.chi"), clash);
   // Said once above the summary, named in it for each.
   EXPECT_EQ(run.err.find("glymora: " + clash), run.err.rfind("glymora: " + clash));
-  EXPECT_NE(run.err.find(root ? "7 documents: 3 converted, 0 with warnings, 4 failed"
-                              : "7 documents: 2 converted, 0 with warnings, 5 failed"),
+  EXPECT_NE(run.err.find(root ? "6 documents: 3 converted, 0 with warnings, 3 failed"
+                              : "6 documents: 2 converted, 0 with warnings, 4 failed"),
             std::string::npos)
       << run.err;
   EXPECT_TRUE(dir.Exists("tex/a.TeX"));

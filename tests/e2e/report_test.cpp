@@ -189,8 +189,9 @@ TEST(Report, ThreeHundredDocumentsWithBrokenFilesConvertInOneRunAndThePageOpens)
   std::sort(real.begin(), real.end());
   ASSERT_FALSE(real.empty());
   ScratchDir dir;
-  // 293 copies of the real documents in ten folders, each name its own, and
-  // seven bad files: 300 documents.
+  // 293 copies of the real documents in ten folders, each name its own, six
+  // bad files, and a link to nothing, passed over as no plain file: 299
+  // documents.
   std::vector<std::string> args = {"-c", (fs::path(GLYMORA_SOURCE_DIR) / "samples/Glymora.ini"),
                                    "-d", "tex", "--report=report.html"};
   for (int i = 0; i < 293; ++i) {
@@ -215,7 +216,7 @@ TEST(Report, ThreeHundredDocumentsWithBrokenFilesConvertInOneRunAndThePageOpens)
                            std::istreambuf_iterator<char>());
   dir.Write("archive/broken/cut.chi", d4Text.substr(0, 9000));
   fs::create_directory(dir / "archive/broken/x.chi");
-  fs::create_symlink("nowhere.chi", dir / "archive/broken/unreadable.chi");
+  fs::create_symlink("nowhere.chi", dir / "archive/broken/gone.chi");
   fs::copy_file(d4, dir / "archive/broken/same.one.chi");
   fs::copy_file(d4, dir / "archive/broken/same.two.chi");
   dir.Write("archive/broken/notes.txt", "not named like a document");
@@ -223,12 +224,14 @@ TEST(Report, ThreeHundredDocumentsWithBrokenFilesConvertInOneRunAndThePageOpens)
 
   const RunResult run = RunGlymora(dir, args);
   EXPECT_EQ(run.exitCode, 65) << run.err.substr(run.err.size() > 3000 ? run.err.size() - 3000 : 0);
+  EXPECT_NE(run.err.find("archive/broken/gone.chi: warning: skipped, not a regular file"),
+            std::string::npos);
   args[4] = "--report=report.json";
   EXPECT_EQ(RunGlymora(dir, args).exitCode, 65);
   const json report = json::parse(dir.Read("report.json"));
-  EXPECT_EQ(report["documents"], 300);
-  EXPECT_EQ(report["failed"], 6);  // empty, junk, the folder, the unreadable one, the clash
-  for (const char* bad : {"empty", "junk", "x", "unreadable", "same.one", "same.two"}) {
+  EXPECT_EQ(report["documents"], 299);
+  EXPECT_EQ(report["failed"], 5);  // empty, junk, the folder, the clash
+  for (const char* bad : {"empty", "junk", "x", "gone", "same.one", "same.two"}) {
     EXPECT_FALSE(dir.Exists(std::string("tex/") + bad + ".TeX")) << bad;
   }
   EXPECT_TRUE(dir.Exists("tex/cut.TeX"));
@@ -237,7 +240,7 @@ TEST(Report, ThreeHundredDocumentsWithBrokenFilesConvertInOneRunAndThePageOpens)
   std::map<std::string, Row> rows;
   std::map<std::string, int> warnings, summary;
   ReadDom(BrowserDom(dir, dir / "report.html"), rows, warnings, summary);
-  EXPECT_EQ(rows.size(), 300u);
+  EXPECT_EQ(rows.size(), 299u);
   EXPECT_EQ(summary["documents"], report["documents"]);
   EXPECT_EQ(summary["converted"], report["converted"]);
   EXPECT_EQ(summary["warnings"], report["with_warnings"]);

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "e2e/run_glymora.h"
 #include "fakes.h"
 #include "preview/pixels.h"
 #include "test_support.h"
@@ -328,29 +329,31 @@ TEST(Window, KeysTypedOnTheTerminalDuringAWindowRunNeverReachTheShell) {
 }
 
 // Starts a display of its own, the program in JobMode 3 on it with a pipe
-// that gives no key, waits for the first block's picture, then ends the
-// display. Every wait is bounded.
+// that gives no key yet, waits for the first block's picture, then ends the
+// display; once the program has said so, the pipe gives the keys for the
+// rest of the document. Every wait is bounded.
 const std::string kDisplayGoesAway = R"(set -u
 cd "$1"
 Xvfb -displayfd 3 -screen 0 800x600x24 3> .display 2> /dev/null &
 x=$!
 for i in $(seq 200); do [ -s .display ] && break; sleep 0.05; done
 mkfifo keys
-sleep 60 > keys &
-holder=$!
+exec 4<>keys
 DISPLAY=:$(cat .display) ASAN_OPTIONS=detect_leaks=0 LANG=C.UTF-8 timeout 30 "$2" paper.chi \
   < keys > .out 2> .err &
 pid=$!
 for i in $(seq 200); do [ -e snaps/paper-block0001.png ] && break; sleep 0.05; done
 kill $x
 wait $x
+for i in $(seq 200); do grep -q 'display went away' .err && break; sleep 0.05; done
+printf '   ' >&4
+exec 4>&-
 wait $pid
 echo $? > .rc
-kill $holder
 rm keys .display
 )";
 
-TEST(Window, ADisplayThatGoesAwayEndsTheRunAndKeepsTheEarlierOutput) {
+TEST(Window, ADisplayThatGoesAwayLeavesTheRunGoingWithoutTheWindow) {
   if (const std::string tool = Missing({"Xvfb"}); !tool.empty()) {
     GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
   }
@@ -362,9 +365,14 @@ TEST(Window, ADisplayThatGoesAwayEndsTheRunAndKeepsTheEarlierOutput) {
   const std::string command = "timeout 60 sh '" + (dir / "gone.sh").string() + "' '" +
                               dir.Path().string() + "' '" GLYMORA_BINARY "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  // The X library ends the program: a failed run, no hang (timeout gives 124).
-  EXPECT_EQ(dir.Read(".rc"), "1\n") << dir.Read(".err");
-  EXPECT_EQ(dir.Read("paper.TeX"), "earlier");
+  // The run goes on as one without a window, its keys from standard input,
+  // and converts the whole document (timeout would give 124).
+  EXPECT_EQ(dir.Read(".rc"), "0\n") << dir.Read(".err");
+  EXPECT_EQ(WithoutScreenFonts(dir.Read(".err")),
+            "glymora: the display went away; the run goes on without the window\n");
+  const std::string tex = dir.Read("paper.TeX");
+  EXPECT_NE(tex.find("two"), std::string::npos) << tex;
+  EXPECT_TRUE(dir.Exists("snaps/paper-block0002.png"));
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
     names.push_back(entry.path().filename().string());
