@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/dos_path.h"
+#include "core/file_sync.h"
 #include "core/io_error.h"
 #include "core/text_file.h"
 #include "core/warning.h"
@@ -146,6 +147,12 @@ int RunWithOptions(const Options& options, MemoryCounter allocated) {
   settings.Progress = !options.Quiet && ::isatty(STDERR_FILENO) == 1;
   settings.Strict = options.Strict;
   const int code = RunBatch(runs, settings);
+  // The outputs of a batch skip the sync of each new file: one for them all.
+  std::vector<std::string> outputs;
+  for (const auto& [output, document] : writers) outputs.push_back(output);
+  for (const std::string& folder : SyncFileSystemsOf(outputs)) {
+    Warn(folder + ": warning: the outputs in this folder could not be put on the disk");
+  }
   if (code == 0 && options.Strict && WarningCount() > 0) return kStrictExit;
   return code;
 }
