@@ -1,0 +1,45 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "document/block.h"
+
+namespace glymora {
+
+// Reads one line of a document as cells, from the font in force at its
+// start: onCell gets each cell in turn; kind is set by "\+" and "\-". Gives
+// the font in force at its end. Inline, so that the block and the listing
+// read lines as fast as one loop.
+template <class OnCell>
+inline uint8_t ReadTextLine(std::string_view text, uint8_t font, uint8_t& kind, OnCell&& onCell) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\f') continue;
+    if (c != '\\') {
+      onCell(Cell{font, static_cast<unsigned char>(c)});
+      continue;
+    }
+    if (++i == text.size()) break;  // a backslash that ends the line
+    const char next = text[i];
+    if (const int selected = FontOfKey(next); selected != 0) {
+      font = static_cast<uint8_t>(selected);
+    } else if (next == '\\' || next == ' ') {
+      onCell(Cell{font, static_cast<unsigned char>(next)});
+    } else if (next == 'F') {
+      onCell(Cell{0, kFootnoteMark});
+    } else if (next == '^') {
+      onCell(Cell{0, kCentreMark});
+    } else if (next == '[') {
+      onCell(Cell{0, kTabMark});
+    } else if (next == '+') {
+      kind = kJoinedBelow;
+    } else if (next == '-') {
+      kind = kJoinedAbove;
+    }
+  }
+  return font;
+}
+
+}  // namespace glymora
