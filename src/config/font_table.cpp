@@ -30,11 +30,10 @@ void FontMap::SetKeyRow(std::string_view row, std::string_view chars) {
 
 void FontMap::SetKey(char ch, std::string_view text) {
   bool onKeyboard = false;
-  for (size_t p = 0; p < KeyChars.size(); ++p) {
-    if (KeyChars[p] == ch) {
-      Texts[p] = std::make_unique<const std::string>(text);
-      onKeyboard = true;
-    }
+  // Every position that holds the character, found by find (memchr).
+  for (size_t p = KeyChars.find(ch); p != std::string::npos; p = KeyChars.find(ch, p + 1)) {
+    Texts[p] = std::make_unique<const std::string>(text);
+    onKeyboard = true;
   }
   // A character above 0x7F that no key position holds is a key of its own.
   const auto byte = static_cast<unsigned char>(ch);
