@@ -5,6 +5,8 @@
 //   make_documents block LINES OUT                  one block of LINES tied lines of mathematics
 //   make_documents stairs LINES OUT                 one block of fractions nested LINES / 2 deep
 //   make_documents bands LINES OUT                  one block of bands of fractions side by side
+//   make_documents wide LINES OUT                   one block of lines of 250 letters, stacked
+//   make_documents blankcols LINES OUT              the same, every other column blank
 // Every document ends with the Ctrl-Z that ChiWriter writes.
 #include <cstdio>
 #include <cstdlib>
@@ -125,7 +127,8 @@ std::string ReadFile(const char* path) {
 
 int Usage() {
   std::cerr << "usage: make_documents real MEGABYTES OUT DOCUMENT... | math MEGABYTES OUT | "
-               "block LINES OUT | stairs LINES OUT | bands LINES OUT\n";
+               "block LINES OUT | stairs LINES OUT | bands LINES OUT | wide LINES OUT | "
+               "blankcols LINES OUT\n";
   return 2;
 }
 
@@ -181,6 +184,20 @@ int main(int argc, char** argv) {
         } else {
           line += row % 3 == 0 ? " a  " : " b  ";
         }
+      }
+      document += line + "\r\n";
+    }
+  } else if (kind == "wide" || kind == "blankcols") {
+    // Letters over letters, which no rule converts: all but the base row is
+    // dropped, with a warning. In blankcols the letters of one row stand
+    // over the blanks of the next, where scripts are looked for.
+    document = kHeader;
+    const bool blanks = kind == "blankcols";
+    for (size_t row = 0; row < amount; ++row) {
+      std::string line = row + 1 < amount ? "\\+\\4" : "\\4";
+      for (size_t col = 0; col < 250; ++col) {
+        const bool blank = blanks && (row + col) % 2 == 1;
+        line += blank ? ' ' : "abcdefgh"[(row + col) % 8];
       }
       document += line + "\r\n";
     }

@@ -29,31 +29,33 @@ void FontMap::SetKeyRow(std::string_view row, std::string_view chars) {
 }
 
 void FontMap::SetKey(char ch, std::string_view text) {
+  SetKey(ch, std::make_shared<const std::string>(text));
+}
+
+void FontMap::SetKey(char ch, const std::shared_ptr<const std::string>& text) {
   bool onKeyboard = false;
-  for (size_t p = 0; p < KeyChars.size(); ++p) {
-    if (KeyChars[p] == ch) {
-      Texts[p] = std::make_unique<const std::string>(text);
-      onKeyboard = true;
-    }
+  // Every position that holds the character, found by find (memchr).
+  for (size_t p = KeyChars.find(ch); p != std::string::npos; p = KeyChars.find(ch, p + 1)) {
+    Texts[p] = text;
+    onKeyboard = true;
   }
   // A character above 0x7F that no key position holds is a key of its own.
   const auto byte = static_cast<unsigned char>(ch);
-  if (!onKeyboard && byte >= 0x80)
-    HighTexts[byte - 0x80] = std::make_unique<const std::string>(text);
+  if (!onKeyboard && byte >= 0x80) HighTexts[byte - 0x80] = text;
 }
 
 void FontMap::CopyFrom(const FontMap* base) {
   if (base == nullptr) return;
-  for (int p = 1; p <= kKeyPositions; ++p) {
-    // A copy: a font that is its own base replaces the very text it reads.
-    if (const std::string* text = base->Text(p)) SetKey(base->KeyChar(p), std::string(*text));
+  for (size_t p = 0; p < Texts.size(); ++p) {
+    // Held here: a font that is its own base replaces the very text it reads.
+    if (const std::shared_ptr<const std::string> text = base->Texts[p]) {
+      SetKey(base->KeyChars[p], text);
+    }
   }
   // The keys above 0x7F stay those keys: a font whose keyboard holds such
   // characters (a Cyrillic one) keeps their texts of its own.
   for (size_t k = 0; k < HighTexts.size(); ++k) {
-    if (const std::string* text = base->HighTexts[k].get()) {
-      HighTexts[k] = std::make_unique<const std::string>(*text);
-    }
+    if (base->HighTexts[k]) HighTexts[k] = base->HighTexts[k];
   }
 }
 

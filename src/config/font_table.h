@@ -47,11 +47,15 @@ class FontMap {
   bool Draw = false;
   std::string Comment;
   std::string KeyChars = std::string(kKeyPositions, '\0');
-  std::array<std::unique_ptr<const std::string>, kKeyPositions> Texts;
+  // Texts never change once set: a font copied from a base shares them.
+  std::array<std::shared_ptr<const std::string>, kKeyPositions> Texts;
   // Keys above 0x7F, which stand on no keyboard position: the texts of those
   // that the font holds (the accented letters of a Latin font, say).
-  std::array<std::unique_ptr<const std::string>, 128> HighTexts;
+  std::array<std::shared_ptr<const std::string>, 128> HighTexts;
   const FontTable& Table;
+
+ private:
+  void SetKey(char ch, const std::shared_ptr<const std::string>& text);
 };
 
 // Binds font numbers to font descriptions and holds the keyboard layout.

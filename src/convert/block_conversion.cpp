@@ -33,27 +33,6 @@ void CloseMathematics(const Block& block, TexWriter& writer) {
   writer.AddChar(kMoveBack);
 }
 
-// A character of a text font; box-drawing characters draw rules and bars
-// whatever font they are in.
-bool IsTextCell(const ConversionContext& context, const Cell& cell) {
-  if (IsBlankCell(cell) || cell.Font == 0 || (cell.Char >= 0xB0 && cell.Char <= 0xDF)) return false;
-  const FontMap* map = context.Config.Fonts.Slot(cell.Font);
-  return map != nullptr && !map->Math && !map->Draw;
-}
-
-bool IsAccentKey(const ConversionContext& context, const Cell& cell) {
-  const SymbolList& accents = context.Config.AccentList;
-  const FontMap* map = context.Config.Fonts.Slot(cell.Font);
-  for (int k = 1; k <= accents.Count(); ++k) {
-    const SymbolItem& item = *accents.At(k);
-    if (item.Font == map && !item.Keys.Empty() &&
-        static_cast<unsigned char>(item.Keys[0]) == cell.Char) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // A half-line that is a line of text of its own: only text characters, and
 // some of them stand over or under text characters of the base row, where
 // no script or other construct stands.
@@ -66,8 +45,8 @@ bool IsTextHalfLine(const ConversionContext& context, int row, int baseRow) {
   for (int col = 1; col <= line->Count(); ++col) {
     const Cell cell = block.CellAt(row, col);
     if (IsBlankCell(cell)) continue;
-    if (!IsTextCell(context, cell) || IsAccentKey(context, cell)) return false;
-    over = over || IsTextCell(context, block.CellAt(baseRow, col));
+    if (!context.IsTextCell(cell) || context.IsAccentKey(cell)) return false;
+    over = over || context.IsTextCell(block.CellAt(baseRow, col));
     word = word || std::isalnum(cell.Char) != 0 || cell.Char >= 0x80;
   }
   return over && word;
@@ -80,13 +59,10 @@ void NoteDroppedCells(ConversionContext& context, int row, int baseRow) {
   const Line* line = block.LineAt(row);
   if (context.Notes == nullptr || line == nullptr || row == baseRow) return;
   for (int col = 1; col <= line->Count(); ++col) {
-    const Cell cell = block.CellAt(row, col);
-    if (IsBlankCell(cell) || cell.Font == 0 || (cell.Char >= 0xB0 && cell.Char <= 0xDF)) continue;
-    const FontMap* map = context.Config.Fonts.Slot(cell.Font);
-    if ((map != nullptr && map->Draw) || IsAccentKey(context, cell)) continue;
-    if (!IsTextCell(context, block.CellAt(baseRow, col))) continue;
-    if (context.Notes->DroppedCells++ == 0)
-      context.Notes->FirstDroppedLine = block.FirstLine + row - 1;
+    if (context.WritesText(block.CellAt(row, col)) &&
+        context.IsTextCell(block.CellAt(baseRow, col))) {
+      context.NoteDroppedCell(row);
+    }
   }
 }
 
@@ -95,6 +71,7 @@ void NoteDroppedCells(ConversionContext& context, int row, int baseRow) {
 std::string TakeTextHalfLines(ConversionContext& context, int baseRow) {
   Block& block = context.TheBlock;
   std::string texts;
+  context.CountedBaseRow = baseRow;
   for (int row = 1; row <= block.Count(); ++row) {
     if (!IsTextHalfLine(context, row, baseRow)) {
       NoteDroppedCells(context, row, baseRow);
@@ -194,12 +171,12 @@ void DashesToRules(ConversionContext& context, int baseRow) {
     for (int col = 1; col <= line.Count(); ++col) {
       const Cell& cell = *line.At(col);
       if (IsBlankCell(cell)) continue;
-      if (cell.Char != '-' || !IsTextCell(context, cell)) {
+      if (cell.Char != '-' || !context.IsTextCell(cell)) {
         dashes = 0;
         break;
       }
       ++dashes;
-      under = under || IsTextCell(context, block.CellAt(baseRow, col));
+      under = under || context.IsTextCell(block.CellAt(baseRow, col));
     }
     if (dashes < kLeastDashes || !under) continue;
     for (int col = 1; col <= line.Count(); ++col) {

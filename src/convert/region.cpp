@@ -192,6 +192,37 @@ void ConversionContext::BlankCell(int row, int col) {
   }
 }
 
+bool ConversionContext::IsTextCell(const Cell& cell) const {
+  if (IsBlankCell(cell) || cell.Font == 0 || (cell.Char >= 0xB0 && cell.Char <= 0xDF)) return false;
+  const FontMap* map = Config.Fonts.Slot(cell.Font);
+  return map != nullptr && !map->Math && !map->Draw;
+}
+
+bool ConversionContext::IsAccentKey(const Cell& cell) const {
+  const SymbolList& accents = Config.AccentList;
+  if (!accents.FirstKeys().test(cell.Char)) return false;
+  const FontMap* map = Config.Fonts.Slot(cell.Font);
+  for (int k = 1; k <= accents.Count(); ++k) {
+    const SymbolItem& item = *accents.At(k);
+    if (item.Font == map && !item.Keys.Empty() &&
+        static_cast<unsigned char>(item.Keys[0]) == cell.Char) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ConversionContext::WritesText(const Cell& cell) const {
+  if (IsBlankCell(cell) || cell.Font == 0 || (cell.Char >= 0xB0 && cell.Char <= 0xDF)) return false;
+  const FontMap* map = Config.Fonts.Slot(cell.Font);
+  return (map == nullptr || !map->Draw) && !IsAccentKey(cell);
+}
+
+void ConversionContext::NoteDroppedCell(int row) {
+  if (Notes == nullptr) return;
+  if (Notes->DroppedCells++ == 0) Notes->FirstDroppedLine = TheBlock.FirstLine + row - 1;
+}
+
 namespace {
 
 // Braced, a longer text follows "^", "_", "\frac" or "\sqrt" as one argument.

@@ -151,10 +151,22 @@ struct ConversionContext {
     const FontMap* map = Config.Fonts.Slot(cell.Font);
     return map != nullptr && map->Draw && !IsBlankCell(cell);
   }
+  // A character of a text font (box drawing draws whatever its font).
+  bool IsTextCell(const Cell& cell) const;
+  // The first key of an accent of the cell's font.
+  bool IsAccentKey(const Cell& cell) const;
+  // Whether leaving the cell out loses text: no blank, marker, piece of a
+  // drawing or accent.
+  bool WritesText(const Cell& cell) const;
+  // A cell that no rule wrote, counted for the warning at the end.
+  void NoteDroppedCell(int row);
 
   std::optional<BlockTriggers> FoundTriggers{};
   std::unique_ptr<ColumnFacts> FoundColumns{};
   int CellChanges = 0;  // answers found before a change of cells are stale
+  // The cells over and under text characters of this row were counted as
+  // dropped before the Regions ran (none when 0).
+  int CountedBaseRow = 0;
 
  private:
   void AddRowFacts(int row);
@@ -283,6 +295,7 @@ class Region final : public CharBuffer, public RunningState {
   // region_loop.cpp
   void ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool& mathKnown);
   bool IsPlainColumn(int col, const Cell& base);
+  void NoteUnwrittenCells(int col);
   // A blank base-row cell writes a space (a dash after a lone hyphen, a wide
   // space for a tab); false for any other cell.
   bool WriteBlankCell(const Cell& cell);

@@ -60,13 +60,34 @@ void Region::Convert() {
       ++col;
       continue;
     }
-    if (IsPlainColumn(col, base) ||
-        (!ConvertFootnote(col) && !ConvertColumnSymbol(col) && !ConvertWideSymbol(col) &&
-         !ConvertRadical(col) && !ConvertFraction(col) && !ConvertOverline(col) &&
-         !ConvertUnderline(col) && !ConvertScripts(col))) {
+    if (IsPlainColumn(col, base)) {
+      ConvertPlainCharacter(base, col, isMath, mathKnown);
+    } else if (!ConvertFootnote(col) && !ConvertColumnSymbol(col) && !ConvertWideSymbol(col) &&
+               !ConvertRadical(col) && !ConvertFraction(col) && !ConvertOverline(col) &&
+               !ConvertUnderline(col) && !ConvertScripts(col)) {
       ConvertPlainCharacter(CellAt(BaseRow, col), col, isMath, mathKnown);
+      NoteUnwrittenCells(col);
     }
     ++col;
+  }
+}
+
+// A base-row character that no recogniser took writes only itself: what
+// stands above and below it in the Region is lost, and counted, unless the
+// block's own count of the cells over text characters had it already.
+void Region::NoteUnwrittenCells(int col) {
+  if (Context.Notes == nullptr) return;
+  const int countedRow = Context.CountedBaseRow;
+  const bool counted = countedRow != 0 && Context.IsTextCell(CellAt(countedRow, col));
+  const auto note = [&](int row) {
+    if (row == BaseRow || (counted && row != countedRow)) return;
+    if (Context.WritesText(CellAt(row, col))) Context.NoteDroppedCell(row);
+  };
+  const ColumnFacts& facts = Columns();
+  if (facts.NonBlank.OnlyRow(col, Top, Bottom, BaseRow)) return;
+  for (int row = facts.NonBlank.First(col, Top, Bottom); row != 0;
+       row = facts.NonBlank.First(col, row + 1, Bottom)) {
+    note(row);
   }
 }
 

@@ -24,6 +24,7 @@ TextFileReader::TextFileReader(TextFileReader&& other) noexcept
       path_(std::move(other.path_)),
       buffer_(std::move(other.buffer_)),
       pos_(other.pos_),
+      chunk_(other.chunk_),
       ended_(other.ended_) {
   other.file_ = nullptr;
 }
@@ -36,11 +37,18 @@ TextFileReader TextFileReader::Open(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) throw IoError(errno, path);
   struct stat info {};
-  if (::fstat(::fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
+  const bool known = ::fstat(::fileno(file), &info) == 0;
+  if (known && S_ISDIR(info.st_mode)) {
     std::fclose(file);
     throw IoError(EISDIR, path);
   }
-  return TextFileReader(file, path, {});
+  TextFileReader reader(file, path, {});
+  // A small file is read in one piece of its own size: the room made for a
+  // read is zeroed, and every page of it touched costs a page fault.
+  if (known && S_ISREG(info.st_mode) && static_cast<size_t>(info.st_size) < kChunk) {
+    reader.chunk_ = static_cast<size_t>(info.st_size) + 1;
+  }
+  return reader;
 }
 
 TextFileReader TextFileReader::OpenOrEmpty(const std::string& path) {
@@ -61,10 +69,12 @@ void TextFileReader::Fill() {
   buffer_.erase(0, pos_);
   pos_ = 0;
   const size_t old = buffer_.size();
-  buffer_.resize(old + kChunk);
-  const size_t got = std::fread(buffer_.data() + old, 1, kChunk, file_);
+  const size_t chunk = chunk_;
+  chunk_ = kChunk;  // a file that grew goes on in whole chunks
+  buffer_.resize(old + chunk);
+  const size_t got = std::fread(buffer_.data() + old, 1, chunk, file_);
   buffer_.resize(old + got);
-  if (got < kChunk) {
+  if (got < chunk) {
     if (std::ferror(file_)) throw IoError(errno != 0 ? errno : EIO, path_, "read");
     ended_ = true;
   }

@@ -48,7 +48,8 @@ class TextFileReader {
   std::string path_;
   std::string buffer_;
   size_t pos_ = 0;
-  bool ended_ = false;  // the source has no more bytes to give
+  size_t chunk_ = 64 * 1024;  // the size of the next read
+  bool ended_ = false;        // the source has no more bytes to give
 };
 
 }  // namespace glymora

@@ -1,6 +1,8 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 #include "document/block.h"
 
+#include "document/text_line.h"
+
 namespace glymora {
 
 Block::~Block() {
@@ -38,43 +40,16 @@ Line& Block::AddLine() {
 }
 
 void Block::AddTextLine(std::string_view text) {
-  uint8_t font = CurrentFont;
   Line& line = AddLine();
   // Room for a cell per character, given back below: no check per cell.
   Cell* const first = line.Extend(static_cast<int>(text.size()));
   Cell* cell = first;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\f') {
-      line.FormFeed = true;
-      continue;
-    }
-    if (c != '\\') {
-      *cell++ = Cell{font, static_cast<unsigned char>(c)};
-      continue;
-    }
-    if (++i == text.size()) break;  // a backslash that ends the line
-    const char next = text[i];
-    if (const int selected = FontOfKey(next); selected != 0) {
-      font = static_cast<uint8_t>(selected);
-    } else if (next == '\\' || next == ' ') {
-      *cell++ = Cell{font, static_cast<unsigned char>(next)};
-    } else if (next == 'F') {
-      *cell++ = Cell{0, kFootnoteMark};
-    } else if (next == '^') {
-      *cell++ = Cell{0, kCentreMark};
-    } else if (next == '[') {
-      *cell++ = Cell{0, kTabMark};
-    } else if (next == '+') {
-      line.Kind = kJoinedBelow;
-    } else if (next == '-') {
-      line.Kind = kJoinedAbove;
-    } else if (next == ',') {
-      line.HardEnd = true;
-    }
-  }
+  LineMarks marks{line.Kind};
+  CurrentFont = ReadTextLine(text, CurrentFont, marks, [&](const Cell& read) { *cell++ = read; });
+  line.Kind = marks.Kind;
+  line.HardEnd = marks.HardEnd;
+  line.FormFeed = marks.FormFeed;
   line.SetCount(static_cast<int>(cell - first));
-  CurrentFont = font;
 }
 
 void Block::PutCell(int row, int col, const Cell& cell) {

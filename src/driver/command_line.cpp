@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/dos_path.h"
+#include "core/file_sync.h"
 #include "core/io_error.h"
 #include "core/text_file.h"
 #include "core/warning.h"
@@ -213,6 +214,12 @@ int RunWithOptions(const Options& options, MemoryCounter allocated) {
   settings.Strict = options.Strict;
   settings.Report = options.Report;
   const int code = RunBatch(runs, settings);
+  // The outputs of a batch skip the sync of each new file: one for them all.
+  std::vector<std::string> outputs;
+  for (const DocumentRun& run : runs) outputs.push_back(OutputOf(run));
+  for (const std::string& folder : SyncFileSystemsOf(outputs)) {
+    Warn(folder + ": warning: the outputs in this folder could not be put on the disk");
+  }
   if (code == kExitDone && options.Strict && WarningCount() > 0) return kExitStrict;
   return code;
 }

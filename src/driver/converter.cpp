@@ -15,6 +15,7 @@
 #include "core/refusal.h"
 #include "core/text.h"
 #include "core/warning.h"
+#include "document/text_line.h"
 #include "output/listing.h"
 #include "preview/block_display.h"
 #include "preview/graphics.h"
@@ -154,9 +155,41 @@ void Converter::BindFont(std::string_view line) {
 // one without a character, print nothing: each is counted for a warning.
 void Converter::MapBlockKeys() {
   MapKeys(Config.Fonts, TheBlock, [this](const FontMap& map, unsigned char key, int row) {
-    KeyCount& count = unmappedKeys_[{map.Name, key}];
-    if (count.Count++ == 0) count.FirstLine = TheBlock.FirstLine + row - 1;
+    NoteUnmapped(map, key, TheBlock.FirstLine + row - 1);
   });
+}
+
+void Converter::NoteUnmapped(const FontMap& map, unsigned char key, int line) {
+  KeyCount& count = unmappedKeys_[{map.Name, key}];
+  if (count.Count++ == 0) count.FirstLine = line;
+}
+
+// A listing needs no block: each line goes from its bytes to its mapped
+// characters at once, as WriteListing would write the block's cells.
+void Converter::ListLine(std::string_view line, const UnmappedKeySink& unmapped) {
+  // A cell per byte at most, and the line end: room made once, given back.
+  const size_t start = listing_.size();
+  listing_.resize(start + line.size() + 2);
+  char* const first = listing_.data() + start;
+  char* out = first;
+  LineMarks marks;
+  bool nonBlank = false;
+  TheBlock.CurrentFont = ReadTextLine(line, TheBlock.CurrentFont, marks, [&](Cell cell) {
+    MapCell(Config.Fonts, cell, listingSkip_, lineNumber_, unmapped);
+    *out++ = static_cast<char>(cell.Char);
+    nonBlank = nonBlank || !IsBlankCell(cell);
+  });
+  if (nonBlank) {
+    *out++ = '\r';
+    *out++ = '\n';
+  }
+  listing_.resize(start + static_cast<size_t>(out - first));
+}
+
+void Converter::EndListedBlock() {
+  Writer.OutFile.Write(listing_);
+  listing_.clear();
+  listingSkip_ = false;
 }
 
 void Converter::Run() {
@@ -165,12 +198,29 @@ void Converter::Run() {
   bool inBlock = false;
   bool stop = false;
   bool converted = true;  // the block being read is converted
+  // JobMode 0 only lists the blocks, which no step needs whole.
+  const bool listing = Config.JobMode == 0;
+  const UnmappedKeySink unmapped = [this](const FontMap& map, unsigned char key, int line) {
+    NoteUnmapped(map, key, line);
+  };
+  const auto addLine = [&] {
+    if (listing && converted) {
+      ListLine(current, unmapped);
+    } else {
+      TheBlock.AddTextLine(current);
+    }
+  };
+  const auto endBlock = [&] {
+    if (!listing) return ProcessBlock();
+    EndListedBlock();
+    return Next::kGoOn;
+  };
   while (!Input.AtEnd() && !stop) {
     previous = current;
     Input.ReadLine(current);
     ++lineNumber_;
     if (inBlock && BlockEnds(previous, current)) {
-      if (converted) stop = ProcessBlock() == Next::kStop;
+      if (converted) stop = endBlock() == Next::kStop;
       inBlock = false;
     }
     if (!inBlock) {
@@ -179,7 +229,7 @@ void Converter::Run() {
         inBlock = true;
         TheBlock.Clear();
         TheBlock.FirstLine = lineNumber_;
-        TheBlock.AddTextLine(current);
+        addLine();
       } else if (current.substr(0, 2) == "\\U") {
         BindFont(current);
       } else if (current.starts_with("\\pRM")) {
@@ -190,10 +240,10 @@ void Converter::Run() {
         EndNote();
       }
     } else {
-      TheBlock.AddTextLine(current);
+      addLine();
     }
   }
-  if (inBlock && !stop && converted) ProcessBlock();
+  if (inBlock && !stop && converted) endBlock();
   EndNote();
   // A note whose mark never came keeps its text, after the rest.
   for (const auto& [number, text] : notes_->Footnotes) WriteLooseText(TheBlock, text, Writer);

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "config/configuration.h"
+#include "config/key_mapping.h"
 #include "core/text_file.h"
 #include "document/block.h"
 #include "driver/footnote_section.h"
@@ -107,6 +108,10 @@ class Converter {
   TexWriter& Target() { return section_ ? section_->Writer() : Writer; }
   void BeginNote(std::string_view line);
   void EndNote();
+  void NoteUnmapped(const FontMap& map, unsigned char key, int line);
+  // JobMode 0: a line of a block listed as it is read, and the block's end.
+  void ListLine(std::string_view line, const UnmappedKeySink& unmapped);
+  void EndListedBlock();
   void WarnAtEnd(bool stopped) const;
   std::string Where(int line) const;
 
@@ -123,6 +128,8 @@ class Converter {
   std::map<std::pair<std::string, unsigned char>, KeyCount> unmappedKeys_;
   std::unique_ptr<ConversionNotes> notes_;
   std::unique_ptr<FootnoteSection> section_;  // the footnote section being read
+  std::string listing_;                       // the listing of the block being read
+  bool listingSkip_ = false;
 };
 
 }  // namespace glymora

@@ -202,8 +202,14 @@ void OutputFile::Commit() {
     }
     case Way::kReplace: break;
   }
+  // The rename replaces an earlier file at once: its bytes go to the disk
+  // first, or a crash could leave the name on an empty file. A new file
+  // replaces nothing, and loses nothing it had, without.
+  struct stat earlier {};
+  const bool replaces = ::stat(path_.c_str(), &earlier) == 0;
   errno = 0;
-  int failed = std::fflush(stream_) != 0 || ::fsync(::fileno(stream_)) != 0 ? ErrorOr(EIO) : 0;
+  int failed =
+      std::fflush(stream_) != 0 || (replaces && ::fsync(::fileno(stream_)) != 0) ? ErrorOr(EIO) : 0;
   errno = 0;
   if (std::fclose(stream_) != 0 && failed == 0) failed = ErrorOr(EIO);
   stream_ = nullptr;

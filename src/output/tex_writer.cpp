@@ -146,13 +146,15 @@ void TexWriter::WriteFirstLine() {
 }
 
 void TexWriter::FlushAll() {
-  for (char c : View()) {
-    if (c == kLineBreak) {
-      OutFile.WriteLineEnd();
-    } else {
-      OutFile.WriteChar(c);
-    }
+  // The held lines go out a line at a time, not a character at a time.
+  std::string_view text = View();
+  for (size_t end = text.find(kLineBreak); end != std::string_view::npos;
+       end = text.find(kLineBreak)) {
+    OutFile.Write(text.substr(0, end));
+    OutFile.WriteLineEnd();
+    text.remove_prefix(end + 1);
   }
+  OutFile.Write(text);
   Clear();
   lineStart_ = 0;
   lastBlank_ = 0;

@@ -1,70 +1,20 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 #include "preview/snapshot.h"
 
-#include <png.h>
-#include <zlib.h>
-
 #include <array>
 #include <cerrno>
-#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 
 #include "preview/canvas.h"
+#include "preview/png_writer.h"
 
 namespace glymora {
 
 namespace {
 
-constexpr int kRowBytes = Canvas::kWidth / 2;
-
-// What libpng's error handler leaves for the caller.
-struct PngFailure {
-  char message[200];
-};
-
-void OnPngError(png_structp png, png_const_charp message) {
-  auto* failure = static_cast<PngFailure*>(png_get_error_ptr(png));
-  std::snprintf(failure->message, sizeof failure->message, "%s", message);
-  png_longjmp(png, 1);
-}
-
-void OnPngWarning(png_structp, png_const_charp) {}
-
-// Writes the packed rows; only plain data lives here, as libpng leaves on an
-// error by a long jump. A picture of a screen is mostly long runs of one
-// colour: run-length deflate without row filters is many times faster than
-// the default and hardly larger.
-bool Encode(std::FILE* file, const png_color* palette, const png_byte (*rows)[kRowBytes],
-            PngFailure& failure) {
-  png_structp png =
-      png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, OnPngError, OnPngWarning);
-  if (png == nullptr) {
-    std::snprintf(failure.message, sizeof failure.message, "out of memory");
-    return false;
-  }
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, Canvas::kWidth, Canvas::kHeight, 4, PNG_COLOR_TYPE_PALETTE,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_PLTE(png, info, palette, 16);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_set_compression_level(png, 1);
-  png_set_compression_strategy(png, Z_RLE);
-  // Runs look back one byte: a small window and hash are set up faster for
-  // each picture (0.76 of a SnapDir run), and the pictures come out smaller.
-  png_set_compression_mem_level(png, 3);
-  png_set_compression_window_bits(png, 12);
-  png_write_info(png, info);
-  for (int y = 0; y < Canvas::kHeight; ++y) png_write_row(png, rows[y]);
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return true;
-}
+// A scanline: its filter type (0, none), then two pixels a byte.
+constexpr int kScanline = Canvas::kWidth / 2 + 1;
 
 }  // namespace
 
@@ -78,24 +28,30 @@ bool WritePng(const Canvas& canvas, const std::string& path, std::string& reason
 }
 
 bool WritePng(const Canvas& canvas, std::FILE* file, std::string& reason, int top) {
-  std::array<png_color, 16> palette{};
-  for (size_t i = 0; i < palette.size(); ++i) {
-    palette[i] = {kEgaPalette[i].Red, kEgaPalette[i].Green, kEgaPalette[i].Blue};
+  std::array<uint8_t, 48> palette{};
+  for (size_t i = 0; i < 16; ++i) {
+    palette[3 * i] = kEgaPalette[i].Red;
+    palette[3 * i + 1] = kEgaPalette[i].Green;
+    palette[3 * i + 2] = kEgaPalette[i].Blue;
   }
   // Two pixels a byte: the canvas holds palette indices 0 to 15.
-  static std::array<png_byte[kRowBytes], Canvas::kHeight> rows;
+  static std::array<uint8_t[kScanline], Canvas::kHeight> scanlines;
   for (int y = 0; y < Canvas::kHeight; ++y) {
     const uint8_t* pixel = canvas.Row(top + y);
-    for (png_byte& pair : rows[static_cast<size_t>(y)]) {
-      pair = static_cast<png_byte>((pixel[0] & 0x0F) << 4 | (pixel[1] & 0x0F));
+    uint8_t* line = scanlines[static_cast<size_t>(y)];
+    line[0] = 0;
+    for (int i = 1; i < kScanline; ++i) {
+      line[i] = static_cast<uint8_t>((pixel[0] & 0x0F) << 4 | (pixel[1] & 0x0F));
       pixel += 2;
     }
   }
-  PngFailure failure{};
-  const bool written = Encode(file, palette.data(), rows.data(), failure);
+  const std::string png = EncodePng16(Canvas::kWidth, Canvas::kHeight, scanlines[0], palette);
+  errno = 0;
+  const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+  const int writeError = errno != 0 ? errno : EIO;
   const bool closed = std::fclose(file) == 0;
   if (!written) {
-    reason = failure.message;
+    reason = std::strerror(writeError);
   } else if (!closed) {
     reason = std::strerror(errno);
   }

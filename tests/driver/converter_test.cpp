@@ -45,6 +45,32 @@ TEST(Converter, BlankLinesRunIntoTheNextLineAndFootnoteNumbersStayTyped) {
   EXPECT_EQ(Convert(doc, kListing), "  xx#y\r\n\\documentclass{article}\r\n\r\n\\end{document}");
 }
 
+// A listing is written line by line as the document is read: what runs on
+// from cell to cell must run on across lines and blocks as it does in a
+// block held whole.
+TEST(Converter, AListingCarriesFontsAndFootnoteNumbersAcrossLines) {
+  const struct {
+    std::string document;
+    std::string listing;
+    std::string warnings;
+  } cases[] = {
+      // The number after a mark that ends its line is the next line's first key.
+      {"\\+\\2a\\F\n\\-bc\n", "Ax\r\nbC\r\n", ""},
+      // A new block starts without a number pending.
+      {"\\2a\\F\nbc\n", "Ax\r\nBC\r\n", ""},
+      // The font chosen in a header that is not listed holds after it.
+      {"\\Hhead\n\\2header\nnext\n", "NEXT\r\n", ""},
+      {"one\n\\+\\2t\x01o\n\\-\x01\n", "one\r\nT\xB0O\r\n\xB0\r\n",
+       "glymora: :4: warning: key 0x01 of font UPPER maps to no text; dropped 2 times\n"},
+  };
+  for (const auto& c : cases) {
+    ::testing::internal::CaptureStderr();
+    const std::string out = Convert("\\U1SAME\n\\U2UPPER\n" + c.document, kListing);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.warnings) << c.document;
+    EXPECT_EQ(out, c.listing + "\\documentclass{article}\r\n\r\n\\end{document}") << c.document;
+  }
+}
+
 TEST(Converter, BlocksOfHeadersFootersAndFootnotesAreDropped) {
   // "\H", "\F" and "\S" take the next line into their block; "\N" stands alone.
   const std::string doc =

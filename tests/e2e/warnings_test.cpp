@@ -36,6 +36,15 @@ TEST(Warnings, WhatTheRunCouldNotDoIsSaid) {
       {{"\\1one", "\\+\\4y", "\\1a"},
        "glymora: paper.chi:8: warning: 1 character over or under the text that no rule converts; "
        "dropped\n"},
+      // Over a mathematical character, and over another script's base row.
+      {{"\\+\\4y", "\\4a"},
+       "glymora: paper.chi:7: warning: 1 character over or under the text that no rule converts; "
+       "dropped\n"},
+      {{"\\+\\4 y", "\\+\\4 z", "\\4a b"},
+       "glymora: paper.chi:7: warning: 1 character over or under the text that no rule converts; "
+       "dropped\n"},
+      // What the rules convert is not counted: a script, an accent, a fraction.
+      {{"\\+\\4 2", "\\4x", "\\+\\4^", "\\4y", "\\+\\4a", "\\5--", "\\-\\4b"}, ""},
       {{"\\1born (1967)", "\\1see (3)"},
        "glymora: paper.chi:7: warning: (1967) names no equation of the document; printed as "
        "typed\n"

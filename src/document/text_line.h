@@ -1,0 +1,58 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "document/block.h"
+
+namespace glymora {
+
+// What the escapes of a line say of the line itself.
+struct LineMarks {
+  uint8_t Kind = kFullLine;  // "\+" and "\-" tie it to the line below or above
+  bool HardEnd = false;      // "\,": the author pressed Enter
+  bool FormFeed = false;     // it holds a page end
+};
+
+// Reads one line of a document as cells, from the font in force at its
+// start: onCell gets each cell in turn; marks gets what the escapes say of
+// the line. Gives the font in force at its end. Inline, so that the block and
+// the listing read lines as fast as one loop.
+template <class OnCell>
+inline uint8_t ReadTextLine(std::string_view text, uint8_t font, LineMarks& marks,
+                            OnCell&& onCell) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\f') {
+      marks.FormFeed = true;
+      continue;
+    }
+    if (c != '\\') {
+      onCell(Cell{font, static_cast<unsigned char>(c)});
+      continue;
+    }
+    if (++i == text.size()) break;  // a backslash that ends the line
+    const char next = text[i];
+    if (const int selected = FontOfKey(next); selected != 0) {
+      font = static_cast<uint8_t>(selected);
+    } else if (next == '\\' || next == ' ') {
+      onCell(Cell{font, static_cast<unsigned char>(next)});
+    } else if (next == 'F') {
+      onCell(Cell{0, kFootnoteMark});
+    } else if (next == '^') {
+      onCell(Cell{0, kCentreMark});
+    } else if (next == '[') {
+      onCell(Cell{0, kTabMark});
+    } else if (next == '+') {
+      marks.Kind = kJoinedBelow;
+    } else if (next == '-') {
+      marks.Kind = kJoinedAbove;
+    } else if (next == ',') {
+      marks.HardEnd = true;
+    }
+  }
+  return font;
+}
+
+}  // namespace glymora

@@ -1,0 +1,239 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+#include "preview/png_writer.h"
+
+#include <libdeflate.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace glymora {
+
+namespace {
+
+constexpr uint32_t Reversed(uint32_t code, int bits) {
+  uint32_t reversed = 0;
+  for (int i = 0; i < bits; ++i) reversed |= ((code >> i) & 1) << (bits - 1 - i);
+  return reversed;
+}
+
+struct Code {
+  uint32_t Bits;  // first bit lowest, as they go out
+  int Length;
+};
+
+// The fixed codes of the literal and length symbols.
+constexpr std::array<Code, 288> kSymbols = [] {
+  std::array<Code, 288> codes{};
+  for (uint32_t symbol = 0; symbol < 288; ++symbol) {
+    const auto [code, length] = symbol < 144   ? std::pair<uint32_t, int>{0x30 + symbol, 8}
+                                : symbol < 256 ? std::pair<uint32_t, int>{0x190 + symbol - 144, 9}
+                                : symbol < 280 ? std::pair<uint32_t, int>{symbol - 256, 7}
+                                               : std::pair<uint32_t, int>{0xC0 + symbol - 280, 8};
+    codes[symbol] = {Reversed(code, length), length};
+  }
+  return codes;
+}();
+
+constexpr int kLengthBase[30] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23,  27,
+                                 31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258, 259};
+constexpr int kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                  2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr int kDistanceBase[31] = {
+    1,   2,   3,   4,   5,    7,    9,    13,   17,   25,   33,   49,    65,    97,    129,  193,
+    257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577, 32769};
+constexpr int kDistanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                    6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+
+// A match length of 3 to 258: its symbol's code followed by the extra bits.
+constexpr std::array<Code, 259> kLengths = [] {
+  std::array<Code, 259> codes{};
+  int code = 0;
+  for (int length = 3; length <= 258; ++length) {
+    while (code < 28 && kLengthBase[code + 1] <= length) ++code;
+    const Code symbol = kSymbols[static_cast<size_t>(257 + code)];
+    const auto extra = static_cast<uint32_t>(length - kLengthBase[code]);
+    codes[static_cast<size_t>(length)] = {symbol.Bits | extra << symbol.Length,
+                                          symbol.Length + kLengthExtra[code]};
+  }
+  return codes;
+}();
+
+// A distance of 1 to 32768: its 5-bit code followed by the extra bits.
+constexpr Code DistanceCode(int distance) {
+  int code = 0;
+  while (code < 29 && kDistanceBase[code + 1] <= distance) ++code;
+  const auto extra = static_cast<uint32_t>(distance - kDistanceBase[code]);
+  return {Reversed(static_cast<uint32_t>(code), 5) | extra << 5, 5 + kDistanceExtra[code]};
+}
+
+// A picture of a screen is long runs of one colour and rows that repeat the
+// row above. General deflaters look for matches at every byte, which is
+// most of a snapshot's time; here each position asks two questions, how far
+// the row above goes on (distance one row) and how far the byte before it
+// runs on (distance 1), and takes the longer as one match. The codes are
+// deflate's fixed ones, so no table goes with the data.
+class DeflateWriter {
+ public:
+  explicit DeflateWriter(size_t inputSize)
+      // Every byte a 9-bit literal at worst, and room for a last word.
+      : out_(std::make_unique_for_overwrite<uint8_t[]>(inputSize + inputSize / 8 + 64)) {
+    Put(1, 1);  // the last block
+    Put(1, 2);  // with the fixed codes
+  }
+
+  void Literal(uint8_t byte) { Put(kSymbols[byte]); }
+  // A match of 3 to 258 bytes; distance is the code of its distance.
+  void Match(size_t length, const Code& distance) {
+    Put(kLengths[length]);
+    Put(distance);
+  }
+  // Matches for as many bytes, 3 or more: none shorter than 3.
+  void Matches(size_t length, const Code& distance) {
+    while (length > 0) {
+      size_t part = std::min<size_t>(length, 258);
+      if (length - part > 0 && length - part < 3) part = length - 3;
+      Match(part, distance);
+      length -= part;
+    }
+  }
+
+  // The bytes written, which out points to until the writer goes.
+  size_t Finish(const uint8_t*& out) {
+    Put(kSymbols[256]);  // the end of the block
+    while (count_ > 0) {
+      out_[size_++] = static_cast<uint8_t>(bits_);
+      bits_ >>= 8;
+      count_ = count_ > 8 ? count_ - 8 : 0;
+    }
+    out = out_.get();
+    return size_;
+  }
+
+ private:
+  void Put(const Code& code) { Put(code.Bits, code.Length); }
+  void Put(uint32_t bits, int count) {
+    bits_ |= static_cast<uint64_t>(bits) << count_;
+    count_ += count;
+    if (count_ >= 32) {
+      for (int i = 0; i < 4; ++i) out_[size_++] = static_cast<uint8_t>(bits_ >> (8 * i));
+      bits_ >>= 32;
+      count_ -= 32;
+    }
+  }
+
+  std::unique_ptr<uint8_t[]> out_;
+  size_t size_ = 0;
+  uint64_t bits_ = 0;
+  int count_ = 0;
+};
+
+// How many bytes from pos on equal those distance bytes back, up to limit,
+// eight at a time.
+size_t MatchLength(const uint8_t* data, size_t pos, size_t distance, size_t limit) {
+  size_t length = 0;
+  for (; length + 8 <= limit; length += 8) {
+    uint64_t here = 0;
+    uint64_t back = 0;
+    std::memcpy(&here, data + pos + length, 8);
+    std::memcpy(&back, data + pos + length - distance, 8);
+    if (here != back) {
+      // The first byte that differs, in the order the bytes lie in memory.
+      const uint64_t diff = here ^ back;
+      const int bit = std::endian::native == std::endian::little ? std::countr_zero(diff)
+                                                                 : std::countl_zero(diff);
+      return length + static_cast<size_t>(bit / 8);
+    }
+  }
+  while (length < limit && data[pos + length] == data[pos + length - distance]) ++length;
+  return length;
+}
+
+// The zlib stream of the data, rows of rowLength bytes: a header, the
+// deflated data, its Adler-32.
+std::string ZlibStream(const uint8_t* data, size_t size, size_t rowLength) {
+  constexpr size_t kMaxMatch = 258;
+  constexpr size_t kMaxDistance = 32768;
+  DeflateWriter writer(size);
+  constexpr Code kRunDistance = DistanceCode(1);
+  const bool rowMatches = rowLength >= 3 && rowLength <= kMaxDistance;
+  const Code rowDistance = DistanceCode(static_cast<int>(std::min(rowLength, kMaxDistance)));
+  for (size_t pos = 0; pos < size;) {
+    // Whole rows like the ones above them, the most of most pictures, are
+    // found a row at a time.
+    if (rowMatches && pos % rowLength == 0 && pos >= rowLength) {
+      size_t rows = 0;
+      const uint8_t* row = data + pos;
+      while (row + rowLength <= data + size && std::memcmp(row, row - rowLength, rowLength) == 0) {
+        row += rowLength;
+        ++rows;
+      }
+      if (rows > 0) {
+        writer.Matches(rows * rowLength, rowDistance);
+        pos += rows * rowLength;
+        continue;
+      }
+    }
+    const size_t limit = std::min(kMaxMatch, size - pos);
+    const size_t above =
+        rowMatches && pos >= rowLength ? MatchLength(data, pos, rowLength, limit) : 0;
+    const size_t run = above < limit && pos >= 1 ? MatchLength(data, pos, 1, limit) : 0;
+    const size_t length = std::max(run, above);
+    if (length < 3) {
+      writer.Literal(data[pos++]);
+      continue;
+    }
+    writer.Match(length, above >= run ? rowDistance : kRunDistance);
+    pos += length;
+  }
+  std::string stream("\x78\x01", 2);  // deflate, a 32 KB window, no dictionary
+  const uint8_t* packed = nullptr;
+  const size_t packedSize = writer.Finish(packed);
+  stream.append(reinterpret_cast<const char*>(packed), packedSize);
+  const uint32_t adler = libdeflate_adler32(1, data, size);
+  for (int shift = 24; shift >= 0; shift -= 8) stream += static_cast<char>(adler >> shift);
+  return stream;
+}
+
+void PutBigEndian(std::string& out, uint32_t value) {
+  const char bytes[4] = {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+                         static_cast<char>(value >> 8), static_cast<char>(value)};
+  out.append(bytes, 4);
+}
+
+// A chunk: its length, its type and data, and the CRC of the type and data.
+void PutChunk(std::string& out, std::string_view type, const void* data, size_t size) {
+  PutBigEndian(out, static_cast<uint32_t>(size));
+  const size_t start = out.size();
+  out.append(type);
+  if (size > 0) out.append(static_cast<const char*>(data), size);
+  PutBigEndian(out, libdeflate_crc32(0, out.data() + start, size + type.size()));
+}
+
+}  // namespace
+
+std::string EncodePng16(int width, int height, const uint8_t* scanlines,
+                        const std::array<uint8_t, 48>& palette) {
+  const auto length = static_cast<size_t>((width + 1) / 2 + 1);
+  const std::string packed = ZlibStream(scanlines, length * static_cast<size_t>(height), length);
+
+  std::string out("\x89PNG\r\n\x1A\n", 8);
+  out.reserve(packed.size() + 128);
+  std::string header;
+  PutBigEndian(header, static_cast<uint32_t>(width));
+  PutBigEndian(header, static_cast<uint32_t>(height));
+  // 4 bits a pixel, palette colours, deflate, no filters chosen, no interlace.
+  header.append("\x04\x03\x00\x00\x00", 5);
+  PutChunk(out, "IHDR", header.data(), header.size());
+  PutChunk(out, "PLTE", palette.data(), palette.size());
+  PutChunk(out, "IDAT", packed.data(), packed.size());
+  PutChunk(out, "IEND", nullptr, 0);
+  return out;
+}
+
+}  // namespace glymora

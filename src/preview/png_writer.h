@@ -1,0 +1,16 @@
+// Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace glymora {
+
+// The bytes of a PNG file of a 16-colour picture, four bits a pixel: height
+// scanlines, each a 0 (no filter) and (width + 1) / 2 bytes, the left pixel
+// of each pair in the high half. The palette is 16 RGB triples.
+std::string EncodePng16(int width, int height, const uint8_t* scanlines,
+                        const std::array<uint8_t, 48>& palette);
+
+}  // namespace glymora
