@@ -111,13 +111,21 @@ id=$(timeout 20 xdotool search --sync --name '^Glymora' | head -n 1)
 for i in $(seq 200); do [ -e snaps/paper-block0001-2.png ] && break; sleep 0.05; done
 if [ -z "$id" ] || [ ! -e snaps/paper-block0001-2.png ]; then kill "$pid"; echo "no window" > .rc; exit 0; fi
 sleep 0.5
+# A loaded machine redraws late: the picture counts once two taken apart agree.
+settle() {
+  import -window "$id" "$1"
+  for i in $(seq 50); do
+    sleep 0.3
+    import -window "$id" .again.png
+    cmp -s "$1" .again.png && break
+    mv .again.png "$1"
+  done
+}
 xdotool mousemove --window "$id" 320 240
 for i in $(seq 12); do xdotool click 5; done
-sleep 0.5
-import -window "$id" down.png
+settle down.png
 for i in $(seq 3); do xdotool click 4; done
-sleep 0.5
-import -window "$id" up.png
+settle up.png
 xdotool key --window "$id" Escape 2> /dev/null
 wait "$pid"
 echo $? > .rc
