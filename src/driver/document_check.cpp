@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string_view>
+#include <vector>
 
 namespace glymora {
 
@@ -33,14 +34,15 @@ DocumentCheck CheckDocument(const std::string& path, const std::string& name) {
   if (file == nullptr) return check;
   std::string text;
   bool ended = false;  // a Ctrl-Z was met
-  char chunk[65536];
+  // On the heap: a conversion may start on a stack that is just big enough.
+  std::vector<char> chunk(65536);
   while (!ended) {
-    const size_t got = std::fread(chunk, 1, sizeof chunk, file);
-    const std::string_view piece(chunk, got);
+    const size_t got = std::fread(chunk.data(), 1, chunk.size(), file);
+    const std::string_view piece(chunk.data(), got);
     const size_t end = piece.find(kCtrlZ);
     text.append(piece.substr(0, end));
     ended = end != std::string_view::npos;
-    if (got < sizeof chunk) break;
+    if (got < chunk.size()) break;
   }
   const bool readError = std::ferror(file) != 0;
   std::fclose(file);
