@@ -13,8 +13,6 @@ namespace glymora {
 
 namespace fs = std::filesystem;
 
-namespace {
-
 bool IsChiName(const std::string& name) {
   if (name.size() < 4) return false;
   std::string ext = name.substr(name.size() - 4);
@@ -23,6 +21,8 @@ bool IsChiName(const std::string& name) {
   });
   return ext == ".chi";
 }
+
+namespace {
 
 // The time of the last change, to the nanosecond; false when there is none.
 bool ChangedAt(const std::string& path, timespec& when) {

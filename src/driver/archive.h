@@ -15,6 +15,9 @@ struct FoundDocument {
   std::string Subfolder;  // "sub/deeper/", mirrored under --output-dir
 };
 
+// A name that stands for a ChiWriter document: ending in .chi, of any case.
+bool IsChiName(const std::string& name);
+
 // The documents the names stand for, folders searched through all their
 // subfolders (links to folders are not followed): .chi files of any case, in
 // byte order folder by folder. A folder that cannot be read is warned about.

@@ -19,6 +19,7 @@
 #include "core/dos_path.h"
 #include "core/escape.h"
 #include "core/warning.h"
+#include "driver/archive.h"
 #include "driver/batch_signals.h"
 #include "driver/exit_codes.h"
 #include "driver/options.h"
@@ -34,15 +35,6 @@ constexpr int kWarned = kExitStrict;
 constexpr int kRefusedExit = kExitRefused;
 // A document left as it is: its output is newer than it (no exit code).
 constexpr int kUpToDate = -1;
-
-bool IsChiName(const std::string& name) {
-  if (name.size() < 4) return false;
-  std::string ext = name.substr(name.size() - 4);
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) {
-    return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-  });
-  return ext == ".chi";
-}
 
 struct Child {
   size_t Index = 0;
