@@ -178,7 +178,6 @@ int RunWithOptions(const Options& options, MemoryCounter allocated) {
     run.Tables = options.Tables;
     run.Utf8 = options.Utf8;
     run.Unattended = batch;
-    run.OnlyDocuments = batch;
     run.Verbose = options.Verbose;
     run.UpToDate = options.Update && OutputIsUpToDate(run);
     runs.push_back(run);

@@ -148,10 +148,9 @@ std::string OutputOf(const DocumentRun& run) { return OutputPath(run.Document, r
 int ConvertDocument(const DocumentRun& run) {
   // Said when the run has ended well; a failure's own message is the news.
   std::string missing;
-  // A file that is no ChiWriter document would only give its bytes as text.
-  const DocumentCheck check = run.OnlyDocuments
-                                  ? CheckDocument(ResolveDosPath(run.Document), run.Document)
-                                  : DocumentCheck{};
+  // A file that is no ChiWriter document would only give its bytes as text,
+  // whether it comes alone or in a batch.
+  const DocumentCheck check = CheckDocument(ResolveDosPath(run.Document), run.Document);
   if (check.Refused) {
     return Failure(run.Document + ": not a ChiWriter document: " + check.Reason, kExitNotDocument);
   }

@@ -20,10 +20,9 @@ struct DocumentRun {
   std::optional<TableAnswer> Tables;
   std::optional<bool> Utf8;
   bool Unattended = false;
-  bool OnlyDocuments = false;  // refuse a file that is no ChiWriter document
-  bool UpToDate = false;       // -u: the output is newer, the batch leaves it
-  std::string Refused;         // set: the batch does not start it, and fails it with this reason
-  bool Verbose = false;        // one line names the configuration used
+  bool UpToDate = false;  // -u: the output is newer, the batch leaves it
+  std::string Refused;    // set: the batch does not start it, and fails it with this reason
+  bool Verbose = false;   // one line names the configuration used
   // The bytes of Config, when the batch read them once for all its documents
   // (a pipe can be read only once).
   std::shared_ptr<const std::string> ConfigText;

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -85,6 +87,68 @@ TEST(Archive, OnlyChiWriterDocumentsAreConvertedAndEachBadFileFailsWithItsReason
   EXPECT_NE(dir.Read("headless.TeX").find("some"), std::string::npos);
   // --strict changes nothing for a refused file: it fails either way.
   EXPECT_EQ(RunGlymora(dir, {"--strict", "-c", "setup.ini", "good.chi", "empty.chi"}).exitCode, 65);
+}
+
+TEST(Archive, ADocumentNamedAloneIsCheckedAsInABatch) {
+  std::string junk;
+  for (int i = 0; i < 3000; ++i) junk += static_cast<char>((i * 7919) % 256);
+  ScratchDir dir;
+  dir.Write("setup.ini", kConfig);
+  dir.Write("my.ini", kConfig);
+  dir.Write("empty.chi", "");
+  dir.Write("junk.chi", junk);
+  const struct {
+    std::vector<std::string> args;
+    std::string refused;  // the one line said
+  } cases[] = {
+      {{"junk.chi"}, "junk.chi: not a ChiWriter document: binary bytes ("},
+      {{"empty.chi", "setup.ini"}, "empty.chi: not a ChiWriter document: an empty file"},
+      {{"-q", "empty.chi"}, "empty.chi: not a ChiWriter document: an empty file"},
+      {{"--strict", "-c", "setup.ini", "junk.chi"}, "junk.chi: not a ChiWriter document"},
+      // A configuration named where the document goes.
+      {{"my.ini", "setup.ini"}, "my.ini: not a ChiWriter document: no \\1cw header"},
+      {{"-c", "setup.ini", "--report=r.html", "my.ini"}, "my.ini: not a ChiWriter document"},
+  };
+  for (const auto& c : cases) {
+    const RunResult run = RunGlymora(dir, c.args);
+    EXPECT_EQ(run.exitCode, 65) << c.refused;
+    EXPECT_TRUE(run.err.starts_with("glymora: " + c.refused)) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.out, "") << c.refused;
+    for (const char* output : {"junk.TeX", "empty.TeX", "my.TeX"}) {
+      EXPECT_FALSE(dir.Exists(output)) << c.refused;
+    }
+  }
+  // Converted with the warnings a batch gives them; --strict makes them count.
+  dir.Write("headless.chi", kBody + "\x1A");
+  dir.Write("cut.chi", kDocument.substr(0, kDocument.size() - 1));
+  for (const auto& [name, warning] : {std::pair{"headless", ":1: warning: no \\1cw header line"},
+                                      std::pair{"cut", ":4: warning: no Ctrl-Z at the end"}}) {
+    const std::string document = name + std::string(".chi");
+    const RunResult run = RunGlymora(dir, {"-q", "-c", "setup.ini", document});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(run.err.starts_with("glymora: " + document + warning)) << run.err;
+    EXPECT_NE(dir.Read(name + std::string(".TeX")).find("some"), std::string::npos);
+    EXPECT_EQ(RunGlymora(dir, {"-q", "--strict", "-c", "setup.ini", document}).exitCode, 3);
+  }
+  // A FIFO is read once, by the conversion: nothing looks at it before.
+  ASSERT_EQ(mkfifo((dir / "pipe.chi").c_str(), 0644), 0);
+  const pid_t writer = fork();
+  if (writer == 0) {
+    const int fd = open((dir / "pipe.chi").c_str(), O_WRONLY);
+    const bool whole = fd >= 0 && write(fd, kDocument.data(), kDocument.size()) ==
+                                      static_cast<ssize_t>(kDocument.size());
+    _exit(whole ? 0 : 1);
+  }
+  const RunResult piped = RunGlymora(dir, {"-q", "-c", "setup.ini", "pipe.chi"});
+  // Lets the writer go should the run have ended without opening the FIFO.
+  const int drain = open((dir / "pipe.chi").c_str(), O_RDONLY | O_NONBLOCK);
+  int status = 0;
+  waitpid(writer, &status, 0);
+  close(drain);
+  EXPECT_EQ(piped.exitCode, 0) << piped.err;
+  EXPECT_EQ(piped.err, "");
+  EXPECT_NE(dir.Read("pipe.TeX").find("some"), std::string::npos);
 }
 
 TEST(Archive, AFolderNamedLikeADocumentAndAnUnreadableFileFailAndTheRestGoesOn) {

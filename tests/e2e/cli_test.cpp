@@ -56,7 +56,7 @@ TEST(CommandLine, ADirectoryIsNoDocument) {
 
 TEST(CommandLine, AnOutputThatCannotBeCreatedIsReported) {
   ScratchDir dir;
-  dir.Write("paper.chi", "text\r\n");
+  dir.Write("paper.chi", ChiDocument("text\r\n"));
   std::filesystem::create_directory(dir / "paper.TeX");
   const RunResult run = RunGlymora(dir, {"paper.chi"});
   EXPECT_EQ(run.exitCode, EISDIR);
@@ -65,16 +65,16 @@ TEST(CommandLine, AnOutputThatCannotBeCreatedIsReported) {
 
 TEST(CommandLine, ADocumentIsNeverReplacedByItsOwnOutput) {
   ScratchDir dir;
-  dir.Write("x.TeX", "precious\r\n");
+  dir.Write("x.TeX", ChiDocument("precious\r\n"));
   const RunResult run = RunGlymora(dir, {"x.TeX"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find("'x.TeX' would be replaced by its own output"), std::string::npos);
-  EXPECT_EQ(dir.Read("x.TeX"), "precious\r\n");
+  EXPECT_EQ(dir.Read("x.TeX"), ChiDocument("precious\r\n"));
 }
 
 TEST(CommandLine, MissingConfigurationMeansDefaults) {
   ScratchDir dir;
-  dir.Write("paper.chi", "");
+  dir.Write("paper.chi", ChiDocument(""));
   const RunResult run = RunGlymora(dir, {"paper.chi", "nothere.ini"});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out, kMemoryReport);
@@ -83,7 +83,7 @@ TEST(CommandLine, MissingConfigurationMeansDefaults) {
 
 TEST(CommandLine, AThirdParameterMakesTheDefaultConfigurationCount) {
   ScratchDir dir;
-  dir.Write("paper.chi", "");
+  dir.Write("paper.chi", ChiDocument(""));
   dir.Write("Glymora.ini", "EndText = default ini");
   dir.Write("other.ini", "EndText = other ini");
   EXPECT_EQ(RunGlymora(dir, {"paper.chi", "other.ini", "extra"}).exitCode, 0);
@@ -94,7 +94,7 @@ TEST(CommandLine, AThirdParameterMakesTheDefaultConfigurationCount) {
 
 TEST(CommandLine, NamesAreFoundAsMsDosFoundThem) {
   ScratchDir dir;
-  dir.Write("Sub/paper.chi", "");
+  dir.Write("Sub/paper.chi", ChiDocument(""));
   dir.Write("Sub/Setup.INI", "EndText = found");
   const RunResult run = RunGlymora(dir, {"SUB\\PAPER.CHI", "sub\\setup.ini"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -104,9 +104,9 @@ TEST(CommandLine, NamesAreFoundAsMsDosFoundThem) {
 
 TEST(CommandLine, OutputNamesTakeTheFirstDotOfTheFileName) {
   ScratchDir dir;
-  dir.Write("a.d/x.chi", "");
-  dir.Write("A.B.CHI", "");
-  dir.Write("PAPER", "");
+  dir.Write("a.d/x.chi", ChiDocument(""));
+  dir.Write("A.B.CHI", ChiDocument(""));
+  dir.Write("PAPER", ChiDocument(""));
   for (const char* doc : {"a.d/x.chi", "./A.B.CHI", "PAPER"}) {
     EXPECT_EQ(RunGlymora(dir, {doc}).exitCode, 0) << doc;
   }
@@ -128,7 +128,8 @@ TEST(CommandLine, DamagedInputReadsWithoutACrash) {
   };
   for (const std::string& doc : cases) {
     ScratchDir dir;
-    dir.Write("doc.chi", doc);
+    // Behind the header, so that the damage reaches the conversion.
+    dir.Write("doc.chi", kChiHeader + doc);
     dir.Write("Glymora.ini", "JobMode = 0\n" + garbage);
     const RunResult run = RunGlymora(dir, {"doc.chi"});
     EXPECT_EQ(run.exitCode, 0) << run.err;

@@ -66,9 +66,17 @@ std::string Lines(const std::vector<std::string>& lines) {
 
 TEST(HostileInputs, EmptyAndEndedFilesGiveTheClosingTextOnly) {
   ScratchDir dir;
-  for (const std::string& document :
+  for (const std::string& text :
        {std::string(), std::string(10000, '\x1A'), "\x1A" + Lines({"never read"})}) {
-    EXPECT_EQ(ConvertDocument(dir, document, TestFonts() + "[Preamble]\n%p\n"), "%p\r\n<end>");
+    EXPECT_EQ(ConvertDocument(dir, kChiHeader + text, TestFonts() + "[Preamble]\n%p\n"),
+              "%p\r\n<end>");
+    // Without the header nothing before the end says it is a document.
+    dir.Write("doc.chi", text);
+    std::filesystem::remove(dir / "doc.TeX");
+    const RunResult run = RunGlymora(dir, {"doc.chi", "doc.ini"});
+    EXPECT_EQ(run.exitCode, 65);
+    EXPECT_TRUE(run.err.starts_with("glymora: doc.chi: not a ChiWriter document: ")) << run.err;
+    EXPECT_FALSE(dir.Exists("doc.TeX"));
   }
 }
 
@@ -100,7 +108,7 @@ TEST(HostileInputs, EveryByteValueInDocumentAndConfiguration) {
   for (int c = 0; c < 256; ++c) {
     if (c != 0x1A) bytes += static_cast<char>(c);
   }
-  std::string document = Bindings();
+  std::string document = kChiHeader + Bindings();
   for (int shift = 0; shift < 40; ++shift) {
     document += (shift % 3 == 0 ? "\\+" : "") + bytes.substr(shift) + bytes.substr(0, shift) + "\n";
   }
@@ -229,8 +237,8 @@ TEST(HostileInputs, ASettingOutOfRangeIsReportedAndKeepsItsDefault) {
   ScratchDir dir;
   WriteScreenFonts(dir);
   const std::string document =
-      Lines({"A line of words, long enough to be broken once at least "
-             "when the limit is the default one of seventy."});
+      ChiDocument(Lines({"A line of words, long enough to be broken once at least "
+                         "when the limit is the default one of seventy."}));
   const std::string expected = ConvertDocument(dir, document);
   const std::string fonts = TestFonts();
   const int line = static_cast<int>(std::count(fonts.begin(), fonts.end(), '\n')) + 2;

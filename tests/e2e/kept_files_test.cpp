@@ -26,7 +26,7 @@ const std::string kEarlier = "the earlier complete conversion\r\n";
 std::string LongDocument() {
   std::string text = "\\U1STANDARD\r\n";
   for (int i = 0; i < 2000; ++i) text += "A line of plain text that goes on for a while.\r\n";
-  return text;
+  return ChiDocument(text);
 }
 
 const std::string kKeys =
@@ -222,7 +222,7 @@ TEST(KeptFiles, TwoRunsAtOnceLeaveTheWholeOutputOfTheLastToFinish) {
 
 TEST(KeptFiles, AReplacedOutputKeepsItsPermissionsAndANewOneGetsTheUsualOnes) {
   ScratchDir dir;
-  dir.Write("paper.chi", "text\r\n");
+  dir.Write("paper.chi", ChiDocument("text\r\n"));
   ASSERT_EQ(RunGlymora(dir, {"paper.chi"}).exitCode, 0);
   const auto mode = [&] { return std::filesystem::status(dir / "paper.TeX").permissions(); };
   const mode_t mask = umask(0);

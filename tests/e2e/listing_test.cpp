@@ -68,7 +68,7 @@ TEST(Listing, HeldTextIsWrittenFirstWhenNothingIsHeldBack) {
 
 TEST(Writer, LinesAreWrappedAndControlBytesRevisePendingText) {
   ScratchDir dir;
-  dir.Write("empty.chi", "");
+  dir.Write("empty.chi", ChiDocument(""));
   dir.Write("Glymora.ini",
             "LineLim = 30\r\n"
             "[Preamble]\r\n"

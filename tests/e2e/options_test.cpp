@@ -272,7 +272,7 @@ TEST(ConfigurationSearch, HereThenBesideTheDocumentThenTheUsersFolder) {
   };
   for (const Case& c : cases) {
     ScratchDir dir;
-    dir.Write("sub/paper.chi", "");
+    dir.Write("sub/paper.chi", ChiDocument(""));
     for (const std::string& file : c.files) dir.Write(file, "EndText = " + file);
     const std::string home = "XDG_CONFIG_HOME=" + (dir / "home").string();
     for (const std::vector<std::string>& args :

@@ -23,7 +23,7 @@ std::string Configuration(int jobMode) {
          kKeys + "[STANDARD]\r\n" + kKeys + "[BOLD]\r\n" + kKeys;
 }
 
-const std::string kDocument = "\\U1STANDARD\r\n\\U2BOLD\r\none\r\n\\2two\r\nthree\r\n";
+const std::string kDocument = ChiDocument("\\U1STANDARD\r\n\\U2BOLD\r\none\r\n\\2two\r\nthree\r\n");
 
 // Every glyph a 2 x 2 square.
 const std::string kSquares = ScreenFontBytes(2, 2, std::string(94, '\xF0'));
@@ -86,11 +86,11 @@ TEST(Preview, EachBlockWaitsForAKeyAndEscapeStops) {
                                : keys.empty() ? "the keys ended"
                                               : "stopped by Escape";
     EXPECT_EQ(run.err, reason.empty() ? ""
-                                      : "glymora: paper.chi:" + std::to_string(shown + 3) +
+                                      : "glymora: paper.chi:" + std::to_string(shown + 4) +
                                             ": warning: " + reason +
                                             " before the end of the document: the blocks "
                                             "before line " +
-                                            std::to_string(shown + 3) + " were shown\n")
+                                            std::to_string(shown + 4) + " were shown\n")
         << keys;
     EXPECT_EQ(run.out, kMemoryReport);
     EXPECT_EQ(Pictures(dir), shown) << keys;

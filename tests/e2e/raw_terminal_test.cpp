@@ -241,7 +241,7 @@ TEST_F(RawTerminalRun, AfterAStopTheForegroundShowsTheBlockAndWhatItWaitsForAgai
 }
 
 TEST_F(RawTerminalRun, AClosedPipeOnStandardOutputIsAWriteError) {
-  Restart("\\U1STANDARD\r\none\r\n", "JobMode = 2\r\nFontDir = fonts\r\n",
+  Restart("\\1cw 3.16\r\n\\U1STANDARD\r\none\r\n\x1A", "JobMode = 2\r\nFontDir = fonts\r\n",
           {.outputToClosedPipe = true});
   ASSERT_TRUE(WaitFor([&] { return Ended(); }));
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == EPIPE) << status;

@@ -104,12 +104,19 @@ inline std::string WithoutWarnings(const std::string& err) {
   });
 }
 
+// The header line that ChiWriter writes first in every document; the program
+// refuses a file without it unless font bindings show it is a document.
+inline const std::string kChiHeader = "\\1cw 3.16\r\n";
+
+// A document as ChiWriter writes it: the header, the text, a closing Ctrl-Z.
+inline std::string ChiDocument(const std::string& text) { return kChiHeader + text + "\x1A"; }
+
 // Writes the text as a document with CR LF line ends and a closing Ctrl-Z, as
 // ChiWriter writes them, converts it with the real program beside the
 // configuration, and gives the LaTeX file.
 inline std::string ConvertWithProgram(const ScratchDir& dir, const std::string& configuration,
                                       const std::vector<std::string>& lines) {
-  std::string document;
+  std::string document = kChiHeader;
   for (const std::string& line : lines) document += line + "\r\n";
   dir.Write("paper.chi", document + "\x1A");
   dir.Write("paper.ini", configuration);

@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kDocument = "\\U1STANDARD\r\none\r\n\r\ntwo\r\n\x1A";
+const std::string kDocument = kChiHeader + "\\U1STANDARD\r\none\r\n\r\ntwo\r\n\x1A";
 const std::string kConfig =
     "SnapDir = shots\r\n[STANDARD]\r\nAK = "
     "`1234567890-=\\qwertyuiop[]asdfghjkl;'zxcvbnm,./\x7F\r\n";

@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kDocument = "\\U1STANDARD\r\nplain text\r\n\x1A";
+const std::string kDocument = ChiDocument("\\U1STANDARD\r\nplain text\r\n");
 const std::string kConfig =
     "[Preamble]\r\n\\begin{document}\r\n[STANDARD]\r\n"
     "AK = `1234567890-=\\qwertyuiop[]asdfghjkl;'zxcvbnm,./\x7F\r\n";

@@ -13,13 +13,13 @@
 namespace glymora::testing {
 namespace {
 
-const std::string kDocument = Bindings() +
-                              "\\U7GRID\r\n"
-                              "\\1before\r\n"
-                              "\\+\\1one\\7|\\1six\r\n"
-                              "\\+\\7---+---\r\n"
-                              "\\1\\4x\\1  \\7|\\1four\r\n"
-                              "\\1after\r\n";
+const std::string kDocument = ChiDocument(Bindings() +
+                                          "\\U7GRID\r\n"
+                                          "\\1before\r\n"
+                                          "\\+\\1one\\7|\\1six\r\n"
+                                          "\\+\\7---+---\r\n"
+                                          "\\1\\4x\\1  \\7|\\1four\r\n"
+                                          "\\1after\r\n");
 
 std::string RunTable(int jobMode, const std::string& keys, RunResult& run) {
   ScratchDir dir;
@@ -81,7 +81,7 @@ TEST(TableQuestion, WithoutKeysOrWindowTheBlockIsATableAndTheRunSaysSo) {
   EXPECT_EQ(run.exitCode, 0);
   // The screen fonts of the test configuration are missing: that is reported first.
   EXPECT_TRUE(run.err.ends_with(
-      "\nglymora: paper.chi:9: warning: 1 table question answered without asking (no more "
+      "\nglymora: paper.chi:10: warning: 1 table question answered without asking (no more "
       "keys): converted as tables\n"))
       << run.err;
 }

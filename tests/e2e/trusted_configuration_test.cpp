@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kDocument = "\\U1STANDARD\r\nplain\r\n\x1A";
+const std::string kDocument = ChiDocument("\\U1STANDARD\r\nplain\r\n");
 
 std::string Config(const std::string& preamble) {
   return "[Preamble]\r\n" + preamble +

@@ -14,7 +14,7 @@ RunResult RunDocument(const ScratchDir& dir, const std::vector<std::string>& lin
                       const std::string& settings = "", const std::string& keys = kNullInput) {
   std::string document = Bindings();
   for (const std::string& line : lines) document += line + "\r\n";
-  dir.Write("paper.chi", document + "\x1A");
+  dir.Write("paper.chi", ChiDocument(document));
   dir.Write("paper.ini", TestFonts() + settings);
   return RunGlymora(dir, {"paper.chi", configuration}, keys);
 }
@@ -27,28 +27,28 @@ TEST(Warnings, WhatTheRunCouldNotDoIsSaid) {
       // Lines 1 to 6 bind the test fonts.
       {{"\\1A clean line, (2) and", "          \\4x = y" + std::string(50, ' ') + "\\1(2)"}, ""},
       {{"\\U7NOSUCH", "\\7x", "\\U8NOSUCH"},
-       "glymora: paper.chi:7: warning: font NOSUCH is not described in the configuration; its "
+       "glymora: paper.chi:8: warning: font NOSUCH is not described in the configuration; its "
        "keys are written as typed\n"},
       {{"\\1Rodr\xA1guez",
         "\\1Garc\xA1"
         "a and Rodr\xA1guez"},
-       "glymora: paper.chi:7: warning: key 0xA1 of font TEXT maps to no text; dropped 3 times\n"},
+       "glymora: paper.chi:8: warning: key 0xA1 of font TEXT maps to no text; dropped 3 times\n"},
       {{"\\1one", "\\+\\4y", "\\1a"},
-       "glymora: paper.chi:8: warning: 1 character over or under the text that no rule converts; "
+       "glymora: paper.chi:9: warning: 1 character over or under the text that no rule converts; "
        "dropped\n"},
       // Over a mathematical character, and over another script's base row.
       {{"\\+\\4y", "\\4a"},
-       "glymora: paper.chi:7: warning: 1 character over or under the text that no rule converts; "
+       "glymora: paper.chi:8: warning: 1 character over or under the text that no rule converts; "
        "dropped\n"},
       {{"\\+\\4 y", "\\+\\4 z", "\\4a b"},
-       "glymora: paper.chi:7: warning: 1 character over or under the text that no rule converts; "
+       "glymora: paper.chi:8: warning: 1 character over or under the text that no rule converts; "
        "dropped\n"},
       // What the rules convert is not counted: a script, an accent, a fraction.
       {{"\\+\\4 2", "\\4x", "\\+\\4^", "\\4y", "\\+\\4a", "\\5--", "\\-\\4b"}, ""},
       {{"\\1born (1967)", "\\1see (3)"},
-       "glymora: paper.chi:7: warning: (1967) names no equation of the document; printed as "
+       "glymora: paper.chi:8: warning: (1967) names no equation of the document; printed as "
        "typed\n"
-       "glymora: paper.chi:8: warning: (3) names no equation of the document; printed as typed\n"},
+       "glymora: paper.chi:9: warning: (3) names no equation of the document; printed as typed\n"},
   };
   for (const auto& c : cases) {
     ScratchDir dir;
@@ -68,19 +68,19 @@ TEST(Warnings, JobModeOneSaysWhatWasShown) {
   } cases[] = {
       {{"\\U7NOSUCH", "\\7x"},
        " ",
-       "glymora: paper.chi:7: warning: font NOSUCH is not described in the configuration; its "
+       "glymora: paper.chi:8: warning: font NOSUCH is not described in the configuration; its "
        "keys are shown as typed\n"},
       {{"\\1Rodr\xA1guez", "\\1Garc\xA1"},
        "  ",
-       "glymora: paper.chi:7: warning: key 0xA1 of font TEXT maps to no text (2 times)\n"},
+       "glymora: paper.chi:8: warning: key 0xA1 of font TEXT maps to no text (2 times)\n"},
       {{"\\1one", "\\1two", "\\1three"},
        " \x1B",
-       "glymora: paper.chi:9: warning: stopped by Escape before the end of the document: the "
-       "blocks before line 9 were shown\n"},
+       "glymora: paper.chi:10: warning: stopped by Escape before the end of the document: the "
+       "blocks before line 10 were shown\n"},
       {{"\\1one", "\\1two", "\\1three"},
        " ",
-       "glymora: paper.chi:9: warning: the keys ended before the end of the document: the "
-       "blocks before line 9 were shown\n"},
+       "glymora: paper.chi:10: warning: the keys ended before the end of the document: the "
+       "blocks before line 10 were shown\n"},
   };
   for (const auto& c : cases) {
     ScratchDir dir;

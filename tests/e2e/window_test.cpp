@@ -255,7 +255,7 @@ TEST(Window, KeysTypedOnTheTerminalDuringAWindowRunNeverReachTheShell) {
     GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
   }
   ScratchDir dir;
-  dir.Write("paper.chi", "\\U1STANDARD\r\none\r\n");
+  dir.Write("paper.chi", ChiDocument("\\U1STANDARD\r\none\r\n"));
   dir.Write("Glymora.ini", "JobMode = 1\r\nSnapDir = snaps\r\n[STANDARD]\r\n" + kKeys);
   dir.Write("STANDARD.sft", ScreenFontBytes(8, 8, std::string(94 * 8, '\x18')));
   // A virtual display that stays until the test is done with it.
@@ -366,7 +366,7 @@ TEST(Window, ADisplayThatGoesAwayLeavesTheRunGoingWithoutTheWindow) {
     GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
   }
   ScratchDir dir;
-  dir.Write("paper.chi", "\\U1STANDARD\r\none\r\ntwo\r\n");
+  dir.Write("paper.chi", ChiDocument("\\U1STANDARD\r\none\r\ntwo\r\n"));
   dir.Write("Glymora.ini", "JobMode = 3\r\nSnapDir = snaps\r\n[STANDARD]\r\n" + kKeys);
   dir.Write("paper.TeX", "earlier");
   dir.Write("gone.sh", kDisplayGoesAway);
