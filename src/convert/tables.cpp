@@ -239,11 +239,11 @@ bool FindGrid(const DrawingPieces& pieces, Grid& grid) {
 // every vertical line between, before and after the bands of columns.
 std::string RuledColumns(const DrawingPieces& pieces, const Grid& grid,
                          const std::vector<int>& colMarks) {
-  std::string spec;
+  std::string letters;
   size_t band = 0;
   for (int col = grid.Left; col <= grid.Right + 1; ++col) {
     if (band < colMarks.size() / 2 && col == colMarks[2 * band]) {
-      spec += 'l';
+      letters += 'l';
       col = colMarks[2 * band + 1] - 1;
       ++band;
       continue;
@@ -261,9 +261,9 @@ std::string RuledColumns(const DrawingPieces& pieces, const Grid& grid,
       w = std::max({w, static_cast<int>(p.Arms[kUp]), static_cast<int>(p.Arms[kDown])});
     }
     if (weight == 0) weight = junctions;
-    spec += std::string(static_cast<size_t>(weight), '|');
+    letters += std::string(static_cast<size_t>(weight), '|');
   }
-  return spec;
+  return letters;
 }
 
 // The horizontal rules drawn on the rows from..to (a gap between two bands
