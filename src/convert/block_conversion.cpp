@@ -152,7 +152,7 @@ bool OnlyDrawn(const ConversionContext& context) {
       const Cell& cell = *line.At(col);
       if (IsBlankCell(cell)) continue;
       const FontMap* map = context.Config.Fonts.Slot(cell.Font);
-      if (!(cell.Char >= 0xB0 && cell.Char <= 0xDF) && (map == nullptr || !map->Draw)) return false;
+      if (!IsBoxDrawingCell(cell) && (map == nullptr || !map->Draw)) return false;
       drawn = true;
     }
   }

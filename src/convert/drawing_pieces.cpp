@@ -82,7 +82,7 @@ Piece PieceOf(const Cell& cell, bool drawFont) {
     SetArms(piece, kBoxArms[c - 0xB3]);
   } else if (!drawFont) {
     // Shades and blocks are no text in any font; they draw no line.
-    piece.IsPiece = c >= 0xB0 && c <= 0xDF;
+    piece.IsPiece = IsBoxDrawingCell(cell);
   } else if (c == '-' || c == '_' || c == 0xDC || c == 0xDF) {
     SetArms(piece, "0011");
   } else if (c == '=') {

@@ -193,7 +193,7 @@ void ConversionContext::BlankCell(int row, int col) {
 }
 
 bool ConversionContext::IsTextCell(const Cell& cell) const {
-  if (IsBlankCell(cell) || cell.Font == 0 || (cell.Char >= 0xB0 && cell.Char <= 0xDF)) return false;
+  if (IsBlankCell(cell) || cell.Font == 0 || IsBoxDrawingCell(cell)) return false;
   const FontMap* map = Config.Fonts.Slot(cell.Font);
   return map != nullptr && !map->Math && !map->Draw;
 }
@@ -213,7 +213,7 @@ bool ConversionContext::IsAccentKey(const Cell& cell) const {
 }
 
 bool ConversionContext::WritesText(const Cell& cell) const {
-  if (IsBlankCell(cell) || cell.Font == 0 || (cell.Char >= 0xB0 && cell.Char <= 0xDF)) return false;
+  if (IsBlankCell(cell) || cell.Font == 0 || IsBoxDrawingCell(cell)) return false;
   const FontMap* map = Config.Fonts.Slot(cell.Font);
   return (map == nullptr || !map->Draw) && !IsAccentKey(cell);
 }

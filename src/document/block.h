@@ -49,6 +49,9 @@ inline bool IsBlankCell(const Cell& cell) {
 // The single and double horizontal lines of the box-drawing characters.
 inline bool IsRuleCell(const Cell& cell) { return cell.Char == 0xC4 || cell.Char == 0xCD; }
 
+// Code page 866's shades, blocks and box pieces: they draw in every font.
+inline bool IsBoxDrawingCell(const Cell& cell) { return cell.Char >= 0xB0 && cell.Char <= 0xDF; }
+
 // An underline may also be typed as a row of underscores.
 inline bool IsUnderlineCell(const Cell& cell) { return IsRuleCell(cell) || cell.Char == '_'; }
 

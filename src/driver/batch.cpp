@@ -31,8 +31,6 @@ namespace {
 
 // A child ends with this code when it converted its document with warnings.
 constexpr int kWarned = kExitStrict;
-// A document the batch refuses before it starts, as a run alone refuses one.
-constexpr int kRefusedExit = kExitRefused;
 // A document left as it is: its output is newer than it (no exit code).
 constexpr int kUpToDate = -1;
 
@@ -214,7 +212,7 @@ int RunBatch(const std::vector<DocumentRun>& runs, const BatchSettings& settings
         // Documents refused together share one message.
         const std::string message = "glymora: " + EscapeControls(runs[next].Refused) + "\n";
         if (said.insert(message).second) WriteStandardError(message);
-        outcomes[next++] = {kRefusedExit, message};
+        outcomes[next++] = {kExitRefused, message};  // as a run alone refuses
         ++done;
         continue;
       }

@@ -91,31 +91,18 @@ bool ReadableAgain(const std::string& document) {
   return std::filesystem::is_regular_file(ResolveDosPath(document), error);
 }
 
-// The lines of the document as typed, in UTF-8, up to the last one asked
-// for; a document that cannot be read gives none.
-std::vector<std::string> DocumentLines(const std::string& document, int last) {
-  std::vector<std::string> lines;
-  if (!ReadableAgain(document)) return lines;
-  try {
-    TextFileReader reader = TextFileReader::Open(ResolveDosPath(document));
-    std::string line;
-    while (static_cast<int>(lines.size()) < last && reader.ReadLine(line)) {
-      // Control bytes of a damaged copy would be no text on the page.
-      for (char& c : line) {
-        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-      }
-      lines.push_back(Cp866ToUtf8(line));
-    }
-  } catch (const IoError&) {
-  }
-  return lines;
-}
+// The lines of the document up to the last one a warning names, read once:
+// each as typed, in UTF-8, and (when asked) the number of the block that
+// holds it, as the conversion counts the blocks it draws (0 for a line of
+// none: a header, a skipped block). A document that cannot be read gives none.
+struct WarnedLines {
+  std::vector<std::string> Text;  // line N at N - 1
+  std::vector<int> Blocks{0};     // line N at N
+};
 
-// The number of the block that holds each line, as the conversion counts the
-// blocks it draws (0 for a line of none: a header, a skipped block).
-std::vector<int> BlockOfLines(const std::string& document, int last) {
-  std::vector<int> blocks{0};
-  if (!ReadableAgain(document)) return blocks;
+WarnedLines ReadWarnedLines(const std::string& document, int last, bool blocks) {
+  WarnedLines read;
+  if (last <= 0 || !ReadableAgain(document)) return read;
   try {
     TextFileReader reader = TextFileReader::Open(ResolveDosPath(document));
     std::string previous;
@@ -123,18 +110,25 @@ std::vector<int> BlockOfLines(const std::string& document, int last) {
     bool inBlock = false;
     bool converted = true;
     int number = 0;
-    while (static_cast<int>(blocks.size()) <= last && reader.ReadLine(current)) {
-      if (inBlock && Converter::BlockEnds(previous, current)) inBlock = false;
-      if (!inBlock && Converter::IsTextLine(current, converted)) {
-        inBlock = true;
-        if (converted) ++number;
+    while (static_cast<int>(read.Text.size()) < last && reader.ReadLine(current)) {
+      if (blocks) {
+        if (inBlock && Converter::BlockEnds(previous, current)) inBlock = false;
+        if (!inBlock && Converter::IsTextLine(current, converted)) {
+          inBlock = true;
+          if (converted) ++number;
+        }
+        read.Blocks.push_back(inBlock && converted ? number : 0);
+        previous = current;
       }
-      blocks.push_back(inBlock && converted ? number : 0);
-      previous = current;
+      // Control bytes of a damaged copy would be no text on the page.
+      for (char& c : current) {
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+      }
+      read.Text.push_back(Cp866ToUtf8(current));
     }
   } catch (const IoError&) {
   }
-  return blocks;
+  return read;
 }
 
 }  // namespace
@@ -223,9 +217,9 @@ ReportDocument MakeReportDocument(const std::string& document, const std::string
     }
     entry.Warnings.push_back(std::move(warning));
   }
-  const std::vector<std::string> text = DocumentLines(document, lastLine);
-  const std::vector<int> blocks =
-      snapDir.empty() ? std::vector<int>{} : BlockOfLines(document, lastLine);
+  const WarnedLines read = ReadWarnedLines(document, lastLine, !snapDir.empty());
+  const std::vector<std::string>& text = read.Text;
+  const std::vector<int>& blocks = read.Blocks;
   for (ReportWarning& warning : entry.Warnings) {
     if (warning.Line > 0 && warning.Line <= static_cast<int>(text.size())) {
       warning.LineText = text[static_cast<size_t>(warning.Line - 1)];

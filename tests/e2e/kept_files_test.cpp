@@ -71,12 +71,7 @@ struct WaitingRun {
       const int null = open("/dev/null", O_WRONLY);
       dup2(null, 1);
       dup2(null, 2);
-      std::vector<char*> argv{const_cast<char*>(GLYMORA_BINARY)};
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      char* env[] = {const_cast<char*>("LANG=C.UTF-8"), nullptr};
-      execve(GLYMORA_BINARY, argv.data(), env);
-      _exit(127);
+      ExecGlymora(args);
     }
     close(fds[0]);
     keys = fds[1];

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "e2e/run_glymora.h"
+
 namespace glymora::testing {
 
 constexpr uid_t kOtherUser = 4242;
@@ -33,12 +35,7 @@ inline int RunAsOtherUser(const std::filesystem::path& where, const std::vector<
     dup2(null, 0);
     dup2(null, 1);
     dup2(open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666), 2);
-    std::vector<char*> argv{const_cast<char*>(GLYMORA_BINARY)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    char* env[] = {const_cast<char*>("LANG=C.UTF-8"), nullptr};
-    execve(GLYMORA_BINARY, argv.data(), env);
-    _exit(127);
+    ExecGlymora(args);
   }
   int status = 0;
   waitpid(pid, &status, 0);

@@ -38,7 +38,7 @@ void WriteDocument(const ScratchDir& dir, const std::string& folder = ".") {
   dir.Write(folder + "/paper.ini", kConfig);
 }
 
-TEST(SpecialOutputs, StandardOutputIsWrittenInPlace) {
+TEST(OutputsInPlace, StandardOutputIsWrittenInPlace) {
   const std::string expected = Expected();
   ScratchDir dir;
   WriteDocument(dir);
@@ -56,7 +56,7 @@ TEST(SpecialOutputs, StandardOutputIsWrittenInPlace) {
   EXPECT_FALSE(dir.Exists("-"));
 }
 
-TEST(SpecialOutputs, AFifoIsWrittenInPlaceAndStaysAFifo) {
+TEST(OutputsInPlace, AFifoIsWrittenInPlaceAndStaysAFifo) {
   const std::string expected = Expected();
   ScratchDir dir;
   WriteDocument(dir);
@@ -82,7 +82,7 @@ TEST(SpecialOutputs, AFifoIsWrittenInPlaceAndStaysAFifo) {
 }
 
 // Device nodes of one's own need root to make.
-TEST(SpecialOutputs, ADeviceIsWrittenInPlaceAndItsErrorsReported) {
+TEST(OutputsInPlace, ADeviceIsWrittenInPlaceAndItsErrorsReported) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to make device nodes";
   ScratchDir dir;
   WriteDocument(dir);
@@ -115,7 +115,7 @@ TEST(SpecialOutputs, ADeviceIsWrittenInPlaceAndItsErrorsReported) {
 
 // A file that may be written but not renamed over is written in place once
 // the conversion is whole; root keeps a replaced file's owner.
-TEST(SpecialOutputs, AFileThatCannotBeReplacedIsWrittenInPlace) {
+TEST(OutputsInPlace, AFileThatCannotBeReplacedIsWrittenInPlace) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to run as a second user";
   const std::string expected = Expected();
   ScratchDir dir;
@@ -159,7 +159,7 @@ TEST(SpecialOutputs, AFileThatCannotBeReplacedIsWrittenInPlace) {
 
 // A file mounted on its own, as a container gets one: root, and a kernel
 // that lets it bind-mount.
-TEST(SpecialOutputs, AFileMountedOnItsOwnIsWrittenInPlace) {
+TEST(OutputsInPlace, AFileMountedOnItsOwnIsWrittenInPlace) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to bind-mount a file";
   const std::string expected = Expected();
   ScratchDir dir;

@@ -32,6 +32,20 @@ struct RunResult {
 // Standard input from the null device instead of a file of keys.
 inline const std::string kNullInput = "/dev/null";
 
+// In a child process: runs the program with the arguments, the locale the
+// only environment; never returns (127 when it cannot be started).
+[[noreturn]] inline void ExecGlymora(const std::vector<std::string>& args,
+                                     const std::string& lang = "C.UTF-8") {
+  std::vector<char*> argv{const_cast<char*>(GLYMORA_BINARY)};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const std::string langVar = "LANG=" + lang;
+  const std::string lcAll = "LC_ALL=" + lang;
+  char* env[] = {const_cast<char*>(langVar.c_str()), const_cast<char*>(lcAll.c_str()), nullptr};
+  execve(GLYMORA_BINARY, argv.data(), env);
+  _exit(127);
+}
+
 // Runs glymora with args in dir; stdin comes from the given bytes, or from
 // the null device for kNullInput.
 inline RunResult RunGlymora(const ScratchDir& dir, const std::vector<std::string>& args,
@@ -54,14 +68,7 @@ inline RunResult RunGlymora(const ScratchDir& dir, const std::vector<std::string
     dup2(open(in.c_str(), O_RDONLY), 0);
     dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
     dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-    std::vector<char*> argv{const_cast<char*>(GLYMORA_BINARY)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const std::string langVar = "LANG=" + lang;
-    const std::string lcAll = "LC_ALL=" + lang;
-    char* env[] = {const_cast<char*>(langVar.c_str()), const_cast<char*>(lcAll.c_str()), nullptr};
-    execve(GLYMORA_BINARY, argv.data(), env);
-    _exit(127);
+    ExecGlymora(args, lang);
   }
   int status = 0;
   waitpid(pid, &status, 0);
