@@ -18,10 +18,12 @@ constexpr char kCtrlZ = 0x1A;
 bool IsTextByte(unsigned char c) { return c >= 0x20 || c == 9 || c == 10 || c == 12 || c == 13; }
 
 // A font binding ("\U1STANDARD") or a line tied to its neighbour ("\+", "\-"):
-// lines that only ChiWriter writes.
-bool IsChiWriterLine(std::string_view line) {
-  if (line.size() >= 4 && line.substr(0, 2) == "\\U") return true;
-  return line.substr(0, 2) == "\\+" || line.substr(0, 2) == "\\-";
+// lines that only ChiWriter writes. `start` is the line's first bytes (up to
+// four) and `length` the whole line's.
+bool IsChiWriterLine(std::string_view start, size_t length) {
+  const std::string_view tag = start.substr(0, 2);
+  if (length >= 4 && tag == "\\U") return true;
+  return tag == "\\+" || tag == "\\-";
 }
 
 }  // namespace
@@ -32,46 +34,58 @@ DocumentCheck CheckDocument(const std::string& path, const std::string& name) {
   if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return check;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return check;
-  std::string text;
+  // The document is looked at a chunk at a time, so that a long one costs no
+  // more memory than a short one; only the first bytes of each line are kept.
   bool ended = false;  // a Ctrl-Z was met
+  bool blanksOnly = true;
+  size_t binary = 0;
+  int firstBinaryLine = 0;
+  int line = 1;
+  bool chiWriterLine = false;
+  std::string head;       // the document's first four bytes
+  std::string lineStart;  // the current line's first four bytes
+  size_t lineLength = 0;
+  const auto endLine = [&] {
+    if (IsChiWriterLine(lineStart, lineLength)) chiWriterLine = true;
+    lineStart.clear();
+    lineLength = 0;
+    ++line;
+  };
   // On the heap: a conversion may start on a stack that is just big enough.
   std::vector<char> chunk(65536);
   while (!ended) {
     const size_t got = std::fread(chunk.data(), 1, chunk.size(), file);
-    const std::string_view piece(chunk.data(), got);
+    std::string_view piece(chunk.data(), got);
     const size_t end = piece.find(kCtrlZ);
-    text.append(piece.substr(0, end));
     ended = end != std::string_view::npos;
+    piece = piece.substr(0, end);
+    if (head.size() < 4) head.append(piece.substr(0, 4 - head.size()));
+    for (const char c : piece) {
+      if (c == '\n') {
+        endLine();
+        continue;
+      }
+      if (lineStart.size() < 4) lineStart.push_back(c);
+      ++lineLength;
+      if (blanksOnly && c != ' ' && c != '\t' && c != '\r' && c != '\f') blanksOnly = false;
+      if (!IsTextByte(static_cast<unsigned char>(c))) {
+        if (binary++ == 0) firstBinaryLine = line;
+      }
+    }
     if (got < chunk.size()) break;
   }
+  endLine();
   const bool readError = std::ferror(file) != 0;
   std::fclose(file);
   // A read error is the conversion's to report, with its reason.
   if (readError) return check;
 
-  if (text.find_first_not_of(" \t\r\n\f") == std::string::npos) {
+  if (blanksOnly) {
     check.Refused = true;
     check.Reason = info.st_size == 0 ? "an empty file" : "nothing but blanks";
     return check;
   }
-  size_t binary = 0;
-  int firstBinaryLine = 0;
-  int line = 1;
-  bool chiWriterLine = false;
-  size_t lineStart = 0;
-  for (size_t i = 0; i <= text.size(); ++i) {
-    if (i == text.size() || text[i] == '\n') {
-      if (IsChiWriterLine(std::string_view(text).substr(lineStart, i - lineStart)))
-        chiWriterLine = true;
-      lineStart = i + 1;
-      ++line;
-      continue;
-    }
-    if (!IsTextByte(static_cast<unsigned char>(text[i]))) {
-      if (binary++ == 0) firstBinaryLine = line;
-    }
-  }
-  const bool header = text.starts_with("\\1cw");
+  const bool header = head == "\\1cw";
   const std::string where = name + ":" + std::to_string(firstBinaryLine) + ": warning: ";
   if (!header) {
     if (binary > 0) {

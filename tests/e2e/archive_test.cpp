@@ -45,6 +45,10 @@ TEST(Archive, OnlyChiWriterDocumentsAreConvertedAndEachBadFileFailsWithItsReason
   };
   std::string junk;
   for (int i = 0; i < 3000; ++i) junk += static_cast<char>((i * 7919) % 256);
+  // Longer than one read of the check: lines are counted across its pieces.
+  std::string longDamaged = "\\1cw 3.16\r\n\\U1TEXT\r\n";
+  for (int i = 0; i < 5000; ++i) longDamaged += "some words on a line\r\n";
+  longDamaged += "so\x01me\r\n\x1A";
   const Case cases[] = {
       {"good.chi", kDocument, 0, ""},
       {"empty.chi", "", 65, "not a ChiWriter document: an empty file"},
@@ -55,6 +59,7 @@ TEST(Archive, OnlyChiWriterDocumentsAreConvertedAndEachBadFileFailsWithItsReason
       {"cut.chi", kDocument.substr(0, kDocument.size() - 6), 3, "the copy may be cut off"},
       {"damaged.chi", "\\1cw 3.16\r\n\\U1TEXT\r\nso\x01me\x02\r\n\x1A", 3,
        "damaged.chi:3: warning: 2 bytes that are not text"},
+      {"long.chi", longDamaged, 3, "long.chi:5003: warning: 1 byte that is not text"},
   };
   ScratchDir dir;
   dir.Write("setup.ini", kConfig);
@@ -65,7 +70,7 @@ TEST(Archive, OnlyChiWriterDocumentsAreConvertedAndEachBadFileFailsWithItsReason
   }
   const RunResult run = RunGlymora(dir, args);
   EXPECT_EQ(run.exitCode, 65);
-  EXPECT_TRUE(run.err.find("8 documents: 1 converted, 3 with warnings, 4 failed\n") !=
+  EXPECT_TRUE(run.err.find("9 documents: 1 converted, 4 with warnings, 4 failed\n") !=
               std::string::npos)
       << run.err;
   for (const Case& c : cases) {
