@@ -2,9 +2,13 @@
 #include "convert/pictures.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -23,22 +27,19 @@ constexpr double kRowHeight = 1.0;
 // How far the two lines of a double rule stand from its middle.
 constexpr double kDoubleGap = 0.15;
 
-std::string Number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", value);
-  std::string s = text;
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
-  return s == "-0" ? "0" : s;
-}
-
 std::string Point(double x, double y) {
   std::string point = "(";
-  point += Number(x);
+  AppendNumber(point, x);
   point += ',';
-  point += Number(y);
+  AppendNumber(point, y);
   point += ')';
   return point;
+}
+
+std::string Length(double value) {
+  std::string text;
+  AppendNumber(text, value);
+  return text;
 }
 
 // A straight run of a line: along a row (at y) or a column (at x).
@@ -52,7 +53,7 @@ class PictureWriter {
       : context_(context), pieces_(pieces) {
     for (int row = 1; row <= pieces.Rows(); ++row) {
       for (int col = 1; col <= pieces.Cols(); ++col) {
-        const Piece p = pieces.At(row, col);
+        const Piece& p = pieces.At(row, col);
         if (!p.IsPiece && !p.Label) continue;
         top_ = top_ == 0 ? row : top_;
         bottom_ = row;
@@ -69,24 +70,24 @@ class PictureWriter {
     }
     writer.AddChar(kLineBreak);
     writer.AddChar(kLineBreak);
-    writer.AddString(kOpenFit + "\\setlength{\\unitlength}{0.6em}%");
+    writer.AddText(kOpenFit + "\\setlength{\\unitlength}{0.6em}%");
     WidenForLabels(writer);
     writer.AddChar(kLineBreak);
-    writer.AddString("\\begin{picture}" + Point(right_, (bottom_ - top_ + 1) * kRowHeight));
+    writer.AddText("\\begin{picture}" + Point(right_, (bottom_ - top_ + 1) * kRowHeight));
     for (const auto& [key, runs] : horizontal_) WriteRuns(writer, key, runs, true);
     for (const auto& [key, runs] : vertical_) WriteRuns(writer, key, runs, false);
     for (const std::string& command : others_) {
       writer.AddChar(kLineBreak);
-      writer.AddString(command);
+      writer.AddText(command);
     }
     for (const Label& label : labels_) {
       writer.AddChar(kLineBreak);
-      writer.AddString("\\put" + Point(label.First - 1, Y(label.Row)) + "{\\makebox(0,0)[l]{");
+      writer.AddText("\\put" + Point(label.First - 1, Y(label.Row)) + "{\\makebox(0,0)[l]{");
       writer.AddText(label.Text);
-      writer.AddString("}}");
+      writer.AddText("}}");
     }
     writer.AddChar(kLineBreak);
-    writer.AddString("\\end{picture}" + kCloseFit);
+    writer.AddText("\\end{picture}" + kCloseFit);
     writer.AddChar(kLineBreak);
     writer.AddChar(kLineBreak);
   }
@@ -104,14 +105,14 @@ class PictureWriter {
   double ArmEnd(int row, int col, Direction d) const {
     if (d == kUp || d == kDown) return Y(row) + (d == kUp ? kRowHeight : -kRowHeight);
     const int dc = d == kLeft ? -1 : 1;
-    const Piece next = pieces_.At(row, col + dc);
+    const Piece& next = pieces_.At(row, col + dc);
     const bool into =
         next.IsPiece && next.Diagonal == 0 && next.Arms[d == kLeft ? kRight : kLeft] == 0;
     return X(col) + dc * (into ? 1.0 : 0.5);
   }
 
   void AddPiece(int row, int col) {
-    const Piece p = pieces_.At(row, col);
+    const Piece& p = pieces_.At(row, col);
     if (!p.IsPiece) return;
     for (const Direction d : {kUp, kDown, kLeft, kRight}) {
       if (p.Arms[d] == 0) continue;
@@ -151,7 +152,7 @@ class PictureWriter {
     static constexpr const char* kSlope[] = {"(0,1)", "(0,-1)", "(-1,0)", "(1,0)"};
     const std::string start = vertical ? Point(X(col), from) : Point(from, Y(row));
     others_.push_back("\\put" + start + "{\\vector" + kSlope[d] + "{" +
-                      Number(tip > from ? tip - from : from - tip) + "}}");
+                      Length(tip > from ? tip - from : from - tip) + "}}");
   }
 
   void WriteRuns(TexWriter& writer, const std::pair<int, int>& key, std::vector<Run> runs,
@@ -174,8 +175,8 @@ class PictureWriter {
         writer.AddChar(kLineBreak);
         const std::string start =
             along ? Point(run.From, at + offset) : Point(at + offset, run.From);
-        writer.AddString("\\put" + start + (along ? "{\\line(1,0){" : "{\\line(0,1){") +
-                         Number(run.To - run.From) + "}}");
+        writer.AddText("\\put" + start + (along ? "{\\line(1,0){" : "{\\line(0,1){") +
+                       Length(run.To - run.From) + "}}");
       }
     }
   }
@@ -200,8 +201,7 @@ class PictureWriter {
       for (int next = col + 1; next <= right_; ++next) {
         if (pieces_.At(row, next).Label) {
           last = next;
-        } else if (!(IsBlankCell(context_.TheBlock.CellAt(row, next)) &&
-                     pieces_.At(row, next + 1).Label)) {
+        } else if (!(pieces_.IsBlank(row, next) && pieces_.At(row, next + 1).Label)) {
           break;
         }
       }
@@ -242,12 +242,11 @@ class PictureWriter {
       if (label.Room <= 0) continue;
       // A line of its own, ended by "%": no blank gets into the box.
       writer.AddChar(kLineBreak);
-      writer.AddString("\\settowidth{\\dimen0}{");
+      writer.AddText("\\settowidth{\\dimen0}{");
       writer.AddText(label.Text);
-      writer.AddString(
-          "}\\dimen0=\\dimexpr\\dimen0*10/" +
-          std::to_string(static_cast<int>(label.Room * 10 + 0.5)) +
-          "\\relax\\ifdim\\dimen0>\\unitlength\\setlength{\\unitlength}{\\dimen0}\\fi%");
+      writer.AddText("}\\dimen0=\\dimexpr\\dimen0*10/" +
+                     std::to_string(static_cast<int>(label.Room * 10 + 0.5)) +
+                     "\\relax\\ifdim\\dimen0>\\unitlength\\setlength{\\unitlength}{\\dimen0}\\fi%");
     }
   }
 
@@ -271,6 +270,50 @@ class PictureWriter {
 };
 
 }  // namespace
+
+void AppendNumber(std::string& text, double value) {
+  const double size = std::fabs(value);
+  if (!(size < 0x1p56)) {
+    // Beyond any grid (and not a number at all): printf's digits as they are.
+    char digits[400];
+    std::snprintf(digits, sizeof digits, "%.2f", value);
+    std::string_view s = digits;
+    while (s.back() == '0') s.remove_suffix(1);
+    if (s.back() == '.') s.remove_suffix(1);
+    text += s;
+    return;
+  }
+  // The value is mantissa / 2^shift exactly; its hundredths are rounded from
+  // that, a tie to even, as printf rounds.
+  int exponent = 0;
+  const double fraction = std::frexp(size, &exponent);
+  const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
+  const int shift = 53 - exponent;
+  uint64_t hundredths = 0;
+  if (shift <= 0) {
+    hundredths = (mantissa << -shift) * 100;  // a whole number, below 2^56
+  } else if (shift < 64) {
+    const uint64_t scaled = mantissa * 100;  // below 2^60
+    hundredths = scaled >> shift;
+    const uint64_t rest = scaled & ((uint64_t{1} << shift) - 1);
+    const uint64_t half = uint64_t{1} << (shift - 1);
+    if (rest > half || (rest == half && hundredths % 2 != 0)) ++hundredths;
+  }  // else below 2^-11: no hundredth
+  if (hundredths == 0) {
+    text += '0';  // never "-0"
+    return;
+  }
+  if (value < 0) text += '-';
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, hundredths / 100).ptr;
+  text.append(digits, static_cast<size_t>(end - digits));
+  const auto cents = static_cast<int>(hundredths % 100);
+  if (cents != 0) {
+    text += '.';
+    text += static_cast<char>('0' + cents / 10);
+    if (cents % 10 != 0) text += static_cast<char>('0' + cents % 10);
+  }
+}
 
 void WritePicture(ConversionContext& context, const DrawingPieces& pieces, TexWriter& writer) {
   PictureWriter(context, pieces).Write(writer);

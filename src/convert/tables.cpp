@@ -194,7 +194,7 @@ bool FindGrid(const DrawingPieces& pieces, Grid& grid) {
   grid.Left = pieces.Cols() + 1;
   for (int row = 1; row <= pieces.Rows(); ++row) {
     for (int col = 1; col <= pieces.Cols(); ++col) {
-      const Piece p = pieces.At(row, col);
+      const Piece& p = pieces.At(row, col);
       if (!p.Horizontal() && !p.Vertical()) continue;
       grid.Top = grid.Top == 0 ? row : grid.Top;
       grid.Bottom = row;
@@ -256,7 +256,7 @@ std::string RuledColumns(const DrawingPieces& pieces, const Grid& grid,
     int weight = 0;
     int junctions = 1;
     for (int row = grid.Top; row <= grid.Bottom; ++row) {
-      const Piece p = pieces.At(row, col);
+      const Piece& p = pieces.At(row, col);
       int& w = p.Horizontal() ? junctions : weight;
       w = std::max({w, static_cast<int>(p.Arms[kUp]), static_cast<int>(p.Arms[kDown])});
     }
@@ -277,7 +277,7 @@ std::string Rules(const DrawingPieces& pieces, int from, int to, const std::vect
     int weight = 0;
     for (size_t j = 0; j < bands; ++j) {
       for (int col = colMarks[2 * j]; col < colMarks[2 * j + 1]; ++col) {
-        const Piece p = pieces.At(row, col);
+        const Piece& p = pieces.At(row, col);
         if (!p.Horizontal()) continue;
         covered[j] = true;
         weight =
