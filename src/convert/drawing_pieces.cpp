@@ -137,13 +137,18 @@ constexpr std::array<Piece, DrawingPieces::kKindCount> DrawingPieces::kKinds = [
   return kinds;
 }();
 
-DrawingPieces::DrawingPieces(const ConversionContext& context)
-    : rows_(context.TheBlock.Count()), cols_(context.TheBlock.LongestLine()) {
-  std::array<bool, 256> drawFont{};
+std::array<bool, 256> DrawingFonts(const ConversionContext& context) {
+  std::array<bool, 256> draw{};
   for (int font = 0; font <= kFontSlots; ++font) {
     const FontMap* map = context.Config.Fonts.Slot(font);
-    drawFont[static_cast<size_t>(font)] = map != nullptr && map->Draw;
+    draw[static_cast<size_t>(font)] = map != nullptr && map->Draw;
   }
+  return draw;
+}
+
+DrawingPieces::DrawingPieces(const ConversionContext& context)
+    : rows_(context.TheBlock.Count()), cols_(context.TheBlock.LongestLine()) {
+  const std::array<bool, 256> drawFont = DrawingFonts(context);
   kinds_.assign(static_cast<size_t>(rows_) * static_cast<size_t>(cols_), kBlank);
   for (int row = 1; row <= rows_; ++row) {
     const Line* line = context.TheBlock.LineAt(row);

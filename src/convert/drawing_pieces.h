@@ -33,6 +33,10 @@ extern const std::array<uint8_t, 256> kBoxArmBits;
 // Whether the box-drawing character of code page 866 has an arm that way.
 inline bool BoxArm(unsigned char c, Direction d) { return (kBoxArmBits[c] >> d & 1) != 0; }
 
+// By a cell's Font: whether it is a drawing font, whose keys draw lines
+// and are no text.
+std::array<bool, 256> DrawingFonts(const ConversionContext& context);
+
 // The pieces of every cell of a block, rows 1 .. Rows and columns 1 .. Cols,
 // found once: a byte a cell names one of the few pieces there are, a
 // quarter of what the block's own cells take.

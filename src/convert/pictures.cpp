@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -27,12 +26,17 @@ constexpr double kRowHeight = 1.0;
 // How far the two lines of a double rule stand from its middle.
 constexpr double kDoubleGap = 0.15;
 
+void AppendPoint(std::string& text, double x, double y) {
+  text += '(';
+  AppendNumber(text, x);
+  text += ',';
+  AppendNumber(text, y);
+  text += ')';
+}
+
 std::string Point(double x, double y) {
-  std::string point = "(";
-  AppendNumber(point, x);
-  point += ',';
-  AppendNumber(point, y);
-  point += ')';
+  std::string point;
+  AppendPoint(point, x, y);
   return point;
 }
 
@@ -42,8 +46,11 @@ std::string Length(double value) {
   return text;
 }
 
-// A straight run of a line: along a row (at y) or a column (at x).
+// A straight run of a line: along a row (at y) or a column (at x), single
+// or double.
 struct Run {
+  int Line;
+  int Weight;
   double From, To;
 };
 
@@ -65,7 +72,9 @@ class PictureWriter {
   void Write(TexWriter& writer) {
     if (top_ == 0) return;
     for (int row = top_; row <= bottom_; ++row) {
-      for (int col = 1; col <= right_; ++col) AddPiece(row, col);
+      for (int col = 1; col <= right_; ++col) {
+        if (pieces_.At(row, col).IsPiece) AddPiece(row, col);
+      }
       FindLabels(row);
     }
     writer.AddChar(kLineBreak);
@@ -74,15 +83,18 @@ class PictureWriter {
     WidenForLabels(writer);
     writer.AddChar(kLineBreak);
     writer.AddText("\\begin{picture}" + Point(right_, (bottom_ - top_ + 1) * kRowHeight));
-    for (const auto& [key, runs] : horizontal_) WriteRuns(writer, key, runs, true);
-    for (const auto& [key, runs] : vertical_) WriteRuns(writer, key, runs, false);
+    WriteRuns(writer, horizontal_, true);
+    WriteRuns(writer, vertical_, false);
     for (const std::string& command : others_) {
       writer.AddChar(kLineBreak);
       writer.AddText(command);
     }
     for (const Label& label : labels_) {
       writer.AddChar(kLineBreak);
-      writer.AddText("\\put" + Point(label.First - 1, Y(label.Row)) + "{\\makebox(0,0)[l]{");
+      command_ = "\\put";
+      AppendPoint(command_, label.First - 1, Y(label.Row));
+      command_ += "{\\makebox(0,0)[l]{";
+      writer.AddText(command_);
       writer.AddText(label.Text);
       writer.AddText("}}");
     }
@@ -113,14 +125,13 @@ class PictureWriter {
 
   void AddPiece(int row, int col) {
     const Piece& p = pieces_.At(row, col);
-    if (!p.IsPiece) return;
     for (const Direction d : {kUp, kDown, kLeft, kRight}) {
       if (p.Arms[d] == 0) continue;
       const double end = ArmEnd(row, col, d);
       if (d == kUp || d == kDown) {
-        vertical_[{col, p.Arms[d]}].push_back({std::min(Y(row), end), std::max(Y(row), end)});
+        vertical_.push_back({col, p.Arms[d], std::min(Y(row), end), std::max(Y(row), end)});
       } else {
-        horizontal_[{row, p.Arms[d]}].push_back({std::min(X(col), end), std::max(X(col), end)});
+        horizontal_.push_back({row, p.Arms[d], std::min(X(col), end), std::max(X(col), end)});
       }
     }
     if (p.Arrow >= 0) AddArrow(row, col, static_cast<Direction>(p.Arrow));
@@ -155,29 +166,52 @@ class PictureWriter {
                       Length(tip > from ? tip - from : from - tip) + "}}");
   }
 
-  void WriteRuns(TexWriter& writer, const std::pair<int, int>& key, std::vector<Run> runs,
-                 bool along) {
-    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.From < b.From; });
-    std::vector<Run> joined;
-    for (const Run& run : runs) {
-      if (!joined.empty() && run.From <= joined.back().To + 1e-6) {
-        joined.back().To = std::max(joined.back().To, run.To);
-      } else {
-        joined.push_back(run);
+  // The runs of each row (column) in order, and of each weight; runs that
+  // touch or overlap join into one line.
+  void WriteRuns(TexWriter& writer, std::vector<Run>& runs, bool along) {
+    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
+      return std::tie(a.Line, a.Weight, a.From) < std::tie(b.Line, b.Weight, b.From);
+    });
+    for (size_t first = 0; first < runs.size();) {
+      size_t end = first;
+      while (end < runs.size() && runs[end].Line == runs[first].Line &&
+             runs[end].Weight == runs[first].Weight) {
+        ++end;
       }
+      WriteJoined(writer, runs.begin() + static_cast<std::ptrdiff_t>(first),
+                  runs.begin() + static_cast<std::ptrdiff_t>(end), along);
+      first = end;
     }
-    const double at = along ? Y(key.first) : X(key.first);
-    const std::vector<double> offsets =
-        key.second == 2 ? std::vector<double>{-kDoubleGap, kDoubleGap} : std::vector<double>{0};
-    for (const Run& run : joined) {
-      if (run.To - run.From < 1e-6) continue;
-      for (const double offset : offsets) {
-        writer.AddChar(kLineBreak);
-        const std::string start =
-            along ? Point(run.From, at + offset) : Point(at + offset, run.From);
-        writer.AddText("\\put" + start + (along ? "{\\line(1,0){" : "{\\line(0,1){") +
-                       Length(run.To - run.From) + "}}");
+  }
+
+  // The runs of one line and weight, sorted by where they start.
+  void WriteJoined(TexWriter& writer, std::vector<Run>::iterator first,
+                   std::vector<Run>::iterator end, bool along) {
+    const double at = along ? Y(first->Line) : X(first->Line);
+    const bool twice = first->Weight == 2;
+    Run joined = *first;
+    for (auto run = first + 1; run <= end; ++run) {
+      if (run != end && run->From <= joined.To + 1e-6) {
+        joined.To = std::max(joined.To, run->To);
+        continue;
       }
+      if (joined.To - joined.From >= 1e-6) {
+        for (const double offset : {-kDoubleGap, 0.0, kDoubleGap}) {
+          if ((offset == 0.0) == twice) continue;
+          command_ = "\\put";
+          if (along) {
+            AppendPoint(command_, joined.From, at + offset);
+          } else {
+            AppendPoint(command_, at + offset, joined.From);
+          }
+          command_ += along ? "{\\line(1,0){" : "{\\line(0,1){";
+          AppendNumber(command_, joined.To - joined.From);
+          command_ += "}}";
+          writer.AddChar(kLineBreak);
+          writer.AddText(command_);
+        }
+      }
+      if (run != end) joined = *run;
     }
   }
 
@@ -262,9 +296,10 @@ class PictureWriter {
   int top_ = 0;
   int bottom_ = 0;
   int right_ = 0;
-  // By row (column) and single or double: the runs of lines along it.
-  std::map<std::pair<int, int>, std::vector<Run>> horizontal_;
-  std::map<std::pair<int, int>, std::vector<Run>> vertical_;
+  // The runs of lines along rows (columns).
+  std::vector<Run> horizontal_;
+  std::vector<Run> vertical_;
+  std::string command_;              // the command being written
   std::vector<std::string> others_;  // arrows and diagonals
   std::vector<Label> labels_;
 };

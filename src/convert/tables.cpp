@@ -2,6 +2,8 @@
 #include "convert/tables.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -389,29 +391,50 @@ bool LooksLikeTable(const ConversionContext& context) {
   // one row may part them), or a vertical piece among text under or over a
   // rule (the fields of a record). Rules alone, and the corners that end an
   // underline, are no box.
-  if (RowBands(context).size() > 2) return true;
   const Block& block = context.TheBlock;
-  auto arm = [&](int row, int col, Direction d) { return BoxArm(block.CellAt(row, col).Char, d); };
-  // Which rows hold a rule of two pieces or more, found once.
-  std::vector<bool> rules(static_cast<size_t>(block.Count()) + 5, false);
-  for (int row = 1; row <= block.Count(); ++row) {
-    const Line* line = block.LineAt(row);
-    for (int col = 1; line != nullptr && col < line->Count(); ++col) {
-      if (arm(row, col, kRight) && arm(row, col + 1, kLeft)) {
-        rules[static_cast<size_t>(row) + 2] = true;
-        break;
+  const std::array<bool, 256> drawFont = DrawingFonts(context);
+  // One pass over the cells finds the bands and, for each row, whether it
+  // holds box pieces and a rule of two of them or more.
+  constexpr uint8_t kBoxes = 1;
+  constexpr uint8_t kRule = 2;
+  std::vector<uint8_t> rows(static_cast<size_t>(block.Count()) + 5, 0);  // by row + 2
+  auto row = [&](int r) { return rows[static_cast<size_t>(r) + 2]; };
+  bool previous = true;  // as if a rule stood before the first line
+  int changes = 0;       // a third change starts a second band
+  bool boxes = false;
+  for (int r = 1; r <= block.Count(); ++r) {
+    const Line* line = block.LineAt(r);
+    const int count = line == nullptr ? 0 : line->Count();
+    const Cell* cells = count == 0 ? nullptr : line->At(1);
+    bool ruleRow = true;
+    uint8_t facts = 0;
+    for (int i = 0; i < count; ++i) {
+      const Cell& cell = cells[i];
+      ruleRow = ruleRow && (IsBlankCell(cell) || drawFont[cell.Font]);
+      const uint8_t arms = kBoxArmBits[cell.Char];
+      if (arms == 0) continue;
+      facts |= kBoxes;
+      if ((arms >> kRight & 1) != 0 && i + 1 < count && BoxArm(cells[i + 1].Char, kLeft)) {
+        facts |= kRule;
       }
     }
+    if (ruleRow != previous && ++changes > 2) return true;
+    previous = ruleRow;
+    rows[static_cast<size_t>(r) + 2] = facts;
+    boxes = boxes || facts != 0;
   }
-  auto rule = [&](int row) { return rules[static_cast<size_t>(row) + 2]; };
-  for (int row = 1; row <= block.Count(); ++row) {
-    const Line* line = block.LineAt(row);
-    if (line == nullptr) continue;
+  if (!boxes) return false;
+  auto up = [&](int r, int col) {
+    return (row(r) & kBoxes) != 0 && BoxArm(block.CellAt(r, col).Char, kUp);
+  };
+  auto rule = [&](int r) { return (row(r) & kRule) != 0; };
+  for (int r = 1; r <= block.Count(); ++r) {
+    if ((row(r) & kBoxes) == 0) continue;
+    const Line* line = block.LineAt(r);
     for (int col = 1; col <= line->Count(); ++col) {
-      if (arm(row, col, kDown) && (arm(row + 1, col, kUp) || arm(row + 2, col, kUp))) return true;
       const unsigned char c = line->At(col)->Char;
-      if ((c == 0xB3 || c == 0xBA) &&
-          (rule(row - 1) || rule(row - 2) || rule(row + 1) || rule(row + 2))) {
+      if (BoxArm(c, kDown) && (up(r + 1, col) || up(r + 2, col))) return true;
+      if ((c == 0xB3 || c == 0xBA) && (rule(r - 1) || rule(r - 2) || rule(r + 1) || rule(r + 2))) {
         return true;
       }
     }
