@@ -137,18 +137,19 @@ constexpr std::array<Piece, DrawingPieces::kKindCount> DrawingPieces::kKinds = [
   return kinds;
 }();
 
-std::array<bool, 256> DrawingFonts(const ConversionContext& context) {
-  std::array<bool, 256> draw{};
+uint32_t DrawingFonts(const ConversionContext& context) {
+  static_assert(kFontSlots < 32);
+  uint32_t fonts = 0;
   for (int font = 0; font <= kFontSlots; ++font) {
     const FontMap* map = context.Config.Fonts.Slot(font);
-    draw[static_cast<size_t>(font)] = map != nullptr && map->Draw;
+    if (map != nullptr && map->Draw) fonts |= uint32_t{1} << font;
   }
-  return draw;
+  return fonts;
 }
 
 DrawingPieces::DrawingPieces(const ConversionContext& context)
     : rows_(context.TheBlock.Count()), cols_(context.TheBlock.LongestLine()) {
-  const std::array<bool, 256> drawFont = DrawingFonts(context);
+  const uint32_t drawFonts = DrawingFonts(context);
   kinds_.assign(static_cast<size_t>(rows_) * static_cast<size_t>(cols_), kBlank);
   for (int row = 1; row <= rows_; ++row) {
     const Line* line = context.TheBlock.LineAt(row);
@@ -156,7 +157,8 @@ DrawingPieces::DrawingPieces(const ConversionContext& context)
     const Cell* cells = line->At(1);  // the line's cells lie in one array
     const int count = line->Count();
     uint8_t* kinds = &kinds_[static_cast<size_t>(row - 1) * static_cast<size_t>(cols_)];
-    for (int i = 0; i < count; ++i) kinds[i] = OwnKind(cells[i], drawFont[cells[i].Font]);
+    for (int i = 0; i < count; ++i)
+      kinds[i] = OwnKind(cells[i], IsDrawingFont(drawFonts, cells[i].Font));
     // A slash or a bar with nothing but blanks or pieces beside it is a line
     // of the drawing, not a character of a word: decided from what its
     // neighbours draw by themselves.

@@ -33,9 +33,10 @@ extern const std::array<uint8_t, 256> kBoxArmBits;
 // Whether the box-drawing character of code page 866 has an arm that way.
 inline bool BoxArm(unsigned char c, Direction d) { return (kBoxArmBits[c] >> d & 1) != 0; }
 
-// By a cell's Font: whether it is a drawing font, whose keys draw lines
-// and are no text.
-std::array<bool, 256> DrawingFonts(const ConversionContext& context);
+// The fonts whose keys draw lines and are no text, a bit for each font
+// number (IsDrawingFont).
+uint32_t DrawingFonts(const ConversionContext& context);
+inline bool IsDrawingFont(uint32_t fonts, uint8_t font) { return font < 32 && (fonts >> font & 1); }
 
 // The pieces of every cell of a block, rows 1 .. Rows and columns 1 .. Cols,
 // found once: a byte a cell names one of the few pieces there are, a

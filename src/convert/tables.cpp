@@ -392,13 +392,20 @@ bool LooksLikeTable(const ConversionContext& context) {
   // rule (the fields of a record). Rules alone, and the corners that end an
   // underline, are no box.
   const Block& block = context.TheBlock;
-  const std::array<bool, 256> drawFont = DrawingFonts(context);
+  const uint32_t drawFonts = DrawingFonts(context);
   // One pass over the cells finds the bands and, for each row, whether it
   // holds box pieces and a rule of two of them or more.
   constexpr uint8_t kBoxes = 1;
   constexpr uint8_t kRule = 2;
-  std::vector<uint8_t> rows(static_cast<size_t>(block.Count()) + 5, 0);  // by row + 2
-  auto row = [&](int r) { return rows[static_cast<size_t>(r) + 2]; };
+  // By row + 2; most blocks are a few lines, kept on the stack.
+  std::array<uint8_t, 64> few{};
+  std::vector<uint8_t> many;
+  uint8_t* rows = few.data();
+  if (static_cast<size_t>(block.Count()) + 5 > few.size()) {
+    many.assign(static_cast<size_t>(block.Count()) + 5, 0);
+    rows = many.data();
+  }
+  auto row = [&](int r) { return rows[r + 2]; };
   bool previous = true;  // as if a rule stood before the first line
   int changes = 0;       // a third change starts a second band
   bool boxes = false;
@@ -410,7 +417,7 @@ bool LooksLikeTable(const ConversionContext& context) {
     uint8_t facts = 0;
     for (int i = 0; i < count; ++i) {
       const Cell& cell = cells[i];
-      ruleRow = ruleRow && (IsBlankCell(cell) || drawFont[cell.Font]);
+      ruleRow = ruleRow && (IsBlankCell(cell) || IsDrawingFont(drawFonts, cell.Font));
       const uint8_t arms = kBoxArmBits[cell.Char];
       if (arms == 0) continue;
       facts |= kBoxes;
@@ -420,7 +427,7 @@ bool LooksLikeTable(const ConversionContext& context) {
     }
     if (ruleRow != previous && ++changes > 2) return true;
     previous = ruleRow;
-    rows[static_cast<size_t>(r) + 2] = facts;
+    rows[r + 2] = facts;
     boxes = boxes || facts != 0;
   }
   if (!boxes) return false;
