@@ -109,7 +109,9 @@ constexpr std::array<uint8_t, 256> kBoxArmBits = [] {
   std::array<uint8_t, 256> bits{};
   for (int c = 0xB3; c <= 0xDA; ++c) {
     for (int d = 0; d < 4; ++d) {
-      if (kBoxArms[c - 0xB3][d] != '0') bits[static_cast<size_t>(c)] |= 1 << d;
+      if (kBoxArms[c - 0xB3][d] != '0') {
+        bits[static_cast<size_t>(c)] = static_cast<uint8_t>(bits[static_cast<size_t>(c)] | 1 << d);
+      }
     }
   }
   return bits;
