@@ -46,12 +46,15 @@ std::string Length(double value) {
   return text;
 }
 
-// A straight run of a line: along a row (at y) or a column (at x), single
-// or double.
-struct Run {
-  int Line;
-  int Weight;
-  double From, To;
+// The runs of one line of the drawing, along a row (at y) or a column (at
+// x), single or double, given in the order of where they start: those that
+// touch or overlap are joined into one, written when the next one is apart.
+struct DrawnLine {
+  double At;
+  bool Along;
+  bool Double;
+  bool Open = false;
+  double From = 0, To = 0;
 };
 
 class PictureWriter {
@@ -67,6 +70,8 @@ class PictureWriter {
         right_ = std::max(right_, col);
       }
     }
+    rowWeights_.assign(static_cast<size_t>(bottom_) + 1, 0);
+    columnWeights_.assign(static_cast<size_t>(right_) + 1, 0);
   }
 
   void Write(TexWriter& writer) {
@@ -74,6 +79,17 @@ class PictureWriter {
     for (int row = top_; row <= bottom_; ++row) {
       for (int col = 1; col <= right_; ++col) {
         if (pieces_.At(row, col).IsPiece) AddPiece(row, col);
+      }
+      // Which rows (columns) hold arms along them, single or double: the
+      // lines are written from those alone.
+      for (int col = 1; col <= right_; ++col) {
+        const Piece& p = pieces_.At(row, col);
+        for (const Direction d : {kUp, kDown, kLeft, kRight}) {
+          if (p.Arms[d] == 0) continue;
+          uint8_t& weights = d == kUp || d == kDown ? columnWeights_[static_cast<size_t>(col)]
+                                                    : rowWeights_[static_cast<size_t>(row)];
+          weights = static_cast<uint8_t>(weights | p.Arms[d]);
+        }
       }
       FindLabels(row);
     }
@@ -83,8 +99,7 @@ class PictureWriter {
     WidenForLabels(writer);
     writer.AddChar(kLineBreak);
     writer.AddText("\\begin{picture}" + Point(right_, (bottom_ - top_ + 1) * kRowHeight));
-    WriteRuns(writer, horizontal_, true);
-    WriteRuns(writer, vertical_, false);
+    WriteLines(writer);
     for (const std::string& command : others_) {
       writer.AddChar(kLineBreak);
       writer.AddText(command);
@@ -125,15 +140,6 @@ class PictureWriter {
 
   void AddPiece(int row, int col) {
     const Piece& p = pieces_.At(row, col);
-    for (const Direction d : {kUp, kDown, kLeft, kRight}) {
-      if (p.Arms[d] == 0) continue;
-      const double end = ArmEnd(row, col, d);
-      if (d == kUp || d == kDown) {
-        vertical_.push_back({col, p.Arms[d], std::min(Y(row), end), std::max(Y(row), end)});
-      } else {
-        horizontal_.push_back({row, p.Arms[d], std::min(X(col), end), std::max(X(col), end)});
-      }
-    }
     if (p.Arrow >= 0) AddArrow(row, col, static_cast<Direction>(p.Arrow));
     if (p.Diagonal != 0) {
       // A slash spans a whole text line, two rows, and its column.
@@ -166,52 +172,71 @@ class PictureWriter {
                       Length(tip > from ? tip - from : from - tip) + "}}");
   }
 
-  // The runs of each row (column) in order, and of each weight; runs that
-  // touch or overlap join into one line.
-  void WriteRuns(TexWriter& writer, std::vector<Run>& runs, bool along) {
-    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
-      return std::tie(a.Line, a.Weight, a.From) < std::tie(b.Line, b.Weight, b.From);
-    });
-    for (size_t first = 0; first < runs.size();) {
-      size_t end = first;
-      while (end < runs.size() && runs[end].Line == runs[first].Line &&
-             runs[end].Weight == runs[first].Weight) {
-        ++end;
+  // Every line of the drawing: along each row, then along each column, its
+  // single runs before its double ones. The arms of a row are met from left
+  // to right and those of a column from the bottom up, each one's after the
+  // start of the one before.
+  void WriteLines(TexWriter& writer) {
+    for (int row = top_; row <= bottom_; ++row) {
+      for (const int weight : {1, 2}) {
+        if ((rowWeights_[static_cast<size_t>(row)] & weight) == 0) continue;
+        DrawnLine line{Y(row), true, weight == 2};
+        for (int col = 1; col <= right_; ++col) {
+          const Piece& p = pieces_.At(row, col);
+          for (const Direction d : {kLeft, kRight}) {
+            if (p.Arms[d] != weight) continue;
+            const double end = ArmEnd(row, col, d);
+            AddRun(writer, line, std::min(X(col), end), std::max(X(col), end));
+          }
+        }
+        EndLine(writer, line);
       }
-      WriteJoined(writer, runs.begin() + static_cast<std::ptrdiff_t>(first),
-                  runs.begin() + static_cast<std::ptrdiff_t>(end), along);
-      first = end;
+    }
+    for (int col = 1; col <= right_; ++col) {
+      for (const int weight : {1, 2}) {
+        if ((columnWeights_[static_cast<size_t>(col)] & weight) == 0) continue;
+        DrawnLine line{X(col), false, weight == 2};
+        for (int row = bottom_; row >= top_; --row) {
+          const Piece& p = pieces_.At(row, col);
+          for (const Direction d : {kDown, kUp}) {
+            if (p.Arms[d] != weight) continue;
+            const double end = ArmEnd(row, col, d);
+            AddRun(writer, line, std::min(Y(row), end), std::max(Y(row), end));
+          }
+        }
+        EndLine(writer, line);
+      }
     }
   }
 
-  // The runs of one line and weight, sorted by where they start.
-  void WriteJoined(TexWriter& writer, std::vector<Run>::iterator first,
-                   std::vector<Run>::iterator end, bool along) {
-    const double at = along ? Y(first->Line) : X(first->Line);
-    const bool twice = first->Weight == 2;
-    Run joined = *first;
-    for (auto run = first + 1; run <= end; ++run) {
-      if (run != end && run->From <= joined.To + 1e-6) {
-        joined.To = std::max(joined.To, run->To);
-        continue;
+  void AddRun(TexWriter& writer, DrawnLine& line, double from, double to) {
+    if (line.Open && from <= line.To + 1e-6) {
+      line.To = std::max(line.To, to);
+      return;
+    }
+    EndLine(writer, line);
+    line.Open = true;
+    line.From = from;
+    line.To = to;
+  }
+
+  // Writes the run joined so far, twice for a double line.
+  void EndLine(TexWriter& writer, DrawnLine& line) {
+    if (!line.Open || line.To - line.From < 1e-6) return;
+    line.Open = false;
+    for (const double offset : {-kDoubleGap, 0.0, kDoubleGap}) {
+      if ((offset == 0.0) == line.Double) continue;
+      command_ = "\\put";
+      if (line.Along) {
+        AppendPoint(command_, line.From, line.At + offset);
+      } else {
+        AppendPoint(command_, line.At + offset, line.From);
       }
-      if (joined.To - joined.From >= 1e-6) {
-        for (const double offset : {-kDoubleGap, 0.0, kDoubleGap}) {
-          if ((offset == 0.0) == twice) continue;
-          command_ = "\\put";
-          if (along) {
-            AppendPoint(command_, joined.From, at + offset);
-          } else {
-            AppendPoint(command_, at + offset, joined.From);
-          }
-          command_ += along ? "{\\line(1,0){" : "{\\line(0,1){";
-          AppendNumber(command_, joined.To - joined.From);
-          command_ += "}}";
-          writer.AddChar(kLineBreak);
-          writer.AddText(command_);
-        }
-      }
-      if (run != end) joined = *run;
+      command_ += line.Along ? "{\\line(1,0){" : "{\\line(0,1){";
+      AppendNumber(command_, line.To - line.From);
+      command_ += "}}";
+      writer.AddChar(kLineBreak);
+      writer.AddText(command_);
     }
   }
 
@@ -296,9 +321,9 @@ class PictureWriter {
   int top_ = 0;
   int bottom_ = 0;
   int right_ = 0;
-  // The runs of lines along rows (columns).
-  std::vector<Run> horizontal_;
-  std::vector<Run> vertical_;
+  // By row (column): 1 where single arms run along it, 2 double, 3 both.
+  std::vector<uint8_t> rowWeights_;
+  std::vector<uint8_t> columnWeights_;
   std::string command_;              // the command being written
   std::vector<std::string> others_;  // arrows and diagonals
   std::vector<Label> labels_;
