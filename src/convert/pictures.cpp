@@ -78,12 +78,11 @@ class PictureWriter {
     if (top_ == 0) return;
     for (int row = top_; row <= bottom_; ++row) {
       for (int col = 1; col <= right_; ++col) {
-        if (pieces_.At(row, col).IsPiece) AddPiece(row, col);
-      }
-      // Which rows (columns) hold arms along them, single or double: the
-      // lines are written from those alone.
-      for (int col = 1; col <= right_; ++col) {
         const Piece& p = pieces_.At(row, col);
+        if (!p.IsPiece) continue;
+        AddPiece(row, col);
+        // Which rows (columns) hold arms along them, single or double: the
+        // lines are written from those alone.
         for (const Direction d : {kUp, kDown, kLeft, kRight}) {
           if (p.Arms[d] == 0) continue;
           uint8_t& weights = d == kUp || d == kDown ? columnWeights_[static_cast<size_t>(col)]
