@@ -52,9 +52,8 @@ constexpr const char* kBoxArms[] = {
     "0101",  // DA ┌
 };
 
-void SetArms(Piece& piece, const char* arms) {
-  for (int d = 0; d < 4; ++d) piece.Arms[d] = static_cast<uint8_t>(arms[d] - '0');
-  piece.IsPiece = true;
+constexpr uint8_t BoxKind(unsigned char c) {
+  return static_cast<uint8_t>(DrawingPieces::kBoxFirst + (c - 0xB3));
 }
 
 // The arrow heads of code page 866 (the triangles and the arrows that the
@@ -73,81 +72,115 @@ int ArrowOf(unsigned char c) {
   }
 }
 
-// What a cell draws by its character alone: box pieces whatever their font,
-// the keys of a drawing font that stand for lines and arrows.
-Piece PieceOf(const Cell& cell, bool drawFont) {
-  Piece piece;
+// What a cell draws by itself, before its neighbours are looked at: box
+// pieces whatever their font, the keys of a drawing font that stand for
+// lines and arrows. The other keys of a drawing font write nothing; those of
+// a text font are labels.
+uint8_t OwnKind(const Cell& cell, bool drawFont) {
+  if (IsBlankCell(cell)) return DrawingPieces::kBlank;
   const unsigned char c = cell.Char;
-  if (c >= 0xB3 && c <= 0xDA) {
-    SetArms(piece, kBoxArms[c - 0xB3]);
-  } else if (!drawFont) {
+  // 127 is a font's blank that the end of its key list would lose.
+  if (c == 0x7F) return DrawingPieces::kNothing;
+  if (c >= 0xB3 && c <= 0xDA) return BoxKind(c);
+  if (!drawFont) {
     // Shades and blocks are no text in any font; they draw no line.
-    piece.IsPiece = IsBoxDrawingCell(cell);
-  } else if (c == '-' || c == '_' || c == 0xDC || c == 0xDF) {
-    SetArms(piece, "0011");
-  } else if (c == '=') {
-    SetArms(piece, "0022");
-  } else if (c == '+') {
-    SetArms(piece, "1111");
-  } else if (c == '|' || c == 0xDD || c == 0xDE) {
-    SetArms(piece, "1100");
-  } else if (const int arrow = ArrowOf(c); arrow >= 0) {
-    piece.Arrow = static_cast<int8_t>(arrow);
-    piece.IsPiece = true;
+    if (IsBoxDrawingCell(cell)) return DrawingPieces::kShade;
+    return cell.Font != 0 ? DrawingPieces::kLabel : DrawingPieces::kNothing;
   }
-  return piece;
+  switch (c) {
+    case '-':
+    case '_':
+    case 0xDC:
+    case 0xDF: return BoxKind(0xC4);
+    case '=': return BoxKind(0xCD);
+    case '+': return BoxKind(0xC5);
+    case '|':
+    case 0xDD:
+    case 0xDE: return BoxKind(0xB3);
+    default: break;
+  }
+  const int arrow = ArrowOf(c);
+  return arrow >= 0 ? static_cast<uint8_t>(DrawingPieces::kArrow + arrow) : DrawingPieces::kNothing;
 }
 
 }  // namespace
 
-bool BoxArm(unsigned char c, Direction d) {
-  return c >= 0xB3 && c <= 0xDA && kBoxArms[c - 0xB3][d] != '0';
+constexpr std::array<uint8_t, 256> kBoxArmBits = [] {
+  std::array<uint8_t, 256> bits{};
+  for (int c = 0xB3; c <= 0xDA; ++c) {
+    for (int d = 0; d < 4; ++d) {
+      if (kBoxArms[c - 0xB3][d] != '0') {
+        bits[static_cast<size_t>(c)] = static_cast<uint8_t>(bits[static_cast<size_t>(c)] | 1 << d);
+      }
+    }
+  }
+  return bits;
+}();
+
+constexpr std::array<Piece, DrawingPieces::kKindCount> DrawingPieces::kKinds = [] {
+  std::array<Piece, kKindCount> kinds;
+  kinds.fill(Piece{});  // in a constant, g++ 12 gives "{}" the defaults of only the first few
+  kinds[kLabel].Label = true;
+  kinds[kShade].IsPiece = true;
+  for (int d = 0; d < 4; ++d) {
+    kinds[static_cast<size_t>(kArrow + d)].Arrow = static_cast<int8_t>(d);
+    kinds[static_cast<size_t>(kArrow + d)].IsPiece = true;
+  }
+  kinds[kDiagonal].Diagonal = 1;
+  kinds[kDiagonal + 1].Diagonal = -1;
+  kinds[kDiagonal].IsPiece = kinds[kDiagonal + 1].IsPiece = true;
+  for (int c = 0xB3; c <= 0xDA; ++c) {
+    Piece& piece = kinds[BoxKind(static_cast<unsigned char>(c))];
+    for (int d = 0; d < 4; ++d) {
+      piece.Arms[static_cast<size_t>(d)] = static_cast<uint8_t>(kBoxArms[c - 0xB3][d] - '0');
+    }
+    piece.IsPiece = true;
+  }
+  return kinds;
+}();
+
+uint32_t DrawingFonts(const ConversionContext& context) {
+  static_assert(kFontSlots < 32);
+  uint32_t fonts = 0;
+  for (int font = 0; font <= kFontSlots; ++font) {
+    const FontMap* map = context.Config.Fonts.Slot(font);
+    if (map != nullptr && map->Draw) fonts |= uint32_t{1} << font;
+  }
+  return fonts;
 }
 
 DrawingPieces::DrawingPieces(const ConversionContext& context)
-    : context_(context), rows_(context.TheBlock.Count()), cols_(context.TheBlock.LongestLine()) {
+    : rows_(context.TheBlock.Count()), cols_(context.TheBlock.LongestLine()) {
+  const uint32_t drawFonts = DrawingFonts(context);
+  kinds_.assign(static_cast<size_t>(rows_) * static_cast<size_t>(cols_), kBlank);
   for (int row = 1; row <= rows_; ++row) {
     const Line* line = context.TheBlock.LineAt(row);
-    for (int col = 1; line != nullptr && col <= line->Count(); ++col) {
-      const Piece piece = At(row, col);
-      lines_ = lines_ || piece.Horizontal() || piece.Vertical() || piece.Arrow >= 0;
-      arrows_ = arrows_ || piece.Arrow >= 0 || piece.Diagonal != 0;
+    if (line == nullptr || line->Count() == 0) continue;
+    const Cell* cells = line->At(1);  // the line's cells lie in one array
+    const int count = line->Count();
+    uint8_t* kinds = &kinds_[static_cast<size_t>(row - 1) * static_cast<size_t>(cols_)];
+    for (int i = 0; i < count; ++i)
+      kinds[i] = OwnKind(cells[i], IsDrawingFont(drawFonts, cells[i].Font));
+    // A slash or a bar with nothing but blanks or pieces beside it is a line
+    // of the drawing, not a character of a word: decided from what its
+    // neighbours draw by themselves.
+    uint8_t left = kBlank;
+    for (int i = 0; i < count; ++i) {
+      const uint8_t own = kinds[i];
+      const unsigned char c = cells[i].Char;
+      if (own == kLabel && (c == '/' || c == '\\' || c == '|')) {
+        const uint8_t right = i + 1 < count ? kinds[i + 1] : kBlank;
+        if (c != '|' && left != kLabel && right != kLabel) {
+          kinds[i] = c == '/' ? kDiagonal : kDiagonal + 1;
+        } else if (c == '|' && kKinds[left].IsPiece && kKinds[right].IsPiece) {
+          kinds[i] = BoxKind(0xB3);
+        }
+      }
+      left = own;
+      lines_ = lines_ || kinds[i] >= kBoxFirst || (kinds[i] >= kArrow && kinds[i] < kDiagonal);
+      arrows_ = arrows_ || (kinds[i] >= kArrow && kinds[i] < kBoxFirst);
     }
   }
-}
-
-Piece DrawingPieces::OwnPiece(int row, int col) const {
-  if (row < 1 || row > rows_ || col < 1 || col > cols_) return Piece{};
-  const Cell cell = context_.TheBlock.CellAt(row, col);
-  // 127 is a font's blank that the end of its key list would lose.
-  if (IsBlankCell(cell) || cell.Char == 0x7F) return Piece{};
-  const FontMap* map = context_.Config.Fonts.Slot(cell.Font);
-  const bool drawFont = map != nullptr && map->Draw;
-  Piece piece = PieceOf(cell, drawFont);
-  // The other keys of a drawing font write nothing; those of a text font
-  // are labels, unless they stand for a line below.
-  piece.Label = !piece.IsPiece && !drawFont && cell.Font != 0;
-  return piece;
-}
-
-Piece DrawingPieces::At(int row, int col) const {
-  Piece piece = OwnPiece(row, col);
-  if (!piece.Label) return piece;
-  // A slash or a bar with nothing but blanks or pieces beside it is a line
-  // of the drawing, not a character of a word.
-  const unsigned char c = context_.TheBlock.CellAt(row, col).Char;
-  if (c != '/' && c != '\\' && c != '|') return piece;
-  const Piece left = OwnPiece(row, col - 1);
-  const Piece right = OwnPiece(row, col + 1);
-  if (c != '|' && !left.Label && !right.Label) {
-    piece = Piece{};
-    piece.Diagonal = c == '/' ? 1 : -1;
-    piece.IsPiece = true;
-  } else if (c == '|' && left.IsPiece && right.IsPiece) {
-    piece = Piece{};
-    SetArms(piece, "1100");
-  }
-  return piece;
 }
 
 }  // namespace glymora

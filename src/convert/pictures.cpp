@@ -2,9 +2,12 @@
 #include "convert/pictures.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -23,27 +26,35 @@ constexpr double kRowHeight = 1.0;
 // How far the two lines of a double rule stand from its middle.
 constexpr double kDoubleGap = 0.15;
 
-std::string Number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", value);
-  std::string s = text;
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
-  return s == "-0" ? "0" : s;
+void AppendPoint(std::string& text, double x, double y) {
+  text += '(';
+  AppendNumber(text, x);
+  text += ',';
+  AppendNumber(text, y);
+  text += ')';
 }
 
 std::string Point(double x, double y) {
-  std::string point = "(";
-  point += Number(x);
-  point += ',';
-  point += Number(y);
-  point += ')';
+  std::string point;
+  AppendPoint(point, x, y);
   return point;
 }
 
-// A straight run of a line: along a row (at y) or a column (at x).
-struct Run {
-  double From, To;
+std::string Length(double value) {
+  std::string text;
+  AppendNumber(text, value);
+  return text;
+}
+
+// The runs of one line of the drawing, along a row (at y) or a column (at
+// x), single or double, given in the order of where they start: those that
+// touch or overlap are joined into one, written when the next one is apart.
+struct DrawnLine {
+  double At;
+  bool Along;
+  bool Double;
+  bool Open = false;
+  double From = 0, To = 0;
 };
 
 class PictureWriter {
@@ -52,41 +63,57 @@ class PictureWriter {
       : context_(context), pieces_(pieces) {
     for (int row = 1; row <= pieces.Rows(); ++row) {
       for (int col = 1; col <= pieces.Cols(); ++col) {
-        const Piece p = pieces.At(row, col);
+        const Piece& p = pieces.At(row, col);
         if (!p.IsPiece && !p.Label) continue;
         top_ = top_ == 0 ? row : top_;
         bottom_ = row;
         right_ = std::max(right_, col);
       }
     }
+    rowWeights_.assign(static_cast<size_t>(bottom_) + 1, 0);
+    columnWeights_.assign(static_cast<size_t>(right_) + 1, 0);
   }
 
   void Write(TexWriter& writer) {
     if (top_ == 0) return;
     for (int row = top_; row <= bottom_; ++row) {
-      for (int col = 1; col <= right_; ++col) AddPiece(row, col);
+      for (int col = 1; col <= right_; ++col) {
+        const Piece& p = pieces_.At(row, col);
+        if (!p.IsPiece) continue;
+        AddPiece(row, col);
+        // Which rows (columns) hold arms along them, single or double: the
+        // lines are written from those alone.
+        for (const Direction d : {kUp, kDown, kLeft, kRight}) {
+          if (p.Arms[d] == 0) continue;
+          uint8_t& weights = d == kUp || d == kDown ? columnWeights_[static_cast<size_t>(col)]
+                                                    : rowWeights_[static_cast<size_t>(row)];
+          weights = static_cast<uint8_t>(weights | p.Arms[d]);
+        }
+      }
       FindLabels(row);
     }
     writer.AddChar(kLineBreak);
     writer.AddChar(kLineBreak);
-    writer.AddString(kOpenFit + "\\setlength{\\unitlength}{0.6em}%");
+    writer.AddText(kOpenFit + "\\setlength{\\unitlength}{0.6em}%");
     WidenForLabels(writer);
     writer.AddChar(kLineBreak);
-    writer.AddString("\\begin{picture}" + Point(right_, (bottom_ - top_ + 1) * kRowHeight));
-    for (const auto& [key, runs] : horizontal_) WriteRuns(writer, key, runs, true);
-    for (const auto& [key, runs] : vertical_) WriteRuns(writer, key, runs, false);
+    writer.AddText("\\begin{picture}" + Point(right_, (bottom_ - top_ + 1) * kRowHeight));
+    WriteLines(writer);
     for (const std::string& command : others_) {
       writer.AddChar(kLineBreak);
-      writer.AddString(command);
+      writer.AddText(command);
     }
     for (const Label& label : labels_) {
       writer.AddChar(kLineBreak);
-      writer.AddString("\\put" + Point(label.First - 1, Y(label.Row)) + "{\\makebox(0,0)[l]{");
+      command_ = "\\put";
+      AppendPoint(command_, label.First - 1, Y(label.Row));
+      command_ += "{\\makebox(0,0)[l]{";
+      writer.AddText(command_);
       writer.AddText(label.Text);
-      writer.AddString("}}");
+      writer.AddText("}}");
     }
     writer.AddChar(kLineBreak);
-    writer.AddString("\\end{picture}" + kCloseFit);
+    writer.AddText("\\end{picture}" + kCloseFit);
     writer.AddChar(kLineBreak);
     writer.AddChar(kLineBreak);
   }
@@ -104,24 +131,14 @@ class PictureWriter {
   double ArmEnd(int row, int col, Direction d) const {
     if (d == kUp || d == kDown) return Y(row) + (d == kUp ? kRowHeight : -kRowHeight);
     const int dc = d == kLeft ? -1 : 1;
-    const Piece next = pieces_.At(row, col + dc);
+    const Piece& next = pieces_.At(row, col + dc);
     const bool into =
         next.IsPiece && next.Diagonal == 0 && next.Arms[d == kLeft ? kRight : kLeft] == 0;
     return X(col) + dc * (into ? 1.0 : 0.5);
   }
 
   void AddPiece(int row, int col) {
-    const Piece p = pieces_.At(row, col);
-    if (!p.IsPiece) return;
-    for (const Direction d : {kUp, kDown, kLeft, kRight}) {
-      if (p.Arms[d] == 0) continue;
-      const double end = ArmEnd(row, col, d);
-      if (d == kUp || d == kDown) {
-        vertical_[{col, p.Arms[d]}].push_back({std::min(Y(row), end), std::max(Y(row), end)});
-      } else {
-        horizontal_[{row, p.Arms[d]}].push_back({std::min(X(col), end), std::max(X(col), end)});
-      }
-    }
+    const Piece& p = pieces_.At(row, col);
     if (p.Arrow >= 0) AddArrow(row, col, static_cast<Direction>(p.Arrow));
     if (p.Diagonal != 0) {
       // A slash spans a whole text line, two rows, and its column.
@@ -151,32 +168,74 @@ class PictureWriter {
     static constexpr const char* kSlope[] = {"(0,1)", "(0,-1)", "(-1,0)", "(1,0)"};
     const std::string start = vertical ? Point(X(col), from) : Point(from, Y(row));
     others_.push_back("\\put" + start + "{\\vector" + kSlope[d] + "{" +
-                      Number(tip > from ? tip - from : from - tip) + "}}");
+                      Length(tip > from ? tip - from : from - tip) + "}}");
   }
 
-  void WriteRuns(TexWriter& writer, const std::pair<int, int>& key, std::vector<Run> runs,
-                 bool along) {
-    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.From < b.From; });
-    std::vector<Run> joined;
-    for (const Run& run : runs) {
-      if (!joined.empty() && run.From <= joined.back().To + 1e-6) {
-        joined.back().To = std::max(joined.back().To, run.To);
-      } else {
-        joined.push_back(run);
+  // Every line of the drawing: along each row, then along each column, its
+  // single runs before its double ones. The arms of a row are met from left
+  // to right and those of a column from the bottom up, each one's after the
+  // start of the one before.
+  void WriteLines(TexWriter& writer) {
+    for (int row = top_; row <= bottom_; ++row) {
+      for (const int weight : {1, 2}) {
+        if ((rowWeights_[static_cast<size_t>(row)] & weight) == 0) continue;
+        DrawnLine line{Y(row), true, weight == 2};
+        for (int col = 1; col <= right_; ++col) {
+          const Piece& p = pieces_.At(row, col);
+          for (const Direction d : {kLeft, kRight}) {
+            if (p.Arms[d] != weight) continue;
+            const double end = ArmEnd(row, col, d);
+            AddRun(writer, line, std::min(X(col), end), std::max(X(col), end));
+          }
+        }
+        EndLine(writer, line);
       }
     }
-    const double at = along ? Y(key.first) : X(key.first);
-    const std::vector<double> offsets =
-        key.second == 2 ? std::vector<double>{-kDoubleGap, kDoubleGap} : std::vector<double>{0};
-    for (const Run& run : joined) {
-      if (run.To - run.From < 1e-6) continue;
-      for (const double offset : offsets) {
-        writer.AddChar(kLineBreak);
-        const std::string start =
-            along ? Point(run.From, at + offset) : Point(at + offset, run.From);
-        writer.AddString("\\put" + start + (along ? "{\\line(1,0){" : "{\\line(0,1){") +
-                         Number(run.To - run.From) + "}}");
+    for (int col = 1; col <= right_; ++col) {
+      for (const int weight : {1, 2}) {
+        if ((columnWeights_[static_cast<size_t>(col)] & weight) == 0) continue;
+        DrawnLine line{X(col), false, weight == 2};
+        for (int row = bottom_; row >= top_; --row) {
+          const Piece& p = pieces_.At(row, col);
+          for (const Direction d : {kDown, kUp}) {
+            if (p.Arms[d] != weight) continue;
+            const double end = ArmEnd(row, col, d);
+            AddRun(writer, line, std::min(Y(row), end), std::max(Y(row), end));
+          }
+        }
+        EndLine(writer, line);
       }
+    }
+  }
+
+  void AddRun(TexWriter& writer, DrawnLine& line, double from, double to) {
+    if (line.Open && from <= line.To + 1e-6) {
+      line.To = std::max(line.To, to);
+      return;
+    }
+    EndLine(writer, line);
+    line.Open = true;
+    line.From = from;
+    line.To = to;
+  }
+
+  // Writes the run joined so far, twice for a double line.
+  void EndLine(TexWriter& writer, DrawnLine& line) {
+    if (!line.Open || line.To - line.From < 1e-6) return;
+    line.Open = false;
+    for (const double offset : {-kDoubleGap, 0.0, kDoubleGap}) {
+      if ((offset == 0.0) == line.Double) continue;
+      command_ = "\\put";
+      if (line.Along) {
+        AppendPoint(command_, line.From, line.At + offset);
+      } else {
+        AppendPoint(command_, line.At + offset, line.From);
+      }
+      command_ += line.Along ? "{\\line(1,0){" : "{\\line(0,1){";
+      AppendNumber(command_, line.To - line.From);
+      command_ += "}}";
+      writer.AddChar(kLineBreak);
+      writer.AddText(command_);
     }
   }
 
@@ -200,8 +259,7 @@ class PictureWriter {
       for (int next = col + 1; next <= right_; ++next) {
         if (pieces_.At(row, next).Label) {
           last = next;
-        } else if (!(IsBlankCell(context_.TheBlock.CellAt(row, next)) &&
-                     pieces_.At(row, next + 1).Label)) {
+        } else if (!(pieces_.IsBlank(row, next) && pieces_.At(row, next + 1).Label)) {
           break;
         }
       }
@@ -242,12 +300,11 @@ class PictureWriter {
       if (label.Room <= 0) continue;
       // A line of its own, ended by "%": no blank gets into the box.
       writer.AddChar(kLineBreak);
-      writer.AddString("\\settowidth{\\dimen0}{");
+      writer.AddText("\\settowidth{\\dimen0}{");
       writer.AddText(label.Text);
-      writer.AddString(
-          "}\\dimen0=\\dimexpr\\dimen0*10/" +
-          std::to_string(static_cast<int>(label.Room * 10 + 0.5)) +
-          "\\relax\\ifdim\\dimen0>\\unitlength\\setlength{\\unitlength}{\\dimen0}\\fi%");
+      writer.AddText("}\\dimen0=\\dimexpr\\dimen0*10/" +
+                     std::to_string(static_cast<int>(label.Room * 10 + 0.5)) +
+                     "\\relax\\ifdim\\dimen0>\\unitlength\\setlength{\\unitlength}{\\dimen0}\\fi%");
     }
   }
 
@@ -263,14 +320,59 @@ class PictureWriter {
   int top_ = 0;
   int bottom_ = 0;
   int right_ = 0;
-  // By row (column) and single or double: the runs of lines along it.
-  std::map<std::pair<int, int>, std::vector<Run>> horizontal_;
-  std::map<std::pair<int, int>, std::vector<Run>> vertical_;
+  // By row (column): 1 where single arms run along it, 2 double, 3 both.
+  std::vector<uint8_t> rowWeights_;
+  std::vector<uint8_t> columnWeights_;
+  std::string command_;              // the command being written
   std::vector<std::string> others_;  // arrows and diagonals
   std::vector<Label> labels_;
 };
 
 }  // namespace
+
+void AppendNumber(std::string& text, double value) {
+  const double size = std::fabs(value);
+  if (!(size < 0x1p56)) {
+    // Beyond any grid (and not a number at all): printf's digits as they are.
+    char digits[400];
+    std::snprintf(digits, sizeof digits, "%.2f", value);
+    std::string_view s = digits;
+    while (s.back() == '0') s.remove_suffix(1);
+    if (s.back() == '.') s.remove_suffix(1);
+    text += s;
+    return;
+  }
+  // The value is mantissa / 2^shift exactly; its hundredths are rounded from
+  // that, a tie to even, as printf rounds.
+  int exponent = 0;
+  const double fraction = std::frexp(size, &exponent);
+  const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
+  const int shift = 53 - exponent;
+  uint64_t hundredths = 0;
+  if (shift <= 0) {
+    hundredths = (mantissa << -shift) * 100;  // a whole number, below 2^56
+  } else if (shift < 64) {
+    const uint64_t scaled = mantissa * 100;  // below 2^60
+    hundredths = scaled >> shift;
+    const uint64_t rest = scaled & ((uint64_t{1} << shift) - 1);
+    const uint64_t half = uint64_t{1} << (shift - 1);
+    if (rest > half || (rest == half && hundredths % 2 != 0)) ++hundredths;
+  }  // else below 2^-11: no hundredth
+  if (hundredths == 0) {
+    text += '0';  // never "-0"
+    return;
+  }
+  if (value < 0) text += '-';
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, hundredths / 100).ptr;
+  text.append(digits, static_cast<size_t>(end - digits));
+  const auto cents = static_cast<int>(hundredths % 100);
+  if (cents != 0) {
+    text += '.';
+    text += static_cast<char>('0' + cents / 10);
+    if (cents % 10 != 0) text += static_cast<char>('0' + cents % 10);
+  }
+}
 
 void WritePicture(ConversionContext& context, const DrawingPieces& pieces, TexWriter& writer) {
   PictureWriter(context, pieces).Write(writer);

@@ -15,6 +15,11 @@ class TexWriter;
 // used, so that any preamble compiles it.
 void WritePicture(ConversionContext& context, const DrawingPieces& pieces, TexWriter& writer);
 
+// Appends a coordinate or length of a picture: rounded to two decimals as
+// "%.2f" rounds, without trailing zeros or a lone point, and "0" for a
+// negative value that rounds to zero.
+void AppendNumber(std::string& text, double value);
+
 // The LaTeX that sets the box made by the text before it at the left margin,
 // shrunk to the text width when it is wider (where graphicx is loaded).
 // OpenFit comes before the box's material, CloseFit after it.

@@ -2,6 +2,8 @@
 #include "convert/tables.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -194,7 +196,7 @@ bool FindGrid(const DrawingPieces& pieces, Grid& grid) {
   grid.Left = pieces.Cols() + 1;
   for (int row = 1; row <= pieces.Rows(); ++row) {
     for (int col = 1; col <= pieces.Cols(); ++col) {
-      const Piece p = pieces.At(row, col);
+      const Piece& p = pieces.At(row, col);
       if (!p.Horizontal() && !p.Vertical()) continue;
       grid.Top = grid.Top == 0 ? row : grid.Top;
       grid.Bottom = row;
@@ -256,7 +258,7 @@ std::string RuledColumns(const DrawingPieces& pieces, const Grid& grid,
     int weight = 0;
     int junctions = 1;
     for (int row = grid.Top; row <= grid.Bottom; ++row) {
-      const Piece p = pieces.At(row, col);
+      const Piece& p = pieces.At(row, col);
       int& w = p.Horizontal() ? junctions : weight;
       w = std::max({w, static_cast<int>(p.Arms[kUp]), static_cast<int>(p.Arms[kDown])});
     }
@@ -277,7 +279,7 @@ std::string Rules(const DrawingPieces& pieces, int from, int to, const std::vect
     int weight = 0;
     for (size_t j = 0; j < bands; ++j) {
       for (int col = colMarks[2 * j]; col < colMarks[2 * j + 1]; ++col) {
-        const Piece p = pieces.At(row, col);
+        const Piece& p = pieces.At(row, col);
         if (!p.Horizontal()) continue;
         covered[j] = true;
         weight =
@@ -389,29 +391,57 @@ bool LooksLikeTable(const ConversionContext& context) {
   // one row may part them), or a vertical piece among text under or over a
   // rule (the fields of a record). Rules alone, and the corners that end an
   // underline, are no box.
-  if (RowBands(context).size() > 2) return true;
   const Block& block = context.TheBlock;
-  auto arm = [&](int row, int col, Direction d) { return BoxArm(block.CellAt(row, col).Char, d); };
-  // Which rows hold a rule of two pieces or more, found once.
-  std::vector<bool> rules(static_cast<size_t>(block.Count()) + 5, false);
-  for (int row = 1; row <= block.Count(); ++row) {
-    const Line* line = block.LineAt(row);
-    for (int col = 1; line != nullptr && col < line->Count(); ++col) {
-      if (arm(row, col, kRight) && arm(row, col + 1, kLeft)) {
-        rules[static_cast<size_t>(row) + 2] = true;
-        break;
+  const uint32_t drawFonts = DrawingFonts(context);
+  // One pass over the cells finds the bands and, for each row, whether it
+  // holds box pieces and a rule of two of them or more.
+  constexpr uint8_t kBoxes = 1;
+  constexpr uint8_t kRule = 2;
+  // By row + 2; most blocks are a few lines, kept on the stack.
+  std::array<uint8_t, 64> few{};
+  std::vector<uint8_t> many;
+  uint8_t* rows = few.data();
+  if (static_cast<size_t>(block.Count()) + 5 > few.size()) {
+    many.assign(static_cast<size_t>(block.Count()) + 5, 0);
+    rows = many.data();
+  }
+  auto row = [&](int r) { return rows[r + 2]; };
+  bool previous = true;  // as if a rule stood before the first line
+  int changes = 0;       // a third change starts a second band
+  bool boxes = false;
+  for (int r = 1; r <= block.Count(); ++r) {
+    const Line* line = block.LineAt(r);
+    const int count = line == nullptr ? 0 : line->Count();
+    const Cell* cells = count == 0 ? nullptr : line->At(1);
+    bool ruleRow = true;
+    uint8_t facts = 0;
+    for (int i = 0; i < count; ++i) {
+      const Cell& cell = cells[i];
+      ruleRow = ruleRow && (IsBlankCell(cell) || IsDrawingFont(drawFonts, cell.Font));
+      const uint8_t arms = kBoxArmBits[cell.Char];
+      if (arms == 0) continue;
+      facts |= kBoxes;
+      if ((arms >> kRight & 1) != 0 && i + 1 < count && BoxArm(cells[i + 1].Char, kLeft)) {
+        facts |= kRule;
       }
     }
+    if (ruleRow != previous && ++changes > 2) return true;
+    previous = ruleRow;
+    rows[r + 2] = facts;
+    boxes = boxes || facts != 0;
   }
-  auto rule = [&](int row) { return rules[static_cast<size_t>(row) + 2]; };
-  for (int row = 1; row <= block.Count(); ++row) {
-    const Line* line = block.LineAt(row);
-    if (line == nullptr) continue;
+  if (!boxes) return false;
+  auto up = [&](int r, int col) {
+    return (row(r) & kBoxes) != 0 && BoxArm(block.CellAt(r, col).Char, kUp);
+  };
+  auto rule = [&](int r) { return (row(r) & kRule) != 0; };
+  for (int r = 1; r <= block.Count(); ++r) {
+    if ((row(r) & kBoxes) == 0) continue;
+    const Line* line = block.LineAt(r);
     for (int col = 1; col <= line->Count(); ++col) {
-      if (arm(row, col, kDown) && (arm(row + 1, col, kUp) || arm(row + 2, col, kUp))) return true;
       const unsigned char c = line->At(col)->Char;
-      if ((c == 0xB3 || c == 0xBA) &&
-          (rule(row - 1) || rule(row - 2) || rule(row + 1) || rule(row + 2))) {
+      if (BoxArm(c, kDown) && (up(r + 1, col) || up(r + 2, col))) return true;
+      if ((c == 0xB3 || c == 0xBA) && (rule(r - 1) || rule(r - 2) || rule(r + 1) || rule(r + 2))) {
         return true;
       }
     }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 
 #include "convert/conversion_fixture.h"
@@ -146,6 +147,65 @@ TEST(Drawings, WhatIsNoGridIsAPicture) {
   };
   for (const auto& c : cases) {
     EXPECT_NE(Convert(c.lines).find("\\begin{picture}"), std::string::npos) << c.why;
+  }
+}
+
+// How a picture's numbers were written before they were written without
+// printf: "%.2f", the trailing zeros and a lone point cut, "-0" as "0".
+std::string PrintedNumber(double value) {
+  char text[400];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  std::string s = text;
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  return s == "-0" ? "0" : s;
+}
+
+std::string Number(double value) {
+  std::string text = "(";  // appended to what stands before
+  AppendNumber(text, value);
+  return text.substr(1);
+}
+
+TEST(PictureNumbers, AreWrittenAsPrintfWroteThem) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {0.0, "0"},
+      {-0.0, "0"},
+      {0.5, "0.5"},
+      {-0.5, "-0.5"},
+      {3.0, "3"},
+      {-3.0, "-3"},
+      {1e6 + 0.5, "1000000.5"},
+      {3.5 - 0.15, "3.35"},
+      {3.5 + 0.15, "3.65"},
+      {-0.15, "-0.15"},
+      // ties are rounded to even, other values by their binary value
+      {0.125, "0.12"},
+      {0.375, "0.38"},
+      {-0.125, "-0.12"},
+      {2.675, "2.67"},
+      {1.005, "1"},
+      {0.995, "0.99"},
+      {-9.995, "-9.99"},
+      {0.005, "0.01"},
+      // what rounds to zero has no sign
+      {-0.004, "0"},
+      {-1e-9, "0"},
+      {1e20, "100000000000000000000"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Number(c.value), c.text) << c.value;
+    EXPECT_EQ(Number(c.value), PrintedNumber(c.value)) << c.value;
+  }
+  // The coordinates and lengths a picture computes: halves of the grid, the
+  // gaps of double lines beside them, and a fine sweep of hundredths.
+  for (int k = -20000; k <= 20000; ++k) {
+    for (const double value : {k * 0.5, k * 0.5 - 0.15, k * 0.5 + 0.15, k / 1000.0, k * 0.05}) {
+      ASSERT_EQ(Number(value), PrintedNumber(value)) << value;
+    }
   }
 }
 
