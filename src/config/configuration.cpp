@@ -2,6 +2,8 @@
 #include "config/configuration.h"
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "core/text.h"
 #include "core/warning.h"
@@ -156,6 +158,47 @@ void ReadConfiguration(IniReader& reader, Configuration& config, PreambleSink& p
     }
   }
   config.Fonts.Slots[0] = config.Fonts.FindMap("SYSTEM");
+}
+
+void CopyConfiguration(const Configuration& from, Configuration& to) {
+  to.Settings = from.Settings;
+  to.JobMode = from.JobMode;
+  const auto& maps = from.Fonts.Maps();
+  std::vector<const FontMap*> old;
+  std::vector<FontMap*> made;
+  old.reserve(maps.size());
+  made.reserve(maps.size());
+  for (const std::unique_ptr<FontMap>& map : maps) {
+    FontMap& copy = to.Fonts.AddMap(std::make_unique<FontMap>(to.Fonts, map->Name));
+    copy.Math = map->Math;
+    copy.Draw = map->Draw;
+    copy.Comment = map->Comment;
+    copy.KeyChars = map->KeyChars;
+    copy.Texts = map->Texts;
+    copy.HighTexts = map->HighTexts;
+    old.push_back(map.get());
+    made.push_back(&copy);
+  }
+  // Few fonts: a search is as quick as any index.
+  const auto counterpart = [&](const FontMap* map) -> FontMap* {
+    for (size_t i = 0; i < old.size(); ++i) {
+      if (old[i] == map) return made[i];
+    }
+    return nullptr;
+  };
+  for (size_t slot = 0; slot < from.Fonts.Slots.size(); ++slot) {
+    to.Fonts.Slots[slot] = counterpart(from.Fonts.Slots[slot]);
+  }
+  const auto copyList = [&](const SymbolList& source, SymbolList& target) {
+    for (int i = 1; i <= source.Count(); ++i) {
+      SymbolItem item = *source.At(i);
+      item.Font = counterpart(item.Font);
+      target.Append(item);
+    }
+  };
+  copyList(from.SignList, to.SignList);
+  copyList(from.WideList, to.WideList);
+  copyList(from.AccentList, to.AccentList);
 }
 
 }  // namespace glymora
