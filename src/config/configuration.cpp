@@ -39,7 +39,7 @@ namespace {
 
 // A numeric setting and the values that make sense for it.
 struct NumberKey {
-  const char* Name;
+  std::string_view Name;
   int16_t Settings::*Field;
   int Least;
   int Most;
@@ -59,8 +59,8 @@ constexpr NumberKey kNumberKeys[] = {
 
 // A value out of the setting's range is reported and leaves the setting as
 // it was: wrapped or clamped, it would change the output without a word.
-void SetNumber(const IniReader& reader, const std::string& name, const std::string& value,
-               int least, int most, int16_t& setting) {
+void SetNumber(const IniReader& reader, std::string_view name, std::string_view value, int least,
+               int most, int16_t& setting) {
   const std::optional<int16_t> number = SettingNumber(value);
   if (number && *number >= least && *number <= most) {
     setting = *number;
@@ -68,13 +68,13 @@ void SetNumber(const IniReader& reader, const std::string& name, const std::stri
   }
   const std::string& file = reader.FileName();
   Warn((file.empty() ? std::string("configuration") : file) + ":" +
-       std::to_string(reader.LineNumber()) + ": " + name + " = " + value + " is out of its range " +
-       std::to_string(least) + " to " + std::to_string(most) + "; it stays " +
-       std::to_string(setting));
+       std::to_string(reader.LineNumber()) + ": " + std::string(name) + " = " + std::string(value) +
+       " is out of its range " + std::to_string(least) + " to " + std::to_string(most) +
+       "; it stays " + std::to_string(setting));
 }
 
 // The keys that hold one value for the whole run; false for any other name.
-bool ApplyGlobal(const IniReader& reader, const std::string& name, const std::string& value,
+bool ApplyGlobal(const IniReader& reader, std::string_view name, std::string_view value,
                  Configuration& config) {
   Settings& s = config.Settings;
   if (name == "OutputCode") {
@@ -110,26 +110,26 @@ bool ApplyGlobal(const IniReader& reader, const std::string& name, const std::st
   return true;
 }
 
-void ApplyFontKey(const std::string& name, const std::string& value, FontMap& map,
+void ApplyFontKey(std::string_view name, std::string_view value, FontMap& map,
                   Configuration& config) {
   if (name == "AK" || name == "BK") {
     map.SetKeyRow(name, value);
   } else if (name.size() == 1) {
     map.SetKey(name[0], value);
   } else if (name == "base") {
-    map.CopyFrom(config.Fonts.FindMap(value));
+    map.CopyFrom(config.Fonts.FindMap(std::string(value)));
   } else if (name == "math") {
     map.Math = value == "1";
   } else if (name == "draw") {
     map.Draw = value == "1";
   } else if (name == "brac") {
-    config.SignList.Append(MakeSymbolItem(&map, value, 1));
+    config.SignList.Append(MakeSymbolItem(&map, std::string(value), 1));
   } else if (name == "sign") {
-    config.SignList.Append(MakeSymbolItem(&map, value, 0));
+    config.SignList.Append(MakeSymbolItem(&map, std::string(value), 0));
   } else if (name == "wide") {
-    config.WideList.Append(MakeSymbolItem(&map, value, 0));
+    config.WideList.Append(MakeSymbolItem(&map, std::string(value), 0));
   } else if (name == "acce") {
-    config.AccentList.Append(MakeSymbolItem(&map, value, 0));
+    config.AccentList.Append(MakeSymbolItem(&map, std::string(value), 0));
   } else if (name == "comm") {
     map.Comment = CutTo(value, FontMap::kMaxComment);
   }
@@ -144,14 +144,14 @@ void ReadConfiguration(IniReader& reader, Configuration& config, PreambleSink& p
     if (inPreamble && k != IniReader::kSection) {
       preamble.AddPreambleLine(reader.LineText(), config.Settings.LineLim, config.Settings.SeeLins);
     } else if (k == IniReader::kSection) {
-      const std::string name = reader.Section();
+      const std::string_view name = reader.Section();
       inPreamble = name == "Preamble";
       if (name.find("Preamble") == std::string::npos) {
         currentMap = &config.Fonts.AddMap(std::make_unique<FontMap>(config.Fonts, name));
       }
     } else if (k == IniReader::kSetting) {
-      const std::string name = reader.Key();
-      const std::string value = reader.Value();
+      const std::string_view name = reader.Key();
+      const std::string_view value = reader.Value();
       if (!ApplyGlobal(reader, name, value, config) && currentMap != nullptr) {
         ApplyFontKey(name, value, *currentMap, config);
       }

@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 namespace glymora {
 
@@ -35,14 +35,16 @@ DocumentCheck CheckDocument(const std::string& path, const std::string& name) {
   std::string text;
   bool ended = false;  // a Ctrl-Z was met
   // On the heap: a conversion may start on a stack that is just big enough.
-  std::vector<char> chunk(65536);
+  // Not zeroed: only the pages a read fills are touched.
+  constexpr size_t kChunk = 65536;
+  const std::unique_ptr<char[]> chunk(new char[kChunk]);
   while (!ended) {
-    const size_t got = std::fread(chunk.data(), 1, chunk.size(), file);
-    const std::string_view piece(chunk.data(), got);
+    const size_t got = std::fread(chunk.get(), 1, kChunk, file);
+    const std::string_view piece(chunk.get(), got);
     const size_t end = piece.find(kCtrlZ);
     text.append(piece.substr(0, end));
     ended = end != std::string_view::npos;
-    if (got < chunk.size()) break;
+    if (got < kChunk) break;
   }
   const bool readError = std::ferror(file) != 0;
   std::fclose(file);
