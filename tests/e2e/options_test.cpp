@@ -259,13 +259,18 @@ TEST(ManyDocuments, AConfigurationReadOnceConvertsAndWarnsInEachDocumentAsAlone)
     alone[name] = dir.Read(name + ".TeX");
     fs::remove(dir / (name + ".TeX"));
   }
-  const RunResult batch = RunGlymora(dir, {"-j", "1", "-c", "setup.ini", "a.chi", "b.chi"});
-  EXPECT_EQ(batch.exitCode, 0);
-  EXPECT_TRUE(
-      batch.err.starts_with(warning + warning + "2 documents: 0 converted, 2 with warnings"))
+  // One after another, a failure among them.
+  fs::copy_file(dir / "b.chi", dir / "c.chi");
+  const RunResult batch =
+      RunGlymora(dir, {"-j", "1", "-c", "setup.ini", "a.chi", "b.chi", "missing.chi", "c.chi"});
+  EXPECT_EQ(batch.exitCode, ENOENT);
+  EXPECT_TRUE(batch.err.starts_with(
+      warning + warning + "glymora: cannot open 'missing.chi': No such file or directory\n" +
+      warning + "4 documents: 0 converted, 3 with warnings, 1 failed"))
       << batch.err;
   EXPECT_EQ(dir.Read("a.TeX"), alone["a"]);
   EXPECT_EQ(dir.Read("b.TeX"), alone["b"]);
+  EXPECT_EQ(dir.Read("c.TeX"), alone["b"]);
 }
 
 // Runs a glymora binary with extra environment variables; no keys to read.
