@@ -2,6 +2,8 @@
 #include "config/configuration.h"
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "core/text.h"
 #include "core/warning.h"
@@ -37,7 +39,7 @@ namespace {
 
 // A numeric setting and the values that make sense for it.
 struct NumberKey {
-  const char* Name;
+  std::string_view Name;
   int16_t Settings::*Field;
   int Least;
   int Most;
@@ -57,8 +59,8 @@ constexpr NumberKey kNumberKeys[] = {
 
 // A value out of the setting's range is reported and leaves the setting as
 // it was: wrapped or clamped, it would change the output without a word.
-void SetNumber(const IniReader& reader, const std::string& name, const std::string& value,
-               int least, int most, int16_t& setting) {
+void SetNumber(const IniReader& reader, std::string_view name, std::string_view value, int least,
+               int most, int16_t& setting) {
   const std::optional<int16_t> number = SettingNumber(value);
   if (number && *number >= least && *number <= most) {
     setting = *number;
@@ -66,13 +68,13 @@ void SetNumber(const IniReader& reader, const std::string& name, const std::stri
   }
   const std::string& file = reader.FileName();
   Warn((file.empty() ? std::string("configuration") : file) + ":" +
-       std::to_string(reader.LineNumber()) + ": " + name + " = " + value + " is out of its range " +
-       std::to_string(least) + " to " + std::to_string(most) + "; it stays " +
-       std::to_string(setting));
+       std::to_string(reader.LineNumber()) + ": " + std::string(name) + " = " + std::string(value) +
+       " is out of its range " + std::to_string(least) + " to " + std::to_string(most) +
+       "; it stays " + std::to_string(setting));
 }
 
 // The keys that hold one value for the whole run; false for any other name.
-bool ApplyGlobal(const IniReader& reader, const std::string& name, const std::string& value,
+bool ApplyGlobal(const IniReader& reader, std::string_view name, std::string_view value,
                  Configuration& config) {
   Settings& s = config.Settings;
   if (name == "OutputCode") {
@@ -108,26 +110,26 @@ bool ApplyGlobal(const IniReader& reader, const std::string& name, const std::st
   return true;
 }
 
-void ApplyFontKey(const std::string& name, const std::string& value, FontMap& map,
+void ApplyFontKey(std::string_view name, std::string_view value, FontMap& map,
                   Configuration& config) {
   if (name == "AK" || name == "BK") {
     map.SetKeyRow(name, value);
   } else if (name.size() == 1) {
     map.SetKey(name[0], value);
   } else if (name == "base") {
-    map.CopyFrom(config.Fonts.FindMap(value));
+    map.CopyFrom(config.Fonts.FindMap(std::string(value)));
   } else if (name == "math") {
     map.Math = value == "1";
   } else if (name == "draw") {
     map.Draw = value == "1";
   } else if (name == "brac") {
-    config.SignList.Append(MakeSymbolItem(&map, value, 1));
+    config.SignList.Append(MakeSymbolItem(&map, std::string(value), 1));
   } else if (name == "sign") {
-    config.SignList.Append(MakeSymbolItem(&map, value, 0));
+    config.SignList.Append(MakeSymbolItem(&map, std::string(value), 0));
   } else if (name == "wide") {
-    config.WideList.Append(MakeSymbolItem(&map, value, 0));
+    config.WideList.Append(MakeSymbolItem(&map, std::string(value), 0));
   } else if (name == "acce") {
-    config.AccentList.Append(MakeSymbolItem(&map, value, 0));
+    config.AccentList.Append(MakeSymbolItem(&map, std::string(value), 0));
   } else if (name == "comm") {
     map.Comment = CutTo(value, FontMap::kMaxComment);
   }
@@ -142,20 +144,61 @@ void ReadConfiguration(IniReader& reader, Configuration& config, PreambleSink& p
     if (inPreamble && k != IniReader::kSection) {
       preamble.AddPreambleLine(reader.LineText(), config.Settings.LineLim, config.Settings.SeeLins);
     } else if (k == IniReader::kSection) {
-      const std::string name = reader.Section();
+      const std::string_view name = reader.Section();
       inPreamble = name == "Preamble";
       if (name.find("Preamble") == std::string::npos) {
         currentMap = &config.Fonts.AddMap(std::make_unique<FontMap>(config.Fonts, name));
       }
     } else if (k == IniReader::kSetting) {
-      const std::string name = reader.Key();
-      const std::string value = reader.Value();
+      const std::string_view name = reader.Key();
+      const std::string_view value = reader.Value();
       if (!ApplyGlobal(reader, name, value, config) && currentMap != nullptr) {
         ApplyFontKey(name, value, *currentMap, config);
       }
     }
   }
   config.Fonts.Slots[0] = config.Fonts.FindMap("SYSTEM");
+}
+
+void CopyConfiguration(const Configuration& from, Configuration& to) {
+  to.Settings = from.Settings;
+  to.JobMode = from.JobMode;
+  const auto& maps = from.Fonts.Maps();
+  std::vector<const FontMap*> old;
+  std::vector<FontMap*> made;
+  old.reserve(maps.size());
+  made.reserve(maps.size());
+  for (const std::unique_ptr<FontMap>& map : maps) {
+    FontMap& copy = to.Fonts.AddMap(std::make_unique<FontMap>(to.Fonts, map->Name));
+    copy.Math = map->Math;
+    copy.Draw = map->Draw;
+    copy.Comment = map->Comment;
+    copy.KeyChars = map->KeyChars;
+    copy.Texts = map->Texts;
+    copy.HighTexts = map->HighTexts;
+    old.push_back(map.get());
+    made.push_back(&copy);
+  }
+  // Few fonts: a search is as quick as any index.
+  const auto counterpart = [&](const FontMap* map) -> FontMap* {
+    for (size_t i = 0; i < old.size(); ++i) {
+      if (old[i] == map) return made[i];
+    }
+    return nullptr;
+  };
+  for (size_t slot = 0; slot < from.Fonts.Slots.size(); ++slot) {
+    to.Fonts.Slots[slot] = counterpart(from.Fonts.Slots[slot]);
+  }
+  const auto copyList = [&](const SymbolList& source, SymbolList& target) {
+    for (int i = 1; i <= source.Count(); ++i) {
+      SymbolItem item = *source.At(i);
+      item.Font = counterpart(item.Font);
+      target.Append(item);
+    }
+  };
+  copyList(from.SignList, to.SignList);
+  copyList(from.WideList, to.WideList);
+  copyList(from.AccentList, to.AccentList);
 }
 
 }  // namespace glymora

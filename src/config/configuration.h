@@ -111,4 +111,10 @@ SymbolItem MakeSymbolItem(const FontMap* font, std::string value, int16_t bracke
 // the sink as they are read, font sections become FontMaps, settings are stored.
 void ReadConfiguration(IniReader& reader, Configuration& config, PreambleSink& preamble);
 
+// Makes to, a configuration not read into yet, the same as from: fonts of its
+// own (their texts shared, as they never change), the slots and the symbol
+// lists pointing at them. A batch reads its configuration once and gives
+// each document such a copy, which the document's font bindings change.
+void CopyConfiguration(const Configuration& from, Configuration& to);
+
 }  // namespace glymora

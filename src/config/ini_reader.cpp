@@ -19,24 +19,30 @@ size_t IniReader::EqualsPos() const {
   return lineText_.empty() ? std::string::npos : lineText_.find('=', 1);
 }
 
-std::string IniReader::Key() const {
-  std::string key = lineText_.substr(0, EqualsPos());
-  TrimSpaces(key);
-  return key;
+namespace {
+
+std::string_view Trimmed(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
 }
 
-std::string IniReader::Value() const {
+}  // namespace
+
+std::string_view IniReader::Key() const {
+  return Trimmed(std::string_view(lineText_).substr(0, EqualsPos()));
+}
+
+std::string_view IniReader::Value() const {
   const size_t eq = EqualsPos();
-  std::string value = eq == std::string::npos ? std::string() : lineText_.substr(eq + 1);
-  TrimSpaces(value);
-  return value;
+  return eq == std::string::npos ? std::string_view()
+                                 : Trimmed(std::string_view(lineText_).substr(eq + 1));
 }
 
-std::string IniReader::Section() const {
-  std::string name =
-      lineText_.size() >= 2 ? lineText_.substr(1, lineText_.size() - 2) : std::string();
-  TrimSpaces(name);
-  return name;
+std::string_view IniReader::Section() const {
+  return lineText_.size() >= 2
+             ? Trimmed(std::string_view(lineText_).substr(1, lineText_.size() - 2))
+             : std::string_view();
 }
 
 }  // namespace glymora

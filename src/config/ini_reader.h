@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/text_file.h"
 
@@ -18,9 +19,10 @@ class IniReader {
   // Classifies the next line, trimmed; kEnd at the end, keeping the last line.
   LineClass ReadLine();
   const std::string& LineText() const { return lineText_; }
-  std::string Key() const;
-  std::string Value() const;
-  std::string Section() const;
+  // Parts of the line read last, trimmed; valid until the next ReadLine.
+  std::string_view Key() const;
+  std::string_view Value() const;
+  std::string_view Section() const;
   // Where the line read last stands: the file's name (empty for text in
   // memory) and its line number from 1.
   const std::string& FileName() const { return file_.Path(); }

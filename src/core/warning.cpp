@@ -12,6 +12,7 @@ namespace {
 
 int warningCount = 0;
 std::string* messageTap = nullptr;
+std::vector<std::string>* heldWarnings = nullptr;
 
 }  // namespace
 
@@ -26,6 +27,10 @@ void PrintMessage(std::string_view message) {
 }
 
 void Warn(std::string_view message) {
+  if (heldWarnings != nullptr) {
+    heldWarnings->emplace_back(message);
+    return;
+  }
   // A message names files and fonts of others: none may drive the terminal.
   const std::string line = "glymora: " + EscapeControls(message) + "\n";
   WriteStandardError(line);
@@ -34,6 +39,8 @@ void Warn(std::string_view message) {
 }
 
 void SetMessageTap(std::string* tap) { messageTap = tap; }
+
+void HoldWarnings(std::vector<std::string>* held) { heldWarnings = held; }
 
 void TapMessage(std::string_view line) {
   if (messageTap == nullptr) return;

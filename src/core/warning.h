@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace glymora {
 
@@ -23,5 +24,10 @@ int WarningCount();
 // failure's) is also appended to the text, so that a report can tell them.
 void SetMessageTap(std::string* tap);
 void TapMessage(std::string_view line);
+
+// While set, a warning is only kept, as given, neither written nor counted:
+// work done once for many documents keeps what it would say, and each
+// document warns it again in its turn.
+void HoldWarnings(std::vector<std::string>* held);
 
 }  // namespace glymora

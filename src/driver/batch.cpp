@@ -2,17 +2,23 @@
 #include "driver/batch.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <set>
 #include <string>
 
@@ -24,6 +30,8 @@
 #include "driver/exit_codes.h"
 #include "driver/options.h"
 #include "driver/report.h"
+#include "preview/graphics.h"
+#include "preview/keyboard.h"
 
 namespace glymora {
 
@@ -34,11 +42,22 @@ constexpr int kWarned = kExitStrict;
 // A document left as it is: its output is newer than it (no exit code).
 constexpr int kUpToDate = -1;
 
-struct Child {
-  size_t Index = 0;
+// A process that converts documents one after another, each as the parent
+// names it: one fork for many documents, where a fork for each cost more
+// than a small document's conversion.
+struct Worker {
   pid_t Pid = -1;
-  int Pipe = -1;  // the read end of its standard output and error
-  std::string Messages;
+  int Commands = -1;            // the write end: the index of the next document
+  int Results = -1;             // the read end: a Result for each document done
+  int Messages = -1;            // what the document being converted printed
+  std::ptrdiff_t Current = -1;  // the document it converts; -1 while it waits
+};
+
+// What a worker sends back when a document is done.
+struct Result {
+  uint32_t Index;
+  int32_t Code;
+  uint32_t GoesOn;  // 0: the worker ends now, and takes no other document
 };
 
 struct Outcome {
@@ -46,47 +65,155 @@ struct Outcome {
   std::string Messages;
 };
 
-// In the child: nobody can answer a question or press a key, and what it
-// prints goes to the parent.
-[[noreturn]] void RunChild(const DocumentRun& run, int pipeEnd) {
-  const int devNull = ::open("/dev/null", O_RDONLY);
-  if (devNull >= 0) ::dup2(devNull, STDIN_FILENO);
-  if (devNull > STDERR_FILENO) ::close(devNull);
-  if (pipeEnd != STDOUT_FILENO) ::dup2(pipeEnd, STDOUT_FILENO);
-  if (pipeEnd != STDERR_FILENO) ::dup2(pipeEnd, STDERR_FILENO);
-  // The count came along from the parent, which may have warned already.
-  const int before = WarningCount();
-  int code = ConvertDocument(run);
-  if (code == 0 && WarningCount() > before) code = kWarned;
-  std::fflush(stdout);
-  std::fflush(stderr);
-  ::_exit(code);
+// The worker's descriptors: 0 reads nothing, 1 and 2 the messages, 3 the
+// commands, 4 the results.
+constexpr int kCommandsFd = 3;
+constexpr int kResultsFd = 4;
+// A worker whose heap has grown past this starts afresh, so that the memory
+// of one document is not kept for the others.
+constexpr size_t kWorkerHeap = 64u << 20;
+
+// Whether the process is as a fresh one would be for the next document: a
+// failure may have left anything behind; pictures are drawn on the one
+// screen of the process, and only a configuration that the batch read says
+// that there are none; a large heap is given back by ending.
+bool StillFresh(const DocumentRun& run, int code) {
+  if (code != kExitDone && code != kWarned) return false;
+  if (run.Shared == nullptr || !run.Shared->Config.Settings.SnapDir.empty()) return false;
+  if (TheGraphics().HasWindow()) return false;
+  const struct mallinfo2 heap = ::mallinfo2();
+  return heap.arena + heap.hblkhd < kWorkerHeap;
 }
 
-// A child that could not be started has no process; errno says why.
-Child Start(const DocumentRun& run, size_t index, const BatchSignals& signals) {
-  int ends[2];
-  if (::pipe2(ends, O_CLOEXEC) != 0) return Child{index, -1, -1, ""};
+bool ReadWhole(int fd, void* data, size_t size) {
+  auto* bytes = static_cast<char*>(data);
+  while (size > 0) {
+    const ssize_t got = ::read(fd, bytes, size);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    bytes += got;
+    size -= static_cast<size_t>(got);
+  }
+  return true;
+}
+
+// In the worker: nobody can answer a question or press a key, and what a
+// document prints goes to the messages, which the parent reads when it ends.
+[[noreturn]] void RunWorker(const std::vector<DocumentRun>& runs) {
+  for (;;) {
+    uint32_t index = 0;
+    if (!ReadWhole(kCommandsFd, &index, sizeof index) || index >= runs.size()) ::_exit(0);
+    // Ending with the error number fails the document given.
+    if (::ftruncate(STDOUT_FILENO, 0) != 0 || ::lseek(STDOUT_FILENO, 0, SEEK_SET) != 0) {
+      ::_exit(errno);
+    }
+    // The keys as a new process finds them: standard input not read yet.
+    StdinKeySource input;
+    Keys().ResetKeys();
+    Keys().SetSource(&input);
+    Keys().LastKey = 0;
+    Keys().LastChar = 0;
+    // The count goes on from the documents before, and the parent's.
+    const int before = WarningCount();
+    int code = ConvertDocument(runs[index]);
+    if (code == 0 && WarningCount() > before) code = kWarned;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    Keys().SetSource(nullptr);
+    const bool again = StillFresh(runs[index], code);
+    const Result result{index, code, again ? 1u : 0u};
+    // Unsent, the result is the exit code.
+    if (::write(kResultsFd, &result, sizeof result) != sizeof result) ::_exit(code);
+    if (!again) ::_exit(0);
+  }
+}
+
+// Closes every descriptor from 3 on but those kept.
+void CloseAllBut(std::array<int, 3> keep) {
+  std::sort(keep.begin(), keep.end());
+  unsigned from = 3;
+  for (const int fd : keep) {
+    if (fd < 3) continue;
+    if (static_cast<unsigned>(fd) > from) ::close_range(from, static_cast<unsigned>(fd) - 1, 0);
+    from = std::max(from, static_cast<unsigned>(fd) + 1);
+  }
+  ::close_range(from, ~0U, 0);
+}
+
+void CloseEach(std::initializer_list<int> fds) {
+  const int error = errno;
+  for (const int fd : fds) {
+    if (fd >= 0) ::close(fd);
+  }
+  errno = error;
+}
+
+// A worker that could not be started has no process; errno says why.
+Worker StartWorker(const std::vector<DocumentRun>& runs, const BatchSignals& signals) {
+  // A socket, not a pipe: a command sent to a worker that has just ended
+  // fails without a SIGPIPE for the batch.
+  int commands[2] = {-1, -1};
+  int results[2] = {-1, -1};
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, commands) != 0) return {};
+  if (::pipe2(results, O_CLOEXEC) != 0) {
+    CloseEach({commands[0], commands[1]});
+    return {};
+  }
+  const int messages = ::memfd_create("glymora-messages", MFD_CLOEXEC);
+  if (messages < 0) {
+    CloseEach({commands[0], commands[1], results[0], results[1]});
+    return {};
+  }
   std::fflush(stdout);
   std::fflush(stderr);
   const pid_t pid = ::fork();
   if (pid == 0) {
     signals.ForChild();
-    ::dup2(ends[1], STDOUT_FILENO);
-    ::dup2(ends[1], STDERR_FILENO);
-    // The pipes of the other children stay theirs: a child that held one
+    // The pipes of the other workers stay theirs: a worker that held one
     // would keep its reader from ever seeing the end.
-    ::close_range(3, ~0U, 0);
-    RunChild(run, STDOUT_FILENO);
+    CloseAllBut({messages, commands[0], results[1]});
+    const int m = ::fcntl(messages, F_DUPFD, 5);
+    const int c = ::fcntl(commands[0], F_DUPFD, 5);
+    const int r = ::fcntl(results[1], F_DUPFD, 5);
+    if (m < 0 || c < 0 || r < 0) ::_exit(errno);
+    ::dup2(m, STDOUT_FILENO);
+    ::dup2(m, STDERR_FILENO);
+    ::dup2(c, kCommandsFd);
+    ::dup2(r, kResultsFd);
+    ::close_range(5, ~0U, 0);
+    const int devNull = ::open("/dev/null", O_RDONLY);
+    if (devNull >= 0) ::dup2(devNull, STDIN_FILENO);
+    if (devNull > kResultsFd) ::close(devNull);
+    RunWorker(runs);
   }
-  const int error = errno;
-  ::close(ends[1]);
+  CloseEach({commands[0], results[1]});
   if (pid < 0) {
-    ::close(ends[0]);
-    errno = error;
-    return Child{index, -1, -1, ""};
+    CloseEach({commands[1], results[0], messages});
+    return {};
   }
-  return Child{index, pid, ends[0], ""};
+  Worker worker;
+  worker.Pid = pid;
+  worker.Commands = commands[1];
+  worker.Results = results[0];
+  worker.Messages = messages;
+  return worker;
+}
+
+// What the worker's document printed, all of it; read, it takes no memory
+// in the worker any more (a listing may be long).
+std::string ReadMessages(int fd) {
+  std::string text;
+  char buffer[16384];
+  for (off_t at = 0;;) {
+    const ssize_t got = ::pread(fd, buffer, sizeof buffer, at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    text.append(buffer, static_cast<size_t>(got));
+    at += got;
+  }
+  // Should this fail, the worker empties it before its next document.
+  [[maybe_unused]] const int emptied = ::ftruncate(fd, 0);
+  return text;
 }
 
 // A refusal that passes once a running conversion has ended.
@@ -94,24 +221,16 @@ bool NotNow(int error) {
   return error == EAGAIN || error == EMFILE || error == ENFILE || error == ENOMEM;
 }
 
-// Reads what the child printed; false once it has closed its end.
-bool Drain(Child& child) {
-  char buffer[4096];
-  const ssize_t got = ::read(child.Pipe, buffer, sizeof buffer);
-  if (got > 0) {
-    child.Messages.append(buffer, static_cast<size_t>(got));
-    return true;
-  }
-  return got < 0 && errno == EINTR;
-}
-
-int Reap(pid_t pid, const DocumentRun& run) {
+// The run is the document the process was converting, none when it waited.
+int Reap(pid_t pid, const DocumentRun* run) {
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   if (WIFEXITED(status)) return WEXITSTATUS(status);
-  // A child killed outright could not remove its temporary: the batch does.
-  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) RemoveTemporariesOf(OutputOf(run), pid);
+  // A process killed outright could not remove its temporary: the batch does.
+  if (run != nullptr && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) {
+    RemoveTemporariesOf(OutputOf(*run), pid);
+  }
   return kExitSignalBase + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
@@ -189,20 +308,30 @@ std::vector<std::string> ExpandDocuments(const std::vector<std::string>& names) 
 
 int RunBatch(const std::vector<DocumentRun>& runs, const BatchSettings& settings) {
   std::vector<Outcome> outcomes(runs.size());
-  std::vector<Child> active;
+  std::vector<Worker> workers;
   size_t next = 0;
   size_t done = 0;
   std::set<std::string> said;
   const size_t jobs = static_cast<size_t>(std::max(1, settings.Jobs));
   BatchSignals signals;
   int passedOn = 0;
-  while (!active.empty() || (signals.Caught() == 0 && done < runs.size())) {
+  const auto finish = [&](size_t index, Outcome outcome) {
+    outcomes[index] = std::move(outcome);
+    ++done;
+    if (settings.Progress) WriteStandardError("\r\033[K");
+    WriteStandardError(FoldPrinted(outcomes[index].Messages));
+    if (settings.Progress) {
+      WriteStandardError(FitTerminal(std::to_string(done) + "/" + std::to_string(runs.size()) +
+                                     " " + EscapeControls(FilePart(runs[index].Document))));
+    }
+  };
+  while (!workers.empty() || (signals.Caught() == 0 && done < runs.size())) {
     // Asked to stop: every running conversion is told, and none starts.
     if (signals.Caught() != passedOn) {
       passedOn = signals.Caught();
-      for (const Child& child : active) ::kill(child.Pid, passedOn);
+      for (const Worker& worker : workers) ::kill(worker.Pid, passedOn);
     }
-    while (passedOn == 0 && active.size() < jobs && next < runs.size()) {
+    while (passedOn == 0 && next < runs.size()) {
       if (runs[next].UpToDate) {
         outcomes[next++] = {kUpToDate, ""};
         ++done;
@@ -216,38 +345,70 @@ int RunBatch(const std::vector<DocumentRun>& runs, const BatchSettings& settings
         ++done;
         continue;
       }
-      Child child = Start(runs[next], next, signals);
-      if (child.Pid < 0) {
-        const int error = errno;
-        // Out of processes or descriptors: wait for a running one to end.
-        if (NotNow(error) && !active.empty()) break;
-        outcomes[next] = {error, std::string("glymora: cannot start its conversion: ") +
-                                     std::strerror(error) + "\n"};
-        ++done;
-      } else {
-        active.push_back(child);
+      auto idle = std::find_if(workers.begin(), workers.end(), [](const Worker& worker) {
+        return worker.Current < 0 && worker.Commands >= 0;
+      });
+      if (idle == workers.end()) {
+        if (workers.size() >= jobs) break;
+        const Worker worker = StartWorker(runs, signals);
+        if (worker.Pid < 0) {
+          const int error = errno;
+          // Out of processes or descriptors: wait for a running one to end.
+          if (NotNow(error) && !workers.empty()) break;
+          outcomes[next++] = {error, std::string("glymora: cannot start its conversion: ") +
+                                         std::strerror(error) + "\n"};
+          ++done;
+          continue;
+        }
+        workers.push_back(worker);
+        idle = workers.end() - 1;
       }
-      ++next;
+      // A worker that has gone takes nothing: its results' end will say so,
+      // and another takes the document.
+      const auto index = static_cast<uint32_t>(next);
+      if (::send(idle->Commands, &index, sizeof index, MSG_NOSIGNAL) != sizeof index) {
+        ::close(idle->Commands);
+        idle->Commands = -1;
+        continue;
+      }
+      idle->Current = static_cast<std::ptrdiff_t>(next++);
     }
-    if (active.empty()) continue;
+    // Nothing more to give: a waiting worker ends.
+    if (passedOn != 0 || next == runs.size()) {
+      for (Worker& worker : workers) {
+        if (worker.Current < 0 && worker.Commands >= 0) {
+          ::close(worker.Commands);
+          worker.Commands = -1;
+        }
+      }
+    }
+    if (workers.empty()) continue;
     std::vector<pollfd> watched;
-    for (const Child& child : active) watched.push_back({child.Pipe, POLLIN, 0});
+    for (const Worker& worker : workers) watched.push_back({worker.Results, POLLIN, 0});
     if (::ppoll(watched.data(), watched.size(), nullptr, signals.WaitMask()) < 0 && errno != EINTR)
       break;
-    for (size_t i = active.size(); i-- > 0;) {
-      if (watched[i].revents == 0 || Drain(active[i])) continue;
-      Child& child = active[i];
-      ::close(child.Pipe);
-      Outcome& outcome = outcomes[child.Index];
-      outcome = {Reap(child.Pid, runs[child.Index]), std::move(child.Messages)};
-      ++done;
-      if (settings.Progress) WriteStandardError("\r\033[K");
-      WriteStandardError(FoldPrinted(outcome.Messages));
-      if (settings.Progress) {
-        WriteStandardError(FitTerminal(std::to_string(done) + "/" + std::to_string(runs.size()) +
-                                       " " + EscapeControls(FilePart(runs[child.Index].Document))));
+    for (size_t i = workers.size(); i-- > 0;) {
+      if (watched[i].revents == 0) continue;
+      Worker& worker = workers[i];
+      Result result{};
+      const ssize_t got = ::read(worker.Results, &result, sizeof result);
+      if (got < 0 && errno == EINTR) continue;
+      const auto current = static_cast<size_t>(worker.Current);
+      if (got == sizeof result && worker.Current >= 0 && result.Index == current) {
+        finish(current, {result.Code, ReadMessages(worker.Messages)});
+        worker.Current = -1;
+        if (result.GoesOn == 0) {
+          ::close(worker.Commands);
+          worker.Commands = -1;
+        }
+        continue;
       }
-      active.erase(active.begin() + static_cast<std::ptrdiff_t>(i));
+      // The worker has ended: by itself, waiting, or with its document.
+      CloseEach({worker.Commands, worker.Results});
+      const int code = Reap(worker.Pid, worker.Current >= 0 ? &runs[current] : nullptr);
+      if (worker.Current >= 0) finish(current, {code, ReadMessages(worker.Messages)});
+      ::close(worker.Messages);
+      workers.erase(workers.begin() + static_cast<std::ptrdiff_t>(i));
     }
   }
   if (settings.Progress) WriteStandardError("\r\033[K");

@@ -19,9 +19,10 @@ struct BatchSettings {
   std::string Report;     // the report's file; empty for none
 };
 
-// Converts every document on its own, up to Jobs at once, each in a process
-// of its own: a failure, a crash or the memory of one leaves the others
-// untouched. Each document's messages come together when it ends; a summary
+// Converts every document on its own, up to Jobs at once, in processes apart
+// from the batch's: a failure, a crash or the memory of one leaves the others
+// untouched (a process goes on to the next document only when nothing of the
+// last can reach it). Each document's messages come together when it ends; a summary
 // follows. Gives the worst exit code: a failure's (the highest), else 3 for
 // warnings under Strict, else 0. The summary names the documents with
 // warnings; a report that cannot be written is a failure of its own.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,16 @@ int RunWithOptions(const Options& options, MemoryCounter allocated) {
       return error.ErrorNumber();
     }
   }
+  // Read once here, the configuration is inherited by every forked
+  // conversion; without the memory for it, each reads the bytes itself.
+  std::shared_ptr<const SharedConfiguration> shared;
+  if (configText != nullptr) {
+    try {
+      shared = ReadSharedConfiguration(*configText, ResolveDosPath(options.Config));
+    } catch (const std::bad_alloc&) {
+      shared = nullptr;
+    }
+  }
   // Folders without documents leave nothing to do: the command line missed.
   if (documents.empty()) return Misuse("no documents to convert");
   if (batch && !options.Output.empty()) {
@@ -174,6 +185,7 @@ int RunWithOptions(const Options& options, MemoryCounter allocated) {
     }
     run.Config = options.Config;
     run.ConfigText = configText;
+    run.Shared = shared;
     run.SearchConfig = options.Config.empty();
     run.Tables = options.Tables;
     run.Utf8 = options.Utf8;

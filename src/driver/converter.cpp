@@ -109,6 +109,16 @@ void Converter::ReadConfiguration(TextFileReader file, std::optional<bool> utf8)
   IniReader reader(std::move(file));
   HeldPreamble preamble;
   glymora::ReadConfiguration(reader, Config, preamble);
+  BeginOutput(preamble, utf8);
+}
+
+void Converter::UseConfiguration(const Configuration& read, const HeldPreamble& preamble,
+                                 std::optional<bool> utf8) {
+  CopyConfiguration(read, Config);
+  BeginOutput(preamble, utf8);
+}
+
+void Converter::BeginOutput(const HeldPreamble& preamble, std::optional<bool> utf8) {
   if (utf8.value_or(Config.Settings.OutputUtf8)) Writer.OutFile.WriteInUtf8();
   preamble.WriteTo(Writer);
   Writer.SetLimits(Config.Settings.LineLim, Config.Settings.SeeLins);

@@ -70,6 +70,10 @@ class Converter {
 
   // The output is in UTF-8 when utf8 says so, or else when the configuration does.
   void ReadConfiguration(TextFileReader file, std::optional<bool> utf8 = std::nullopt);
+  // The same for a configuration read before (once for a batch): a copy of
+  // it, and the preamble it held.
+  void UseConfiguration(const Configuration& read, const HeldPreamble& preamble,
+                        std::optional<bool> utf8 = std::nullopt);
   // Converts the whole document; the output takes its name only when the
   // run has ended well (JobMode 1, a preview, writes none).
   void Run();
@@ -92,6 +96,7 @@ class Converter {
 
  private:
   explicit Converter(DocumentFiles files);
+  void BeginOutput(const HeldPreamble& preamble, std::optional<bool> utf8);
   Next ProcessBlock();
   Next WaitForKey();
   // The JobModes' steps when a window or a picture shows the screen.

@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 namespace glymora {
 
@@ -52,10 +52,12 @@ DocumentCheck CheckDocument(const std::string& path, const std::string& name) {
     ++line;
   };
   // On the heap: a conversion may start on a stack that is just big enough.
-  std::vector<char> chunk(65536);
+  // Not zeroed: only the pages a read fills are touched.
+  constexpr size_t kChunk = 65536;
+  const std::unique_ptr<char[]> chunk(new char[kChunk]);
   while (!ended) {
-    const size_t got = std::fread(chunk.data(), 1, chunk.size(), file);
-    std::string_view piece(chunk.data(), got);
+    const size_t got = std::fread(chunk.get(), 1, kChunk, file);
+    std::string_view piece(chunk.get(), got);
     const size_t end = piece.find(kCtrlZ);
     ended = end != std::string_view::npos;
     piece = piece.substr(0, end);
@@ -72,7 +74,7 @@ DocumentCheck CheckDocument(const std::string& path, const std::string& name) {
         if (binary++ == 0) firstBinaryLine = line;
       }
     }
-    if (got < chunk.size()) break;
+    if (got < kChunk) break;
   }
   endLine();
   const bool readError = std::ferror(file) != 0;

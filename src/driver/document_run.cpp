@@ -143,6 +143,21 @@ int Failure(const std::string& message, int code) {
 
 }  // namespace
 
+std::shared_ptr<const SharedConfiguration> ReadSharedConfiguration(const std::string& text,
+                                                                   const std::string& fileName) {
+  auto shared = std::make_shared<SharedConfiguration>();
+  IniReader reader(TextFileReader::FromMemory(text, fileName));
+  HoldWarnings(&shared->Warnings);
+  try {
+    ReadConfiguration(reader, shared->Config, shared->Preamble);
+  } catch (...) {
+    HoldWarnings(nullptr);
+    throw;
+  }
+  HoldWarnings(nullptr);
+  return shared;
+}
+
 std::string OutputOf(const DocumentRun& run) { return OutputPath(run.Document, run.Output); }
 
 int ConvertDocument(const DocumentRun& run) {
@@ -174,7 +189,12 @@ int ConvertDocument(const DocumentRun& run) {
     if (!config.empty() && text.empty() && missing.empty()) {
       missing = config + ": warning: the configuration is empty; the defaults gave no preamble";
     }
-    converter.ReadConfiguration(TextFileReader::FromMemory(text, config), run.Utf8);
+    if (run.Shared != nullptr) {
+      for (const std::string& warning : run.Shared->Warnings) Warn(warning);
+      converter.UseConfiguration(run.Shared->Config, run.Shared->Preamble, run.Utf8);
+    } else {
+      converter.ReadConfiguration(TextFileReader::FromMemory(text, config), run.Utf8);
+    }
     Settings& settings = converter.Config.Settings;
     if (run.Tables) settings.Tables = *run.Tables;
     if (!config.empty()) PlaceFontDir(settings, config);

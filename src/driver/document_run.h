@@ -8,8 +8,21 @@
 #include <vector>
 
 #include "config/configuration.h"
+#include "output/preamble_sink.h"
 
 namespace glymora {
+
+// A configuration read once for every document of a batch, and what reading
+// it warned, which each document warns again as a run alone would.
+struct SharedConfiguration {
+  Configuration Config;
+  HeldPreamble Preamble;
+  std::vector<std::string> Warnings;
+};
+
+// Reads the bytes of the configuration file named fileName as a run reads them.
+std::shared_ptr<const SharedConfiguration> ReadSharedConfiguration(const std::string& text,
+                                                                   const std::string& fileName);
 
 // One document's conversion as the command line asked for it.
 struct DocumentRun {
@@ -26,6 +39,9 @@ struct DocumentRun {
   // The bytes of Config, when the batch read them once for all its documents
   // (a pipe can be read only once).
   std::shared_ptr<const std::string> ConfigText;
+  // Those bytes read, when the batch did it once; a forked conversion copies
+  // what it inherits instead of reading them again.
+  std::shared_ptr<const SharedConfiguration> Shared;
 };
 
 // Converts the document. A failure is reported in one line on standard

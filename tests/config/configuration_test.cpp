@@ -121,6 +121,40 @@ TEST(ReadConfiguration, SymbolEntriesGoToTheirLists) {
   EXPECT_EQ(c.config.AccentList.At(1)->Text.View(), "");
 }
 
+TEST(CopyConfiguration, TheCopyHasFontsOfItsOwnAndOutlivesTheOriginal) {
+  Configuration copy;
+  {
+    Configured c(
+        "LineLim = 40\nJobMode = 0\n[SYSTEM]\nAK = ab\na = x\n[MATH]\nAK = ab\nbase = SYSTEM\n"
+        "b = \\beta\nsign = a \\sum\nwide = b \\hat{}\nacce = ^\n[MATH]\nAK = ab\n");
+    c.config.Fonts.Slots[3] = c.config.Fonts.Maps()[1].get();
+    CopyConfiguration(c.config, copy);
+  }
+  EXPECT_EQ(copy.Settings.LineLim, 40);
+  EXPECT_EQ(copy.JobMode, 0);
+  // Both fonts named MATH are kept, and the later one is still found first.
+  ASSERT_EQ(copy.Fonts.Maps().size(), 3u);
+  const FontMap* system = copy.Fonts.Maps()[0].get();
+  const FontMap* math = copy.Fonts.Maps()[1].get();
+  EXPECT_EQ(copy.Fonts.FindMap("MATH"), copy.Fonts.Maps()[2].get());
+  EXPECT_EQ(copy.Fonts.Slots[0], system);
+  EXPECT_EQ(copy.Fonts.Slots[3], math);
+  EXPECT_EQ(copy.Fonts.Slots[1], nullptr);
+  EXPECT_EQ(&math->Table, &copy.Fonts);
+  ASSERT_NE(math->Text(1), nullptr);
+  EXPECT_EQ(*math->Text(1), "x");
+  EXPECT_EQ(*math->Text(2), "\\beta");
+  EXPECT_EQ(math->KeyChar(2), 'b');
+  ASSERT_EQ(copy.SignList.Count(), 1);
+  EXPECT_EQ(copy.SignList.At(1)->Font, math);
+  EXPECT_TRUE(copy.SignList.SomeItemStartsWith('a'));
+  EXPECT_EQ(copy.SignList.KeyIndex('a'), 0);
+  ASSERT_EQ(copy.WideList.Count(), 1);
+  EXPECT_EQ(copy.WideList.At(1)->Font, math);
+  ASSERT_EQ(copy.AccentList.Count(), 1);
+  EXPECT_EQ(copy.AccentList.At(1)->Text.View(), "");
+}
+
 TEST(SettingNumber, RoundsHalfAwayFromZeroAndHoldsOnly16Bits) {
   const std::pair<const char*, std::optional<int16_t>> cases[] = {{"2.5", 3},
                                                                   {"-2.5", -3},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "convert/conversion_fixture.h"
 #include "core/cp866.h"
@@ -239,6 +240,37 @@ TEST(ManyDocuments, AFolderStandsForItsDocumentsAndOutputsMayGoElsewhere) {
                            "2 failed\n  archive/b.chi: " + reason + "\n  other/b.chi: " + reason +
                            "\n");
   EXPECT_TRUE(dir.Exists("tex/A.TeX"));
+}
+
+TEST(ManyDocuments, AConfigurationReadOnceConvertsAndWarnsInEachDocumentAsAlone) {
+  ScratchDir dir;
+  // A setting out of range, a font copied from a base, and documents that
+  // bind different fonts to one slot.
+  dir.Write("setup.ini", kConfig + "JobMode = 7\r\n[COPY]\r\n" +
+                             kConfig.substr(kConfig.find("AK = ")) + "base = RUSSIAN\r\n");
+  dir.Write("a.chi", kDocument);
+  dir.Write("b.chi", "\\1cw 3.16\r\n\\U1COPY\r\nghbdtn\r\n\\U1RUSSIAN\r\nvbh\r\n\x1A");
+  const std::string warning =
+      "glymora: setup.ini:7: JobMode = 7 is out of its range 0 to 3; it stays 2\n";
+  std::map<std::string, std::string> alone;
+  for (const std::string name : {"a", "b"}) {
+    const RunResult run = RunGlymora(dir, {"-c", "setup.ini", name + ".chi"});
+    EXPECT_EQ(run.err, warning);
+    alone[name] = dir.Read(name + ".TeX");
+    fs::remove(dir / (name + ".TeX"));
+  }
+  // One after another, a failure among them.
+  fs::copy_file(dir / "b.chi", dir / "c.chi");
+  const RunResult batch =
+      RunGlymora(dir, {"-j", "1", "-c", "setup.ini", "a.chi", "b.chi", "missing.chi", "c.chi"});
+  EXPECT_EQ(batch.exitCode, ENOENT);
+  EXPECT_TRUE(batch.err.starts_with(
+      warning + warning + "glymora: cannot open 'missing.chi': No such file or directory\n" +
+      warning + "4 documents: 0 converted, 3 with warnings, 1 failed"))
+      << batch.err;
+  EXPECT_EQ(dir.Read("a.TeX"), alone["a"]);
+  EXPECT_EQ(dir.Read("b.TeX"), alone["b"]);
+  EXPECT_EQ(dir.Read("c.TeX"), alone["b"]);
 }
 
 // Runs a glymora binary with extra environment variables; no keys to read.
