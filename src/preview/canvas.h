@@ -61,6 +61,10 @@ class Canvas {
   int GetPixel(int x, int y) const;
   // The first screenful, row by row.
   const uint8_t* Pixels() const { return pixels_.get(); }
+  // The rows drawn on since the last clear, top > bottom when none; every
+  // other row is all 0.
+  int DrawnTop() const { return dirtyTop_; }
+  int DrawnBottom() const { return dirtyBottom_; }
   // The kWidth pixels of row y, 0 <= y < Height().
   const uint8_t* Row(int y) const {
     return y < kHeight ? &pixels_[Index(0, y)] : &below_[Index(0, y - kHeight)];

@@ -74,10 +74,8 @@ constexpr Code DistanceCode(int distance) {
 
 // A picture of a screen is long runs of one colour and rows that repeat the
 // row above. General deflaters look for matches at every byte, which is
-// most of a snapshot's time; here each position asks two questions, how far
-// the row above goes on (distance one row) and how far the byte before it
-// runs on (distance 1), and takes the longer as one match. The codes are
-// deflate's fixed ones, so no table goes with the data.
+// most of a snapshot's time; ZlibStream below looks for those two kinds
+// only. The codes are deflate's fixed ones, so no table goes with the data.
 class DeflateWriter {
  public:
   explicit DeflateWriter(size_t inputSize)
@@ -154,49 +152,92 @@ size_t MatchLength(const uint8_t* data, size_t pos, size_t distance, size_t limi
   return length;
 }
 
+// Adler-32 of the data a row at a time: a row like the one before it adds
+// its sums again without being read.
+class RowAdler {
+ public:
+  void Add(const uint8_t* row, size_t length) {
+    // The row's own checksum from 1 holds its byte sum and weighted sum.
+    const uint32_t own = libdeflate_adler32(1, row, length);
+    sum_ = ((own & 0xFFFF) + kBase - 1) % kBase;
+    weighted_ = ((own >> 16) + kBase - length % kBase) % kBase;
+    length_ = length;
+    Repeat(1);
+  }
+  // The last row added, as many times again: the i-th copy from 0 finds a
+  // grown by i sums, so b grows by times * (length * a + weighted) plus
+  // length * sum * times * (times - 1) / 2.
+  void Repeat(uint64_t times) {
+    const uint64_t length = length_ % kBase;
+    const uint64_t pairs = (times % 2 == 0 ? times / 2 % kBase * ((times - 1) % kBase)
+                                           : (times - 1) / 2 % kBase * (times % kBase)) %
+                           kBase;
+    b_ =
+        (b_ + times % kBase * ((length * a_ + weighted_) % kBase) + length * sum_ % kBase * pairs) %
+        kBase;
+    a_ = (a_ + times % kBase * sum_) % kBase;
+  }
+  uint32_t Value() const { return static_cast<uint32_t>(b_ << 16 | a_); }
+
+ private:
+  static constexpr uint64_t kBase = 65521;
+  uint64_t a_ = 1, b_ = 0;
+  uint64_t sum_ = 0, weighted_ = 0;
+  size_t length_ = 0;
+};
+
 // The zlib stream of the data, rows of rowLength bytes: a header, the
-// deflated data, its Adler-32.
+// deflated data, its Adler-32. A row like the one above is found by one
+// comparison, and those in a row go out as matches of a row back together;
+// in any other row each position asks two questions, how far the row above
+// goes on (distance one row) and how far the byte before it runs on
+// (distance 1), and takes the longer as one match, never past the row's end.
 std::string ZlibStream(const uint8_t* data, size_t size, size_t rowLength) {
   constexpr size_t kMaxMatch = 258;
   constexpr size_t kMaxDistance = 32768;
   DeflateWriter writer(size);
+  RowAdler adler;
   constexpr Code kRunDistance = DistanceCode(1);
   const bool rowMatches = rowLength >= 3 && rowLength <= kMaxDistance;
   const Code rowDistance = DistanceCode(static_cast<int>(std::min(rowLength, kMaxDistance)));
-  for (size_t pos = 0; pos < size;) {
-    // Whole rows like the ones above them, the most of most pictures, are
-    // found a row at a time.
-    if (rowMatches && pos % rowLength == 0 && pos >= rowLength) {
-      size_t rows = 0;
-      const uint8_t* row = data + pos;
-      while (row + rowLength <= data + size && std::memcmp(row, row - rowLength, rowLength) == 0) {
-        row += rowLength;
-        ++rows;
-      }
-      if (rows > 0) {
-        writer.Matches(rows * rowLength, rowDistance);
-        pos += rows * rowLength;
-        continue;
-      }
-    }
-    const size_t limit = std::min(kMaxMatch, size - pos);
-    const size_t above =
-        rowMatches && pos >= rowLength ? MatchLength(data, pos, rowLength, limit) : 0;
-    const size_t run = above < limit && pos >= 1 ? MatchLength(data, pos, 1, limit) : 0;
-    const size_t length = std::max(run, above);
-    if (length < 3) {
-      writer.Literal(data[pos++]);
+  size_t repeated = 0;  // rows like the ones above them, not yet written
+  for (size_t start = 0; start < size; start += rowLength) {
+    const size_t end = std::min(start + rowLength, size);
+    if (rowMatches && start >= rowLength && end - start == rowLength &&
+        std::memcmp(data + start, data + start - rowLength, rowLength) == 0) {
+      ++repeated;
       continue;
     }
-    writer.Match(length, above >= run ? rowDistance : kRunDistance);
-    pos += length;
+    if (repeated > 0) {
+      writer.Matches(repeated * rowLength, rowDistance);
+      adler.Repeat(repeated);
+      repeated = 0;
+    }
+    adler.Add(data + start, end - start);
+    for (size_t pos = start; pos < end;) {
+      const size_t limit = std::min(kMaxMatch, end - pos);
+      const size_t above =
+          rowMatches && pos >= rowLength ? MatchLength(data, pos, rowLength, limit) : 0;
+      const size_t run = above < limit && pos >= 1 ? MatchLength(data, pos, 1, limit) : 0;
+      const size_t length = std::max(run, above);
+      if (length < 3) {
+        writer.Literal(data[pos++]);
+        continue;
+      }
+      writer.Match(length, above >= run ? rowDistance : kRunDistance);
+      pos += length;
+    }
+  }
+  if (repeated > 0) {
+    writer.Matches(repeated * rowLength, rowDistance);
+    adler.Repeat(repeated);
   }
   std::string stream("\x78\x01", 2);  // deflate, a 32 KB window, no dictionary
   const uint8_t* packed = nullptr;
   const size_t packedSize = writer.Finish(packed);
   stream.append(reinterpret_cast<const char*>(packed), packedSize);
-  const uint32_t adler = libdeflate_adler32(1, data, size);
-  for (int shift = 24; shift >= 0; shift -= 8) stream += static_cast<char>(adler >> shift);
+  const uint32_t checksum = adler.Value();
+  for (int shift = 24; shift >= 0; shift -= 8) stream += static_cast<char>(checksum >> shift);
   return stream;
 }
 

@@ -1,6 +1,7 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 #include "preview/snapshot.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -15,6 +16,38 @@ namespace {
 
 // A scanline: its filter type (0, none), then two pixels a byte.
 constexpr int kScanline = Canvas::kWidth / 2 + 1;
+
+// The scanlines of the last picture, kept for the next: a block draws a band
+// of the screen, and only the rows it drew are packed again; the others are
+// blank and stay so, or are blanked once.
+class Scanlines {
+ public:
+  const uint8_t* Pack(const Canvas& canvas, int top) {
+    const int drawnTop = std::max(canvas.DrawnTop() - top, 0);
+    const int drawnBottom = std::min(canvas.DrawnBottom() - top, Canvas::kHeight - 1);
+    for (int y = filledTop_; y <= filledBottom_; ++y) {
+      if (y < drawnTop || y > drawnBottom)
+        std::memset(rows_[static_cast<size_t>(y)] + 1, 0, kScanline - 1);
+    }
+    for (int y = drawnTop; y <= drawnBottom; ++y)
+      PackRow(canvas.Row(top + y), rows_[static_cast<size_t>(y)]);
+    filledTop_ = drawnTop;
+    filledBottom_ = drawnBottom;
+    return rows_[0];
+  }
+
+ private:
+  // The canvas holds palette indices 0 to 15: two a byte, the left one high.
+  static void PackRow(const uint8_t* pixel, uint8_t* line) {
+    for (int i = 0; i < kScanline - 1; ++i) {
+      line[i + 1] = static_cast<uint8_t>(pixel[2 * i] << 4 | pixel[2 * i + 1]);
+    }
+  }
+
+  std::array<uint8_t[kScanline], Canvas::kHeight> rows_{};
+  int filledTop_ = 0;  // the rows that may hold pixels other than 0
+  int filledBottom_ = -1;
+};
 
 }  // namespace
 
@@ -34,18 +67,9 @@ bool WritePng(const Canvas& canvas, std::FILE* file, std::string& reason, int to
     palette[3 * i + 1] = kEgaPalette[i].Green;
     palette[3 * i + 2] = kEgaPalette[i].Blue;
   }
-  // Two pixels a byte: the canvas holds palette indices 0 to 15.
-  static std::array<uint8_t[kScanline], Canvas::kHeight> scanlines;
-  for (int y = 0; y < Canvas::kHeight; ++y) {
-    const uint8_t* pixel = canvas.Row(top + y);
-    uint8_t* line = scanlines[static_cast<size_t>(y)];
-    line[0] = 0;
-    for (int i = 1; i < kScanline; ++i) {
-      line[i] = static_cast<uint8_t>((pixel[0] & 0x0F) << 4 | (pixel[1] & 0x0F));
-      pixel += 2;
-    }
-  }
-  const std::string png = EncodePng16(Canvas::kWidth, Canvas::kHeight, scanlines[0], palette);
+  static Scanlines scanlines;
+  const std::string png =
+      EncodePng16(Canvas::kWidth, Canvas::kHeight, scanlines.Pack(canvas, top), palette);
   errno = 0;
   const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
   const int writeError = errno != 0 ? errno : EIO;
