@@ -53,6 +53,10 @@ class Canvas {
   void Rectangle(int x1, int y1, int x2, int y2);
   void Line(int x1, int y1, int x2, int y2);
   void PutPixel(int x, int y, int colour) { Plot(x, y, Colour(colour)); }
+  // Sets the pixels of a w x h bit pattern whose bits are 1, with its top left
+  // pixel at (x, y); the pattern's bits run row after row from the top, the
+  // first of each byte its highest, with no padding at the end of a row.
+  void PutBits(int x, int y, int w, int h, const uint8_t* bits, int colour);
   // Text in the 8 x 8 font, the top left corner of the first character at
   // (x, y); only the set pixels of each glyph are drawn.
   void OutTextXY(int x, int y, std::string_view text);
