@@ -1,10 +1,12 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 #include "preview/snapshot.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "preview/canvas.h"
@@ -52,15 +54,15 @@ class Scanlines {
 }  // namespace
 
 bool WritePng(const Canvas& canvas, const std::string& path, std::string& reason, int top) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
     reason = std::strerror(errno);
     return false;
   }
-  return WritePng(canvas, file, reason, top);
+  return WritePng(canvas, fd, reason, top);
 }
 
-bool WritePng(const Canvas& canvas, std::FILE* file, std::string& reason, int top) {
+bool WritePng(const Canvas& canvas, int fd, std::string& reason, int top) {
   std::array<uint8_t, 48> palette{};
   for (size_t i = 0; i < 16; ++i) {
     palette[3 * i] = kEgaPalette[i].Red;
@@ -70,16 +72,24 @@ bool WritePng(const Canvas& canvas, std::FILE* file, std::string& reason, int to
   static Scanlines scanlines;
   const std::string png =
       EncodePng16(Canvas::kWidth, Canvas::kHeight, scanlines.Pack(canvas, top), palette);
-  errno = 0;
-  const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-  const int writeError = errno != 0 ? errno : EIO;
-  const bool closed = std::fclose(file) == 0;
-  if (!written) {
+  // The picture is a few kilobytes: one write, straight from the buffer.
+  int writeError = 0;
+  for (size_t done = 0; done < png.size();) {
+    const ssize_t wrote = ::write(fd, png.data() + done, png.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) {
+      writeError = wrote < 0 ? errno : EIO;
+      break;
+    }
+    done += static_cast<size_t>(wrote);
+  }
+  const bool closed = ::close(fd) == 0;
+  if (writeError != 0) {
     reason = std::strerror(writeError);
   } else if (!closed) {
     reason = std::strerror(errno);
   }
-  return written && closed;
+  return writeError == 0 && closed;
 }
 
 }  // namespace glymora
