@@ -192,7 +192,9 @@ class RowAdler {
 // in any other row each position asks two questions, how far the row above
 // goes on (distance one row) and how far the byte before it runs on
 // (distance 1), and takes the longer as one match, never past the row's end.
-std::string ZlibStream(const uint8_t* data, size_t size, size_t rowLength) {
+// Rows before firstDrawn and after lastDrawn are known to be all 0.
+std::string ZlibStream(const uint8_t* data, size_t size, size_t rowLength, size_t firstDrawn,
+                       size_t lastDrawn) {
   constexpr size_t kMaxMatch = 258;
   constexpr size_t kMaxDistance = 32768;
   DeflateWriter writer(size);
@@ -200,10 +202,20 @@ std::string ZlibStream(const uint8_t* data, size_t size, size_t rowLength) {
   constexpr Code kRunDistance = DistanceCode(1);
   const bool rowMatches = rowLength >= 3 && rowLength <= kMaxDistance;
   const Code rowDistance = DistanceCode(static_cast<int>(std::min(rowLength, kMaxDistance)));
+  const size_t rows = size / rowLength;  // the whole ones
+  const auto blank = [&](size_t row) { return row < firstDrawn || row > lastDrawn; };
   size_t repeated = 0;  // rows like the ones above them, not yet written
-  for (size_t start = 0; start < size; start += rowLength) {
+  for (size_t start = 0, row = 0; start < size; start += rowLength, ++row) {
     const size_t end = std::min(start + rowLength, size);
-    if (rowMatches && start >= rowLength && end - start == rowLength &&
+    if (rowMatches && row > 0 && row < rows && blank(row - 1) && blank(row)) {
+      // Blank under blank, up to the next drawn row, without reading them.
+      const size_t next = row < firstDrawn ? std::min(firstDrawn, rows) : rows;
+      repeated += next - row;
+      start += (next - row - 1) * rowLength;
+      row = next - 1;
+      continue;
+    }
+    if (rowMatches && row > 0 && end - start == rowLength &&
         std::memcmp(data + start, data + start - rowLength, rowLength) == 0) {
       ++repeated;
       continue;
@@ -259,9 +271,13 @@ void PutChunk(std::string& out, std::string_view type, const void* data, size_t 
 }  // namespace
 
 std::string EncodePng16(int width, int height, const uint8_t* scanlines,
-                        const std::array<uint8_t, 48>& palette) {
+                        const std::array<uint8_t, 48>& palette, int firstDrawn, int lastDrawn) {
   const auto length = static_cast<size_t>((width + 1) / 2 + 1);
-  const std::string packed = ZlibStream(scanlines, length * static_cast<size_t>(height), length);
+  // Nothing drawn: every row is blank.
+  if (firstDrawn > lastDrawn || lastDrawn < 0) firstDrawn = lastDrawn = height;
+  const std::string packed =
+      ZlibStream(scanlines, length * static_cast<size_t>(height), length,
+                 static_cast<size_t>(std::max(firstDrawn, 0)), static_cast<size_t>(lastDrawn));
 
   std::string out("\x89PNG\r\n\x1A\n", 8);
   out.reserve(packed.size() + 128);

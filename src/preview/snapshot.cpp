@@ -37,6 +37,9 @@ class Scanlines {
     filledBottom_ = drawnBottom;
     return rows_[0];
   }
+  // The rows of the last picture packed that may hold pixels other than 0.
+  int FilledTop() const { return filledTop_; }
+  int FilledBottom() const { return filledBottom_; }
 
  private:
   // The canvas holds palette indices 0 to 15: two a byte, the left one high.
@@ -47,7 +50,7 @@ class Scanlines {
   }
 
   std::array<uint8_t[kScanline], Canvas::kHeight> rows_{};
-  int filledTop_ = 0;  // the rows that may hold pixels other than 0
+  int filledTop_ = 0;
   int filledBottom_ = -1;
 };
 
@@ -70,8 +73,9 @@ bool WritePng(const Canvas& canvas, int fd, std::string& reason, int top) {
     palette[3 * i + 2] = kEgaPalette[i].Blue;
   }
   static Scanlines scanlines;
-  const std::string png =
-      EncodePng16(Canvas::kWidth, Canvas::kHeight, scanlines.Pack(canvas, top), palette);
+  const uint8_t* packed = scanlines.Pack(canvas, top);
+  const std::string png = EncodePng16(Canvas::kWidth, Canvas::kHeight, packed, palette,
+                                      scanlines.FilledTop(), scanlines.FilledBottom());
   // The picture is a few kilobytes: one write, straight from the buffer.
   int writeError = 0;
   for (size_t done = 0; done < png.size();) {
