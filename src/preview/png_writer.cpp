@@ -87,18 +87,17 @@ class DeflateWriter {
 
   void Literal(uint8_t byte) { Put(kSymbols[byte]); }
   // A match of 3 to 258 bytes; distance is the code of its distance.
-  void Match(size_t length, const Code& distance) {
-    Put(kLengths[length]);
-    Put(distance);
-  }
-  // Matches for as many bytes, 3 or more: none shorter than 3.
+  void Match(size_t length, const Code& distance) { Put(MatchCode(length, distance)); }
+  // Matches for as many bytes, 3 or more: none shorter than 3. The long
+  // stretches of a picture are many matches of 258, whose code is made once.
   void Matches(size_t length, const Code& distance) {
-    while (length > 0) {
-      size_t part = std::min<size_t>(length, 258);
-      if (length - part > 0 && length - part < 3) part = length - 3;
-      Match(part, distance);
-      length -= part;
+    const Code longest = MatchCode(258, distance);
+    for (; length >= 258 + 3 || length == 258; length -= 258) Put(longest);
+    if (length > 258) {
+      Match(length - 3, distance);
+      length = 3;
     }
+    if (length > 0) Match(length, distance);
   }
 
   // The bytes written, which out points to until the writer goes.
@@ -114,6 +113,12 @@ class DeflateWriter {
   }
 
  private:
+  // A length's code and extra bits take 13 bits at most and a distance's 18:
+  // the two fit in one word.
+  static Code MatchCode(size_t length, const Code& distance) {
+    const Code& code = kLengths[length];
+    return {code.Bits | distance.Bits << code.Length, code.Length + distance.Length};
+  }
   void Put(const Code& code) { Put(code.Bits, code.Length); }
   void Put(uint32_t bits, int count) {
     bits_ |= static_cast<uint64_t>(bits) << count_;

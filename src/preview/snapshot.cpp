@@ -31,8 +31,17 @@ class Scanlines {
       if (y < drawnTop || y > drawnBottom)
         std::memset(rows_[static_cast<size_t>(y)] + 1, 0, kScanline - 1);
     }
-    for (int y = drawnTop; y <= drawnBottom; ++y)
-      PackRow(canvas.Row(top + y), rows_[static_cast<size_t>(y)]);
+    for (int y = drawnTop; y <= drawnBottom; ++y) {
+      // Most rows of a block's band are its background alone, like the row
+      // above: compared, they are copied, which costs less than packing.
+      const uint8_t* pixels = canvas.Row(top + y);
+      uint8_t* line = rows_[static_cast<size_t>(y)];
+      if (y > drawnTop && std::memcmp(pixels, canvas.Row(top + y - 1), Canvas::kWidth) == 0) {
+        std::memcpy(line + 1, line + 1 - kScanline, kScanline - 1);
+      } else {
+        PackRow(pixels, line);
+      }
+    }
     filledTop_ = drawnTop;
     filledBottom_ = drawnBottom;
     return rows_[0];
