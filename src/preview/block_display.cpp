@@ -91,10 +91,12 @@ void FitScreen(Graphics& graphics, const FontTable& fonts, const Block& block,
 void DrawBlock(Graphics& graphics, const FontTable& fonts, Block& block, const Settings& settings) {
   graphics.EnterGraphics();
   Canvas& screen = graphics.Screen;
-  screen.ClearDevice();
+  const int bandTop = block.PreviewY;
+  const int bandBottom = Clamped(block.PreviewY + (block.Count() + 2LL) * settings.RowDist);
+  // The band covers its rows from edge to edge: only the rows around it are cleared.
+  screen.ClearDeviceBut(std::min(bandTop, bandBottom), std::max(bandTop, bandBottom));
   screen.SetFillStyle(Canvas::kSolidFill, settings.BackCol);
-  screen.Bar(0, block.PreviewY, screen.GetMaxX(),
-             Clamped(block.PreviewY + (block.Count() + 2LL) * settings.RowDist));
+  screen.Bar(0, bandTop, screen.GetMaxX(), bandBottom);
   // Each font's screen font is looked up once a block, when it is first met.
   std::array<const ScreenFont*, 256> screenFonts{};
   std::array<bool, 256> looked{};

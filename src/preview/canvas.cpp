@@ -41,6 +41,25 @@ void Canvas::ClearDevice() {
   dirtyBottom_ = -1;
 }
 
+void Canvas::ClearDeviceBut(int top, int bottom) {
+  top = std::max(top, 0);
+  bottom = std::min(bottom, height_ - 1);
+  if (top > bottom) {
+    ClearDevice();
+    return;
+  }
+  for (int y = dirtyTop_; y <= std::min(dirtyBottom_, top - 1); ++y)
+    std::fill(RowAt(y), RowAt(y) + kWidth, 0);
+  for (int y = std::max(dirtyTop_, bottom + 1); y <= dirtyBottom_; ++y)
+    std::fill(RowAt(y), RowAt(y) + kWidth, 0);
+  dirtyTop_ = std::max(dirtyTop_, top);
+  dirtyBottom_ = std::min(dirtyBottom_, bottom);
+  if (dirtyTop_ > dirtyBottom_) {
+    dirtyTop_ = kClean;
+    dirtyBottom_ = -1;
+  }
+}
+
 void Canvas::SetScreens(int screens) {
   height_ = kHeight * std::clamp(screens, 1, kMaxScreens);
   if (height_ == kHeight) {

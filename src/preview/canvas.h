@@ -34,6 +34,9 @@ class Canvas {
   enum FillPattern { kSolidFill = 1 };
 
   void ClearDevice();
+  // Clears every row but top to bottom, which keep their pixels for a
+  // drawing that covers them whole, such as a bar across the screen.
+  void ClearDeviceBut(int top, int bottom);
   int GetMaxX() const { return kWidth - 1; }
   int GetMaxY() const { return height_ - 1; }
   int Height() const { return height_; }

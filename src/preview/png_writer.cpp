@@ -157,6 +157,18 @@ size_t MatchLength(const uint8_t* data, size_t pos, size_t distance, size_t limi
   return length;
 }
 
+// Whether the three bytes from pos on equal those distance bytes back; the
+// fourth byte from pos is read too.
+bool StartsMatch(const uint8_t* data, size_t pos, size_t distance) {
+  uint32_t here = 0;
+  uint32_t back = 0;
+  std::memcpy(&here, data + pos, 4);
+  std::memcpy(&back, data + pos - distance, 4);
+  constexpr uint32_t kFirstThree =
+      std::endian::native == std::endian::little ? 0x00FFFFFFu : 0xFFFFFF00u;
+  return ((here ^ back) & kFirstThree) == 0;
+}
+
 // Adler-32 of the data a row at a time: a row like the one before it adds
 // its sums again without being read.
 class RowAdler {
@@ -233,6 +245,13 @@ std::string ZlibStream(const uint8_t* data, size_t size, size_t rowLength, size_
     adler.Add(data + start, end - start);
     for (size_t pos = start; pos < end;) {
       const size_t limit = std::min(kMaxMatch, end - pos);
+      // A literal, where neither kind of match reaches 3 bytes, is told from
+      // one word of the data, of the row above and of the byte before.
+      if (rowMatches && pos >= rowLength && limit >= 4 && !StartsMatch(data, pos, rowLength) &&
+          !StartsMatch(data, pos, 1)) {
+        writer.Literal(data[pos++]);
+        continue;
+      }
       const size_t above =
           rowMatches && pos >= rowLength ? MatchLength(data, pos, rowLength, limit) : 0;
       const size_t run = above < limit && pos >= 1 ? MatchLength(data, pos, 1, limit) : 0;

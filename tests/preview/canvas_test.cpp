@@ -68,6 +68,18 @@ TEST(Canvas, ClearingLeavesNoPixelOfAnyDrawingAnywhere) {
   }
   canvas.ClearDevice();  // a clear screen stays clear
   EXPECT_EQ(canvas.GetPixel(5, 0), 0);
+
+  // Clearing around rows keeps theirs, and only those are drawn on after it.
+  for (const int y : {0, 99, 100, 150, 151, 479}) canvas.PutPixel(3, y, 6);
+  canvas.ClearDeviceBut(100, 150);
+  for (const int y : {0, 99, 151, 479}) EXPECT_EQ(canvas.GetPixel(3, y), 0) << y;
+  EXPECT_EQ(canvas.GetPixel(3, 100), 6);
+  EXPECT_EQ(canvas.GetPixel(3, 150), 6);
+  EXPECT_EQ(canvas.DrawnTop(), 100);
+  EXPECT_EQ(canvas.DrawnBottom(), 150);
+  canvas.ClearDeviceBut(-20, -10);  // rows off the screen keep nothing
+  EXPECT_EQ(canvas.GetPixel(3, 100), 0);
+  EXPECT_GT(canvas.DrawnTop(), canvas.DrawnBottom());
 }
 
 TEST(Canvas, TextDrawsOnlyTheSetPixelsOfEachCharacter) {
