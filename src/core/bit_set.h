@@ -24,6 +24,7 @@ class BitSet {
   }
 
   uint8_t* Data() { return data_.get(); }
+  const uint8_t* Data() const { return data_.get(); }
   // Whole groups of 64 bits, one group more than Size div 64 needs, so the
   // storage always holds the ceil(Size / 8) bytes of the bits.
   int StorageBytes() const { return (Size / 64 + 1) * 8; }

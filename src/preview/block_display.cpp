@@ -2,6 +2,7 @@
 #include "preview/block_display.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string_view>
 
@@ -90,22 +91,31 @@ void FitScreen(Graphics& graphics, const FontTable& fonts, const Block& block,
 void DrawBlock(Graphics& graphics, const FontTable& fonts, Block& block, const Settings& settings) {
   graphics.EnterGraphics();
   Canvas& screen = graphics.Screen;
-  screen.ClearDevice();
+  const int bandTop = block.PreviewY;
+  const int bandBottom = Clamped(block.PreviewY + (block.Count() + 2LL) * settings.RowDist);
+  // The band covers its rows from edge to edge: only the rows around it are cleared.
+  screen.ClearDeviceBut(std::min(bandTop, bandBottom), std::max(bandTop, bandBottom));
   screen.SetFillStyle(Canvas::kSolidFill, settings.BackCol);
-  screen.Bar(0, block.PreviewY, screen.GetMaxX(),
-             Clamped(block.PreviewY + (block.Count() + 2LL) * settings.RowDist));
+  screen.Bar(0, bandTop, screen.GetMaxX(), bandBottom);
+  // Each font's screen font is looked up once a block, when it is first met.
+  std::array<const ScreenFont*, 256> screenFonts{};
+  std::array<bool, 256> looked{};
   for (int row = 1; row <= block.Count(); ++row) {
     MoveDown(block, settings.RowDist);
     const Line& line = *block.LineAt(row);
     int x = 27;
     for (int j = 1; j <= line.Count(); ++j) {
       const Cell& cell = *line.At(j);
-      // A cell whose font no FontMap describes has no shape and takes no room.
-      const FontMap* map = fonts.Slot(cell.Font);
-      if (map == nullptr) continue;
-      const ScreenFont& glyphs = graphics.ScreenFonts.FontFor(*map, settings);
-      glyphs.DrawChar(screen, x, block.PreviewY, cell.Char, settings.ForeCol);
-      x += glyphs.Width;
+      if (!looked[cell.Font]) {
+        looked[cell.Font] = true;
+        // A cell whose font no FontMap describes has no shape and takes no room.
+        const FontMap* map = fonts.Slot(cell.Font);
+        if (map != nullptr) screenFonts[cell.Font] = &graphics.ScreenFonts.FontFor(*map, settings);
+      }
+      const ScreenFont* glyphs = screenFonts[cell.Font];
+      if (glyphs == nullptr) continue;
+      glyphs->DrawChar(screen, x, block.PreviewY, cell.Char, settings.ForeCol);
+      x += glyphs->Width;
     }
   }
   graphics.Present();

@@ -2,6 +2,7 @@
 #include "preview/canvas.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <new>
 
@@ -38,6 +39,25 @@ void Canvas::ClearDevice() {
   for (int y = dirtyTop_; y <= dirtyBottom_; ++y) std::fill(RowAt(y), RowAt(y) + kWidth, 0);
   dirtyTop_ = kClean;
   dirtyBottom_ = -1;
+}
+
+void Canvas::ClearDeviceBut(int top, int bottom) {
+  top = std::max(top, 0);
+  bottom = std::min(bottom, height_ - 1);
+  if (top > bottom) {
+    ClearDevice();
+    return;
+  }
+  for (int y = dirtyTop_; y <= std::min(dirtyBottom_, top - 1); ++y)
+    std::fill(RowAt(y), RowAt(y) + kWidth, 0);
+  for (int y = std::max(dirtyTop_, bottom + 1); y <= dirtyBottom_; ++y)
+    std::fill(RowAt(y), RowAt(y) + kWidth, 0);
+  dirtyTop_ = std::max(dirtyTop_, top);
+  dirtyBottom_ = std::min(dirtyBottom_, bottom);
+  if (dirtyTop_ > dirtyBottom_) {
+    dirtyTop_ = kClean;
+    dirtyBottom_ = -1;
+  }
 }
 
 void Canvas::SetScreens(int screens) {
@@ -110,6 +130,64 @@ void Canvas::OutTextXY(int x, int y, std::string_view text) {
     }
     x += 8;
   }
+}
+
+void Canvas::PutBits(int x, int y, int w, int h, const uint8_t* bits, int colour) {
+  // Only the part on the screen costs anything; each row of it is read eight
+  // bits at a time, and eight without a 1 draw nothing.
+  const int left = std::max(x, 0);
+  const int right = std::min(x + w, kWidth);
+  const int top = std::max(y, 0);
+  const int bottom = std::min(y + h, height_);
+  if (left >= right || w <= 0 || h <= 0) return;
+  const uint8_t ink = Colour(colour);
+  const size_t lastByte = (static_cast<size_t>(w) * static_cast<size_t>(h) - 1) / 8;
+  int firstDrawn = -1;
+  int lastDrawn = -1;
+  if (w == 8 && left == x && right == x + 8) {
+    // A glyph of the screen fonts, whole across: a byte a row.
+    for (int row = top; row < bottom; ++row) {
+      unsigned eight = bits[row - y];
+      if (eight == 0) continue;
+      if (firstDrawn < 0) firstDrawn = row;
+      lastDrawn = row;
+      uint8_t* pixels = RowAt(row) + x;
+      while (eight != 0) {
+        const int first = std::countl_zero(static_cast<uint8_t>(eight));
+        pixels[first] = ink;
+        eight &= ~(0x80u >> first);
+      }
+    }
+    if (firstDrawn >= 0) Touch(firstDrawn, lastDrawn);
+    return;
+  }
+  for (int row = top; row < bottom; ++row) {
+    uint8_t* pixels = RowAt(row);
+    size_t bit =
+        static_cast<size_t>(row - y) * static_cast<size_t>(w) + static_cast<size_t>(left - x);
+    unsigned drawn = 0;
+    for (int from = left; from < right; from += 8, bit += 8) {
+      // The next eight bits, the first highest; those past the row are dropped.
+      const size_t byte = bit / 8;
+      unsigned eight = bits[byte];
+      if (const auto shift = static_cast<unsigned>(bit % 8); shift != 0) {
+        const unsigned next = byte < lastByte ? bits[byte + 1] : 0;
+        eight = (eight << 8 | next) >> (8 - shift) & 0xFF;
+      }
+      if (right - from < 8) eight &= 0xFF00u >> (right - from) & 0xFF;
+      drawn |= eight;
+      while (eight != 0) {
+        const int first = std::countl_zero(static_cast<uint8_t>(eight));
+        pixels[from + first] = ink;
+        eight &= ~(0x80u >> first);
+      }
+    }
+    if (drawn != 0) {
+      if (firstDrawn < 0) firstDrawn = row;
+      lastDrawn = row;
+    }
+  }
+  if (firstDrawn >= 0) Touch(firstDrawn, lastDrawn);
 }
 
 int Canvas::GetPixel(int x, int y) const {

@@ -34,6 +34,9 @@ class Canvas {
   enum FillPattern { kSolidFill = 1 };
 
   void ClearDevice();
+  // Clears every row but top to bottom, which keep their pixels for a
+  // drawing that covers them whole, such as a bar across the screen.
+  void ClearDeviceBut(int top, int bottom);
   int GetMaxX() const { return kWidth - 1; }
   int GetMaxY() const { return height_ - 1; }
   int Height() const { return height_; }
@@ -53,6 +56,10 @@ class Canvas {
   void Rectangle(int x1, int y1, int x2, int y2);
   void Line(int x1, int y1, int x2, int y2);
   void PutPixel(int x, int y, int colour) { Plot(x, y, Colour(colour)); }
+  // Sets the pixels of a w x h bit pattern whose bits are 1, with its top left
+  // pixel at (x, y); the pattern's bits run row after row from the top, the
+  // first of each byte its highest, with no padding at the end of a row.
+  void PutBits(int x, int y, int w, int h, const uint8_t* bits, int colour);
   // Text in the 8 x 8 font, the top left corner of the first character at
   // (x, y); only the set pixels of each glyph are drawn.
   void OutTextXY(int x, int y, std::string_view text);
@@ -61,6 +68,10 @@ class Canvas {
   int GetPixel(int x, int y) const;
   // The first screenful, row by row.
   const uint8_t* Pixels() const { return pixels_.get(); }
+  // The rows drawn on since the last clear, top > bottom when none; every
+  // other row is all 0.
+  int DrawnTop() const { return dirtyTop_; }
+  int DrawnBottom() const { return dirtyBottom_; }
   // The kWidth pixels of row y, 0 <= y < Height().
   const uint8_t* Row(int y) const {
     return y < kHeight ? &pixels_[Index(0, y)] : &below_[Index(0, y - kHeight)];

@@ -478,8 +478,9 @@ void RemovePicturesOf(const std::string& dir, const std::string& document) {
 
 // A temporary of a name that nobody holds yet, made for this picture alone:
 // a file or a link already there under the name is never written through.
-std::FILE* CreateTemporary(const std::string& stem, std::string& temporary, int& guard,
-                           std::string& reason) {
+// Gives its descriptor, or -1 and why.
+int CreateTemporary(const std::string& stem, std::string& temporary, int& guard,
+                    std::string& reason) {
   const SignalsHeld held;
   for (int attempt = 0;; ++attempt) {
     temporary = stem + std::to_string(attempt);
@@ -489,30 +490,25 @@ std::FILE* CreateTemporary(const std::string& stem, std::string& temporary, int&
       if (errno == EEXIST && attempt < 100) continue;
       reason = std::strerror(errno);
       temporary.clear();
-      return nullptr;
-    }
-    std::FILE* file = ::fdopen(fd, "wb");
-    if (file == nullptr) {
-      reason = std::strerror(errno);
-      ::close(fd);
-      ::unlink(temporary.c_str());
-      temporary.clear();
-      return nullptr;
+      return -1;
     }
     guard = GuardFile(temporary);
-    return file;
+    return fd;
   }
 }
 
 }  // namespace
 
 void Graphics::Snapshot(const std::string& directory, const std::string& document) {
-  const std::string dir = ResolveDosPath(directory);
+  // A folder named as it is found needs no looking for again.
+  const bool found = snapshots_ > 0 && directory == snapshotDir_ && document == snapshotDocument_;
+  const std::string dir = found ? snapshotDir_ : ResolveDosPath(directory);
   if (dir != snapshotDir_ || document != snapshotDocument_) {
     snapshotDir_ = dir;
     snapshotDocument_ = document;
     snapshots_ = 0;
     snapshotFailed_ = false;
+    snapshotPid_ = ::getpid();
     std::error_code error;
     std::filesystem::create_directories(dir, error);
     RemovePicturesOf(dir, document);
@@ -531,10 +527,9 @@ void Graphics::Snapshot(const std::string& directory, const std::string& documen
     std::string temporary;
     std::string reason;
     int guard = -1;
-    std::FILE* file = CreateTemporary(folder + "." + name + "." + std::to_string(::getpid()) + ".",
-                                      temporary, guard, reason);
-    bool written =
-        file != nullptr && WritePng(Screen, file, reason, (screen - 1) * Canvas::kHeight);
+    const int fd = CreateTemporary(folder + "." + name + "." + std::to_string(snapshotPid_) + ".",
+                                   temporary, guard, reason);
+    bool written = fd >= 0 && WritePng(Screen, fd, reason, (screen - 1) * Canvas::kHeight);
     if (written && std::rename(temporary.c_str(), path.c_str()) != 0) {
       reason = std::strerror(errno);
       written = false;

@@ -88,6 +88,7 @@ class Graphics {
   int heldRows_ = 0;
   std::string snapshotDir_;
   std::string snapshotDocument_;
+  int snapshotPid_ = 0;  // the process that began the document's pictures
   int snapshots_ = 0;
   bool snapshotFailed_ = false;
 };

@@ -74,10 +74,8 @@ constexpr Code DistanceCode(int distance) {
 
 // A picture of a screen is long runs of one colour and rows that repeat the
 // row above. General deflaters look for matches at every byte, which is
-// most of a snapshot's time; here each position asks two questions, how far
-// the row above goes on (distance one row) and how far the byte before it
-// runs on (distance 1), and takes the longer as one match. The codes are
-// deflate's fixed ones, so no table goes with the data.
+// most of a snapshot's time; ZlibStream below looks for those two kinds
+// only. The codes are deflate's fixed ones, so no table goes with the data.
 class DeflateWriter {
  public:
   explicit DeflateWriter(size_t inputSize)
@@ -89,18 +87,17 @@ class DeflateWriter {
 
   void Literal(uint8_t byte) { Put(kSymbols[byte]); }
   // A match of 3 to 258 bytes; distance is the code of its distance.
-  void Match(size_t length, const Code& distance) {
-    Put(kLengths[length]);
-    Put(distance);
-  }
-  // Matches for as many bytes, 3 or more: none shorter than 3.
+  void Match(size_t length, const Code& distance) { Put(MatchCode(length, distance)); }
+  // Matches for as many bytes, 3 or more: none shorter than 3. The long
+  // stretches of a picture are many matches of 258, whose code is made once.
   void Matches(size_t length, const Code& distance) {
-    while (length > 0) {
-      size_t part = std::min<size_t>(length, 258);
-      if (length - part > 0 && length - part < 3) part = length - 3;
-      Match(part, distance);
-      length -= part;
+    const Code longest = MatchCode(258, distance);
+    for (; length >= 258 + 3 || length == 258; length -= 258) Put(longest);
+    if (length > 258) {
+      Match(length - 3, distance);
+      length = 3;
     }
+    if (length > 0) Match(length, distance);
   }
 
   // The bytes written, which out points to until the writer goes.
@@ -116,6 +113,12 @@ class DeflateWriter {
   }
 
  private:
+  // A length's code and extra bits take 13 bits at most and a distance's 18:
+  // the two fit in one word.
+  static Code MatchCode(size_t length, const Code& distance) {
+    const Code& code = kLengths[length];
+    return {code.Bits | distance.Bits << code.Length, code.Length + distance.Length};
+  }
   void Put(const Code& code) { Put(code.Bits, code.Length); }
   void Put(uint32_t bits, int count) {
     bits_ |= static_cast<uint64_t>(bits) << count_;
@@ -154,49 +157,123 @@ size_t MatchLength(const uint8_t* data, size_t pos, size_t distance, size_t limi
   return length;
 }
 
+// Whether the three bytes from pos on equal those distance bytes back; the
+// fourth byte from pos is read too.
+bool StartsMatch(const uint8_t* data, size_t pos, size_t distance) {
+  uint32_t here = 0;
+  uint32_t back = 0;
+  std::memcpy(&here, data + pos, 4);
+  std::memcpy(&back, data + pos - distance, 4);
+  constexpr uint32_t kFirstThree =
+      std::endian::native == std::endian::little ? 0x00FFFFFFu : 0xFFFFFF00u;
+  return ((here ^ back) & kFirstThree) == 0;
+}
+
+// Adler-32 of the data a row at a time: a row like the one before it adds
+// its sums again without being read.
+class RowAdler {
+ public:
+  void Add(const uint8_t* row, size_t length) {
+    // The row's own checksum from 1 holds its byte sum and weighted sum.
+    const uint32_t own = libdeflate_adler32(1, row, length);
+    sum_ = ((own & 0xFFFF) + kBase - 1) % kBase;
+    weighted_ = ((own >> 16) + kBase - length % kBase) % kBase;
+    length_ = length;
+    Repeat(1);
+  }
+  // The last row added, as many times again: the i-th copy from 0 finds a
+  // grown by i sums, so b grows by times * (length * a + weighted) plus
+  // length * sum * times * (times - 1) / 2.
+  void Repeat(uint64_t times) {
+    const uint64_t length = length_ % kBase;
+    const uint64_t pairs = (times % 2 == 0 ? times / 2 % kBase * ((times - 1) % kBase)
+                                           : (times - 1) / 2 % kBase * (times % kBase)) %
+                           kBase;
+    b_ =
+        (b_ + times % kBase * ((length * a_ + weighted_) % kBase) + length * sum_ % kBase * pairs) %
+        kBase;
+    a_ = (a_ + times % kBase * sum_) % kBase;
+  }
+  uint32_t Value() const { return static_cast<uint32_t>(b_ << 16 | a_); }
+
+ private:
+  static constexpr uint64_t kBase = 65521;
+  uint64_t a_ = 1, b_ = 0;
+  uint64_t sum_ = 0, weighted_ = 0;
+  size_t length_ = 0;
+};
+
 // The zlib stream of the data, rows of rowLength bytes: a header, the
-// deflated data, its Adler-32.
-std::string ZlibStream(const uint8_t* data, size_t size, size_t rowLength) {
+// deflated data, its Adler-32. A row like the one above is found by one
+// comparison, and those in a row go out as matches of a row back together;
+// in any other row each position asks two questions, how far the row above
+// goes on (distance one row) and how far the byte before it runs on
+// (distance 1), and takes the longer as one match, never past the row's end.
+// Rows before firstDrawn and after lastDrawn are known to be all 0.
+std::string ZlibStream(const uint8_t* data, size_t size, size_t rowLength, size_t firstDrawn,
+                       size_t lastDrawn) {
   constexpr size_t kMaxMatch = 258;
   constexpr size_t kMaxDistance = 32768;
   DeflateWriter writer(size);
+  RowAdler adler;
   constexpr Code kRunDistance = DistanceCode(1);
   const bool rowMatches = rowLength >= 3 && rowLength <= kMaxDistance;
   const Code rowDistance = DistanceCode(static_cast<int>(std::min(rowLength, kMaxDistance)));
-  for (size_t pos = 0; pos < size;) {
-    // Whole rows like the ones above them, the most of most pictures, are
-    // found a row at a time.
-    if (rowMatches && pos % rowLength == 0 && pos >= rowLength) {
-      size_t rows = 0;
-      const uint8_t* row = data + pos;
-      while (row + rowLength <= data + size && std::memcmp(row, row - rowLength, rowLength) == 0) {
-        row += rowLength;
-        ++rows;
-      }
-      if (rows > 0) {
-        writer.Matches(rows * rowLength, rowDistance);
-        pos += rows * rowLength;
-        continue;
-      }
-    }
-    const size_t limit = std::min(kMaxMatch, size - pos);
-    const size_t above =
-        rowMatches && pos >= rowLength ? MatchLength(data, pos, rowLength, limit) : 0;
-    const size_t run = above < limit && pos >= 1 ? MatchLength(data, pos, 1, limit) : 0;
-    const size_t length = std::max(run, above);
-    if (length < 3) {
-      writer.Literal(data[pos++]);
+  const size_t rows = size / rowLength;  // the whole ones
+  const auto blank = [&](size_t row) { return row < firstDrawn || row > lastDrawn; };
+  size_t repeated = 0;  // rows like the ones above them, not yet written
+  for (size_t start = 0, row = 0; start < size; start += rowLength, ++row) {
+    const size_t end = std::min(start + rowLength, size);
+    if (rowMatches && row > 0 && row < rows && blank(row - 1) && blank(row)) {
+      // Blank under blank, up to the next drawn row, without reading them.
+      const size_t next = row < firstDrawn ? std::min(firstDrawn, rows) : rows;
+      repeated += next - row;
+      start += (next - row - 1) * rowLength;
+      row = next - 1;
       continue;
     }
-    writer.Match(length, above >= run ? rowDistance : kRunDistance);
-    pos += length;
+    if (rowMatches && row > 0 && end - start == rowLength &&
+        std::memcmp(data + start, data + start - rowLength, rowLength) == 0) {
+      ++repeated;
+      continue;
+    }
+    if (repeated > 0) {
+      writer.Matches(repeated * rowLength, rowDistance);
+      adler.Repeat(repeated);
+      repeated = 0;
+    }
+    adler.Add(data + start, end - start);
+    for (size_t pos = start; pos < end;) {
+      const size_t limit = std::min(kMaxMatch, end - pos);
+      // A literal, where neither kind of match reaches 3 bytes, is told from
+      // one word of the data, of the row above and of the byte before.
+      if (rowMatches && pos >= rowLength && limit >= 4 && !StartsMatch(data, pos, rowLength) &&
+          !StartsMatch(data, pos, 1)) {
+        writer.Literal(data[pos++]);
+        continue;
+      }
+      const size_t above =
+          rowMatches && pos >= rowLength ? MatchLength(data, pos, rowLength, limit) : 0;
+      const size_t run = above < limit && pos >= 1 ? MatchLength(data, pos, 1, limit) : 0;
+      const size_t length = std::max(run, above);
+      if (length < 3) {
+        writer.Literal(data[pos++]);
+        continue;
+      }
+      writer.Match(length, above >= run ? rowDistance : kRunDistance);
+      pos += length;
+    }
+  }
+  if (repeated > 0) {
+    writer.Matches(repeated * rowLength, rowDistance);
+    adler.Repeat(repeated);
   }
   std::string stream("\x78\x01", 2);  // deflate, a 32 KB window, no dictionary
   const uint8_t* packed = nullptr;
   const size_t packedSize = writer.Finish(packed);
   stream.append(reinterpret_cast<const char*>(packed), packedSize);
-  const uint32_t adler = libdeflate_adler32(1, data, size);
-  for (int shift = 24; shift >= 0; shift -= 8) stream += static_cast<char>(adler >> shift);
+  const uint32_t checksum = adler.Value();
+  for (int shift = 24; shift >= 0; shift -= 8) stream += static_cast<char>(checksum >> shift);
   return stream;
 }
 
@@ -218,9 +295,13 @@ void PutChunk(std::string& out, std::string_view type, const void* data, size_t 
 }  // namespace
 
 std::string EncodePng16(int width, int height, const uint8_t* scanlines,
-                        const std::array<uint8_t, 48>& palette) {
+                        const std::array<uint8_t, 48>& palette, int firstDrawn, int lastDrawn) {
   const auto length = static_cast<size_t>((width + 1) / 2 + 1);
-  const std::string packed = ZlibStream(scanlines, length * static_cast<size_t>(height), length);
+  // Nothing drawn: every row is blank.
+  if (firstDrawn > lastDrawn || lastDrawn < 0) firstDrawn = lastDrawn = height;
+  const std::string packed =
+      ZlibStream(scanlines, length * static_cast<size_t>(height), length,
+                 static_cast<size_t>(std::max(firstDrawn, 0)), static_cast<size_t>(lastDrawn));
 
   std::string out("\x89PNG\r\n\x1A\n", 8);
   out.reserve(packed.size() + 128);

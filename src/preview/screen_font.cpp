@@ -101,16 +101,7 @@ void ScreenFont::DrawChar(Canvas& canvas, int x, int y, unsigned char ch, int co
 }
 
 void DrawBits(Canvas& canvas, int x, int y, int w, int h, const BitSet& bits, int colour) {
-  // Only the part on the screen costs anything.
-  const int left = std::max(x, 0);
-  const int right = std::min(x + w, canvas.GetMaxX() + 1);
-  const int top = std::max(y, 0);
-  const int bottom = std::min(y + h, canvas.GetMaxY() + 1);
-  for (int i = left; i < right; ++i) {
-    for (int j = top; j < bottom; ++j) {
-      if (bits.Test((j - y) * w + (i - x) + 1)) canvas.PutPixel(i, j, colour);
-    }
-  }
+  canvas.PutBits(x, y, w, h, bits.Data(), colour);
 }
 
 std::string ScreenFontFileName(std::string_view fontDir, std::string_view name,

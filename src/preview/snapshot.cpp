@@ -1,9 +1,12 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 #include "preview/snapshot.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "preview/canvas.h"
@@ -16,46 +19,90 @@ namespace {
 // A scanline: its filter type (0, none), then two pixels a byte.
 constexpr int kScanline = Canvas::kWidth / 2 + 1;
 
+// The scanlines of the last picture, kept for the next: a block draws a band
+// of the screen, and only the rows it drew are packed again; the others are
+// blank and stay so, or are blanked once.
+class Scanlines {
+ public:
+  const uint8_t* Pack(const Canvas& canvas, int top) {
+    const int drawnTop = std::max(canvas.DrawnTop() - top, 0);
+    const int drawnBottom = std::min(canvas.DrawnBottom() - top, Canvas::kHeight - 1);
+    for (int y = filledTop_; y <= filledBottom_; ++y) {
+      if (y < drawnTop || y > drawnBottom)
+        std::memset(rows_[static_cast<size_t>(y)] + 1, 0, kScanline - 1);
+    }
+    for (int y = drawnTop; y <= drawnBottom; ++y) {
+      // Most rows of a block's band are its background alone, like the row
+      // above: compared, they are copied, which costs less than packing.
+      const uint8_t* pixels = canvas.Row(top + y);
+      uint8_t* line = rows_[static_cast<size_t>(y)];
+      if (y > drawnTop && std::memcmp(pixels, canvas.Row(top + y - 1), Canvas::kWidth) == 0) {
+        std::memcpy(line + 1, line + 1 - kScanline, kScanline - 1);
+      } else {
+        PackRow(pixels, line);
+      }
+    }
+    filledTop_ = drawnTop;
+    filledBottom_ = drawnBottom;
+    return rows_[0];
+  }
+  // The rows of the last picture packed that may hold pixels other than 0.
+  int FilledTop() const { return filledTop_; }
+  int FilledBottom() const { return filledBottom_; }
+
+ private:
+  // The canvas holds palette indices 0 to 15: two a byte, the left one high.
+  static void PackRow(const uint8_t* pixel, uint8_t* line) {
+    for (int i = 0; i < kScanline - 1; ++i) {
+      line[i + 1] = static_cast<uint8_t>(pixel[2 * i] << 4 | pixel[2 * i + 1]);
+    }
+  }
+
+  std::array<uint8_t[kScanline], Canvas::kHeight> rows_{};
+  int filledTop_ = 0;
+  int filledBottom_ = -1;
+};
+
 }  // namespace
 
 bool WritePng(const Canvas& canvas, const std::string& path, std::string& reason, int top) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
     reason = std::strerror(errno);
     return false;
   }
-  return WritePng(canvas, file, reason, top);
+  return WritePng(canvas, fd, reason, top);
 }
 
-bool WritePng(const Canvas& canvas, std::FILE* file, std::string& reason, int top) {
+bool WritePng(const Canvas& canvas, int fd, std::string& reason, int top) {
   std::array<uint8_t, 48> palette{};
   for (size_t i = 0; i < 16; ++i) {
     palette[3 * i] = kEgaPalette[i].Red;
     palette[3 * i + 1] = kEgaPalette[i].Green;
     palette[3 * i + 2] = kEgaPalette[i].Blue;
   }
-  // Two pixels a byte: the canvas holds palette indices 0 to 15.
-  static std::array<uint8_t[kScanline], Canvas::kHeight> scanlines;
-  for (int y = 0; y < Canvas::kHeight; ++y) {
-    const uint8_t* pixel = canvas.Row(top + y);
-    uint8_t* line = scanlines[static_cast<size_t>(y)];
-    line[0] = 0;
-    for (int i = 1; i < kScanline; ++i) {
-      line[i] = static_cast<uint8_t>((pixel[0] & 0x0F) << 4 | (pixel[1] & 0x0F));
-      pixel += 2;
+  static Scanlines scanlines;
+  const uint8_t* packed = scanlines.Pack(canvas, top);
+  const std::string png = EncodePng16(Canvas::kWidth, Canvas::kHeight, packed, palette,
+                                      scanlines.FilledTop(), scanlines.FilledBottom());
+  // The picture is a few kilobytes: one write, straight from the buffer.
+  int writeError = 0;
+  for (size_t done = 0; done < png.size();) {
+    const ssize_t wrote = ::write(fd, png.data() + done, png.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) {
+      writeError = wrote < 0 ? errno : EIO;
+      break;
     }
+    done += static_cast<size_t>(wrote);
   }
-  const std::string png = EncodePng16(Canvas::kWidth, Canvas::kHeight, scanlines[0], palette);
-  errno = 0;
-  const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-  const int writeError = errno != 0 ? errno : EIO;
-  const bool closed = std::fclose(file) == 0;
-  if (!written) {
+  const bool closed = ::close(fd) == 0;
+  if (writeError != 0) {
     reason = std::strerror(writeError);
   } else if (!closed) {
     reason = std::strerror(errno);
   }
-  return written && closed;
+  return writeError == 0 && closed;
 }
 
 }  // namespace glymora

@@ -1,7 +1,6 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 #pragma once
 
-#include <cstdio>
 #include <string>
 
 namespace glymora {
@@ -11,7 +10,8 @@ class Canvas;
 // Writes the screenful of the canvas from row top on as a PNG picture of its
 // 16-colour palette. On failure gives false and says why in reason.
 bool WritePng(const Canvas& canvas, const std::string& path, std::string& reason, int top = 0);
-// The same into a file the caller opened; it is closed in any case.
-bool WritePng(const Canvas& canvas, std::FILE* file, std::string& reason, int top = 0);
+// The same into a file the caller opened for writing, by its descriptor; it
+// is closed in any case.
+bool WritePng(const Canvas& canvas, int fd, std::string& reason, int top = 0);
 
 }  // namespace glymora

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "preview/font_8x8.h"
 
@@ -65,6 +68,18 @@ TEST(Canvas, ClearingLeavesNoPixelOfAnyDrawingAnywhere) {
   }
   canvas.ClearDevice();  // a clear screen stays clear
   EXPECT_EQ(canvas.GetPixel(5, 0), 0);
+
+  // Clearing around rows keeps theirs, and only those are drawn on after it.
+  for (const int y : {0, 99, 100, 150, 151, 479}) canvas.PutPixel(3, y, 6);
+  canvas.ClearDeviceBut(100, 150);
+  for (const int y : {0, 99, 151, 479}) EXPECT_EQ(canvas.GetPixel(3, y), 0) << y;
+  EXPECT_EQ(canvas.GetPixel(3, 100), 6);
+  EXPECT_EQ(canvas.GetPixel(3, 150), 6);
+  EXPECT_EQ(canvas.DrawnTop(), 100);
+  EXPECT_EQ(canvas.DrawnBottom(), 150);
+  canvas.ClearDeviceBut(-20, -10);  // rows off the screen keep nothing
+  EXPECT_EQ(canvas.GetPixel(3, 100), 0);
+  EXPECT_GT(canvas.DrawnTop(), canvas.DrawnBottom());
 }
 
 TEST(Canvas, TextDrawsOnlyTheSetPixelsOfEachCharacter) {
@@ -119,6 +134,36 @@ TEST(Canvas, DrawingIsClippedAtTheEdges) {
   canvas.PutPixel(-1, 0, 15);
   EXPECT_EQ(canvas.GetPixel(640, 0), 0);
   EXPECT_EQ(canvas.GetMaxX(), 639);
+}
+
+// Bit patterns of every width their rows are read in: narrower than a byte,
+// a byte, rows that begin inside a byte, wider than two bytes; whole on the
+// screen, cut at each edge and off it. Each sets exactly the pixels, and marks
+// exactly the rows as drawn, that setting its bits one pixel at a time does.
+TEST(Canvas, BitPatternsSetThePixelsOfTheirOnesOnly) {
+  const int sizes[][2] = {{1, 1}, {6, 2}, {8, 16}, {8, 1}, {13, 5}, {17, 3}};
+  const int places[][2] = {{100, 50}, {-5, -3}, {636, 476}, {-11, 200}, {0, 470}, {645, 10}};
+  std::mt19937 random(3);
+  for (const auto [w, h] : sizes) {
+    for (const auto [x, y] : places) {
+      // Exactly the pattern's bytes, some of them blank.
+      std::vector<uint8_t> bits(static_cast<size_t>(w * h + 7) / 8);
+      for (uint8_t& byte : bits) byte = random() % 3 == 0 ? 0 : static_cast<uint8_t>(random());
+      Canvas drawn;
+      Canvas expected;
+      drawn.PutBits(x, y, w, h, bits.data(), 28);
+      for (int bit = 0; bit < w * h; ++bit) {
+        if (bits[static_cast<size_t>(bit / 8)] & (0x80 >> bit % 8))
+          expected.PutPixel(x + bit % w, y + bit / w, 28);
+      }
+      for (int row = 0; row < Canvas::kHeight; ++row) {
+        ASSERT_EQ(std::memcmp(drawn.Row(row), expected.Row(row), Canvas::kWidth), 0)
+            << w << " x " << h << " at " << x << ", " << y << ": row " << row;
+      }
+      EXPECT_EQ(drawn.DrawnTop(), expected.DrawnTop()) << w << " x " << h << " at " << x;
+      EXPECT_EQ(drawn.DrawnBottom(), expected.DrawnBottom()) << w << " x " << h << " at " << x;
+    }
+  }
 }
 
 TEST(Canvas, ColoursKeepTheirLowFourBits) {

@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -29,15 +30,22 @@ std::vector<uint8_t> DecodeIndices(const std::string& png, int width, int height
 
 // Pictures that take every way the encoder has: noise (literals), runs of
 // every length, across row ends too, rows like the one above (125 rows of 322
-// bytes leave 2 bytes after the last match of 258), and rows too long for a
-// match to reach back one.
+// bytes leave 2 bytes after the last match of 258), rows too long for a
+// match to reach back one, and bands of runs between rows promised blank
+// (at the top, at the bottom, none drawn, none blank).
 TEST(EncodePng16, DecodedPixelsAreThoseGiven) {
+  constexpr int kAll = std::numeric_limits<int>::max();
   const struct {
     int width, height;
     const char* content;
+    int firstDrawn = 0, lastDrawn = kAll;
   } cases[] = {
-      {1, 1, "noise"},     {3, 5, "noise"},    {640, 480, "screen"}, {641, 7, "runs"},
-      {640, 480, "noise"}, {641, 126, "flat"}, {70001, 2, "runs"},
+      {1, 1, "noise"},        {3, 5, "noise"},
+      {640, 480, "screen"},   {641, 7, "runs"},
+      {640, 480, "noise"},    {641, 126, "flat"},
+      {70001, 2, "runs"},     {640, 480, "band", 20, 99},
+      {641, 9, "band", 0, 2}, {640, 30, "band", 7, 29},
+      {640, 4, "band", 3, 1}, {640, 5, "band", -4, kAll},
   };
   std::mt19937 random(7);
   for (const auto& c : cases) {
@@ -46,7 +54,11 @@ TEST(EncodePng16, DecodedPixelsAreThoseGiven) {
     uint8_t colour = 0;
     size_t left = 0;
     for (size_t i = 0; i < pixels.size(); ++i) {
-      const size_t row = i / static_cast<size_t>(c.width);
+      const auto row = static_cast<int>(i / static_cast<size_t>(c.width));
+      if (content == "band" && (row < c.firstDrawn || row > c.lastDrawn)) {
+        pixels[i] = 0;
+        continue;
+      }
       if (content == "flat") {
         colour = 9;
       } else if (content == "noise") {
@@ -69,7 +81,8 @@ TEST(EncodePng16, DecodedPixelsAreThoseGiven) {
       const size_t x = i % static_cast<size_t>(c.width);
       scanlines[row * length + 1 + x / 2] |= static_cast<uint8_t>(pixels[i] << (x % 2 ? 0 : 4));
     }
-    const std::string png = EncodePng16(c.width, c.height, scanlines.data(), palette);
+    const std::string png =
+        EncodePng16(c.width, c.height, scanlines.data(), palette, c.firstDrawn, c.lastDrawn);
     EXPECT_EQ(DecodeIndices(png, c.width, c.height), pixels)
         << c.width << " x " << c.height << " " << content;
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <utility>
@@ -45,6 +46,9 @@ TEST(Snapshot, ThePictureHoldsTheCanvasInEgaColours) {
     const uint8_t* p = &row[static_cast<size_t>(240 * 640 + x) * 3];
     ASSERT_TRUE(p[0] == c.Red && p[1] == c.Green && p[2] == c.Blue) << x;
   }
+  // A write that fails says why.
+  EXPECT_FALSE(WritePng(canvas, "/dev/full", reason));
+  EXPECT_EQ(reason, std::strerror(ENOSPC));
 }
 
 TEST(Snapshot, PicturesAreNumberedAndAFailureIsReportedOnce) {
