@@ -78,14 +78,7 @@ bool Region::ConvertRadical(int& col) {
     col = signCol;
     return true;
   }
-  const std::unique_ptr<Region> radicand =
-      ConvertSubRegion(BaseRow, Rect{bar.Row + 1, Bottom, bar.Start, bar.End - 1});
-  if (radicand && radicand->Count() == 1) AddChar(' ');
-  if (radicand && radicand->Count() > 0) {
-    AppendText(*radicand);
-  } else {
-    AddString("{}");
-  }
+  WriteSubRegion(BaseRow, Rect{bar.Row + 1, Bottom, bar.Start, bar.End - 1}, true);
   ArgumentEnd = Count();
   col = bar.End - 1;
   return true;

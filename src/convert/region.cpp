@@ -236,13 +236,41 @@ void BraceLongText(Region& part) {
 
 }  // namespace
 
+CharBuffer& ConversionContext::TakeBuffer() {
+  if (SpareBuffers.empty()) return *new CharBuffer;
+  CharBuffer& buffer = *SpareBuffers.back().release();
+  SpareBuffers.pop_back();
+  return buffer;
+}
+
+void ConversionContext::GiveBack(CharBuffer& buffer) {
+  std::unique_ptr<CharBuffer> owned(&buffer);
+  owned->DropAll();  // the storage stays for the next
+  SpareBuffers.push_back(std::move(owned));
+}
+
 Region::Region(const Rect& rect, int baseRow, ConversionContext& context)
-    : Top(rect.Top),
+    : RegionText(context.TakeBuffer()),
+      Top(rect.Top),
       Bottom(rect.Bottom),
       Left(rect.Left),
       Right(rect.Right),
       Context(context),
+      BaseRow(baseRow),
+      ownsText_(true) {}
+
+Region::Region(const Rect& rect, int baseRow, Region& parent)
+    : RegionText(parent.Buffer()),
+      Top(rect.Top),
+      Bottom(rect.Bottom),
+      Left(rect.Left),
+      Right(rect.Right),
+      Context(parent.Context),
       BaseRow(baseRow) {}
+
+Region::~Region() {
+  if (ownsText_) Context.GiveBack(Buffer());
+}
 
 std::unique_ptr<Region> Region::ConvertSubRegion(int baseRow, const Rect& part) {
   if (part.Top > part.Bottom || part.Left > part.Right) return nullptr;
@@ -250,6 +278,7 @@ std::unique_ptr<Region> Region::ConvertSubRegion(int baseRow, const Rect& part) 
   auto sub = std::make_unique<Region>(part, baseRow, Context);
   sub->InMath = true;
   sub->Nested = true;
+  sub->DropLeadingSpaces();
   sub->FontCommand = FontCommand;
   sub->Convert();
   // A "\left" pairs only with a "\right" inside the same braces.
@@ -269,6 +298,44 @@ std::unique_ptr<Region> Region::ConvertTextSubRegion(int baseRow, const Rect& pa
   sub->TrimBlanks();
   BraceLongText(*sub);
   return sub;
+}
+
+int Region::WriteSubRegion(int baseRow, const Rect& part, bool spaced, bool inText) {
+  if (part.Top > part.Bottom || part.Left > part.Right) {
+    AddString("{}");
+    return 0;
+  }
+  if (baseRow < 1 && !inText) baseRow = FindBaseRow(part);
+  AddChar('{');  // the place of the opening brace, or of the space
+  const int slot = Count();
+  int length = 0;
+  {
+    Region sub(part, baseRow, *this);
+    sub.FontCommand = FontCommand;
+    if (inText) {
+      sub.InTableCell = true;
+    } else {
+      sub.InMath = true;
+      sub.Nested = true;
+      sub.DropLeadingSpaces();
+    }
+    sub.Convert();
+    if (inText) {
+      sub.SetMathMode(false);
+    } else if (sub.DelimiterCount % 2 == 1) {
+      sub.AddString(kRightNull);
+    }
+    sub.TrimBlanks();
+    length = sub.Count();
+  }
+  if (length != 1) {
+    AddChar('}');
+  } else if (spaced) {
+    Chars()[slot - 1] = ' ';
+  } else {
+    Delete(slot, 1);
+  }
+  return length;
 }
 
 // The lowest non-blank row of the leftmost column that holds anything.
@@ -365,13 +432,6 @@ const SymbolItem* Region::SearchColumnSymbol(int top, int bottom, int col, int& 
     }
   }
   return nullptr;
-}
-
-void Region::AppendText(const CharBuffer& part) {
-  // Room that the copy fills at once: it is not zeroed first.
-  if (part.Count() > 0) {
-    std::memcpy(Extend(part.Count()), part.Chars(), static_cast<size_t>(part.Count()));
-  }
 }
 
 }  // namespace glymora

@@ -14,6 +14,7 @@
 
 #include "config/configuration.h"
 #include "convert/latex.h"
+#include "convert/region_text.h"
 #include "core/char_buffer.h"
 #include "document/block.h"
 
@@ -160,6 +161,11 @@ struct ConversionContext {
   bool WritesText(const Cell& cell) const;
   // A cell that no rule wrote, counted for the warning at the end.
   void NoteDroppedCell(int row);
+  // The buffers of the Regions that ended, cleared, for the next ones: a
+  // block's many sub-Regions allocate no text of their own.
+  CharBuffer& TakeBuffer();
+  void GiveBack(CharBuffer& buffer);
+  std::vector<std::unique_ptr<CharBuffer>> SpareBuffers{};
 
   std::optional<BlockTriggers> FoundTriggers{};
   std::unique_ptr<ColumnFacts> FoundColumns{};
@@ -180,8 +186,8 @@ struct Rect {
 // A rectangle of a block together with the row its content is written on and
 // the LaTeX text produced for it. Conversion is recursive: a construct found
 // on the base row has its parts converted as sub-Regions, whose text is
-// spliced into this one's.
-class Region final : public CharBuffer, public RunningState {
+// spliced into this one's, or written where it goes (WriteSubRegion).
+class Region final : public RegionText, public RunningState {
  public:
   // Columns of indentation from which a line of its own is indented as
   // typed rather than by LaTeX's paragraph indent.
@@ -192,12 +198,11 @@ class Region final : public CharBuffer, public RunningState {
   static constexpr int kFlushRightStart = 24;
   static constexpr int kFlushRightEnd = 54;
 
+  // A Region with a text of its own.
   Region(const Rect& rect, int baseRow, ConversionContext& context);
-
-  // A Region gives its characters no meaning of its own: text is appended
-  // at once, without a call per character.
-  void AddChar(char c) override { AppendChar(c); }
-  void AddString(std::string_view s) { AppendChars(s); }
+  // The body of a construct of parent, written at the end of the parent's text.
+  Region(const Rect& rect, int baseRow, Region& parent);
+  ~Region();
 
   // region_loop.cpp: the Region loop, which walks the base row from left to
   // right, and the plain-character steps.
@@ -232,15 +237,18 @@ class Region final : public CharBuffer, public RunningState {
   // The same in running text: mathematics opens and closes inside it where
   // its characters need it.
   std::unique_ptr<Region> ConvertTextSubRegion(int baseRow, const Rect& part);
+  // The text of either written at the end of this one's as a construct's
+  // argument: "{}" for none, braced when longer than one character, a lone
+  // character after a space when spaced. Gives the length of the body.
+  int WriteSubRegion(int baseRow, const Rect& part, bool spaced, bool inText = false);
   int FindBaseRow(const Rect& part) const;
   bool IsBlankColumn(int col) const;
   void SkipBlankColumns(int& col) const;
   bool SkipOffBaseColumns(int& col) const;
   const SymbolItem* FindColumnSymbol(int top, int bottom, int col, int& firstRow,
                                      int& lastRow) const;
-  // Appends a sub-Region's text in one copy; a Region gives its characters
-  // no meaning of its own, so none needs to pass AddChar one by one.
-  void AppendText(const CharBuffer& part);
+  // Appends a sub-Region's text in one copy.
+  void AppendText(const Region& part) { AddString(part.View()); }
   const BlockTriggers& Triggers() const { return Context.Triggers(); }
   const ColumnFacts& Columns() const { return Context.Columns(); }
 
@@ -292,6 +300,7 @@ class Region final : public CharBuffer, public RunningState {
   int ArgumentEnd = -1;
 
  private:
+  bool ownsText_ = false;  // the buffer is its own, given back at the end
   // region_loop.cpp
   void ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool& mathKnown);
   bool IsPlainColumn(int col, const Cell& base);
