@@ -37,38 +37,69 @@ void ColumnBits::Reset(int rows, int cols, bool outside) {
   cols_ = cols;
   outside_ = outside;
   words_ = rows / 64 + 1;
+  summaries_ = words_ / 64 + 1;
   bits_.assign(static_cast<size_t>(cols + 1) * static_cast<size_t>(words_), 0);
+  if (words_ > 1) {
+    words_used_.assign(static_cast<size_t>(cols + 1) * static_cast<size_t>(summaries_), 0);
+  }
+}
+
+int ColumnBits::NextWord(int col, int word, int last) const {
+  while (word <= last) {
+    const uint64_t used = words_used_[Summary(col, word)] >> (word % 64);
+    if (used != 0) {
+      const int found = word + std::countr_zero(used);
+      return found <= last ? found : -1;
+    }
+    word += 64 - word % 64;
+  }
+  return -1;
+}
+
+int ColumnBits::PreviousWord(int col, int word, int first) const {
+  while (word >= first) {
+    const uint64_t used = words_used_[Summary(col, word)] << (63 - word % 64);
+    if (used != 0) {
+      const int found = word - std::countl_zero(used);
+      return found >= first ? found : -1;
+    }
+    word -= word % 64 + 1;
+  }
+  return -1;
 }
 
 int ColumnBits::First(int col, int top, int bottom) const {
   if (col < 1 || col > cols_) return outside_ && top <= bottom ? std::max(top, 1) : 0;
   top = std::max(top, 1);
   bottom = std::min(bottom, rows_);
-  for (int row = top; row <= bottom;) {
-    const uint64_t word = bits_[Word(col, row)] >> (row % 64);
-    if (word != 0) {
-      const int found = row + std::countr_zero(word);
-      return found <= bottom ? found : 0;
-    }
-    row += 64 - row % 64;
+  if (top > bottom) return 0;
+  uint64_t word = bits_[Word(col, top)] >> (top % 64);
+  int row = top;
+  if (word == 0) {
+    const int next = NextWord(col, top / 64 + 1, bottom / 64);
+    if (next < 0) return 0;
+    row = next * 64;
+    word = bits_[Word(col, row)];
   }
-  return 0;
+  const int found = row + std::countr_zero(word);
+  return found <= bottom ? found : 0;
 }
 
 int ColumnBits::Last(int col, int top, int bottom) const {
   if (col < 1 || col > cols_) return outside_ && top <= bottom ? bottom : 0;
   top = std::max(top, 1);
   bottom = std::min(bottom, rows_);
-  for (int row = bottom; row >= top;) {
-    const int shift = 63 - row % 64;
-    const uint64_t word = bits_[Word(col, row)] << shift;
-    if (word != 0) {
-      const int found = row - std::countl_zero(word);
-      return found >= top ? found : 0;
-    }
-    row -= row % 64 + 1;
+  if (top > bottom) return 0;
+  uint64_t word = bits_[Word(col, bottom)] << (63 - bottom % 64);
+  int row = bottom;
+  if (word == 0) {
+    const int previous = PreviousWord(col, bottom / 64 - 1, top / 64);
+    if (previous < 0) return 0;
+    row = previous * 64 + 63;
+    word = bits_[Word(col, previous * 64)];
   }
-  return 0;
+  const int found = row - std::countl_zero(word);
+  return found >= top ? found : 0;
 }
 
 const ColumnFacts& ConversionContext::Columns() {
@@ -250,6 +281,15 @@ void ConversionContext::GiveBack(CharBuffer& buffer) {
 }
 
 Region::Region(const Rect& rect, int baseRow, ConversionContext& context)
+    : RegionText(OwnBuffer()),
+      Top(rect.Top),
+      Bottom(rect.Bottom),
+      Left(rect.Left),
+      Right(rect.Right),
+      Context(context),
+      BaseRow(baseRow) {}
+
+Region::Region(const Rect& rect, int baseRow, ConversionContext& context, SpareText)
     : RegionText(context.TakeBuffer()),
       Top(rect.Top),
       Bottom(rect.Bottom),
@@ -257,7 +297,7 @@ Region::Region(const Rect& rect, int baseRow, ConversionContext& context)
       Right(rect.Right),
       Context(context),
       BaseRow(baseRow),
-      ownsText_(true) {}
+      spareText_(true) {}
 
 Region::Region(const Rect& rect, int baseRow, Region& parent)
     : RegionText(parent.Buffer()),
@@ -269,13 +309,13 @@ Region::Region(const Rect& rect, int baseRow, Region& parent)
       BaseRow(baseRow) {}
 
 Region::~Region() {
-  if (ownsText_) Context.GiveBack(Buffer());
+  if (spareText_) Context.GiveBack(Buffer());
 }
 
 std::unique_ptr<Region> Region::ConvertSubRegion(int baseRow, const Rect& part) {
   if (part.Top > part.Bottom || part.Left > part.Right) return nullptr;
   if (baseRow < 1) baseRow = FindBaseRow(part);
-  auto sub = std::make_unique<Region>(part, baseRow, Context);
+  auto sub = std::make_unique<Region>(part, baseRow, Context, SpareText{});
   sub->InMath = true;
   sub->Nested = true;
   sub->DropLeadingSpaces();
@@ -290,7 +330,7 @@ std::unique_ptr<Region> Region::ConvertSubRegion(int baseRow, const Rect& part) 
 
 std::unique_ptr<Region> Region::ConvertTextSubRegion(int baseRow, const Rect& part) {
   if (part.Top > part.Bottom || part.Left > part.Right) return nullptr;
-  auto sub = std::make_unique<Region>(part, baseRow, Context);
+  auto sub = std::make_unique<Region>(part, baseRow, Context, SpareText{});
   sub->InTableCell = true;  // like a cell: no line start, no font groups
   sub->FontCommand = FontCommand;
   sub->Convert();

@@ -56,10 +56,16 @@ class ColumnBits {
   // Never reset: no bit set, every question answered with none.
   bool Empty() const { return bits_.empty(); }
   int Cols() const { return cols_; }
-  void Set(int row, int col) { bits_[Word(col, row)] |= uint64_t{1} << (row % 64); }
+  void Set(int row, int col) {
+    bits_[Word(col, row)] |= uint64_t{1} << (row % 64);
+    if (words_ > 1) words_used_[Summary(col, row / 64)] |= uint64_t{1} << (row / 64 % 64);
+  }
   void Clear(int row, int col) {
-    if (row >= 1 && row <= rows_ && col >= 1 && col <= cols_)
-      bits_[Word(col, row)] &= ~(uint64_t{1} << (row % 64));
+    if (row < 1 || row > rows_ || col < 1 || col > cols_) return;
+    uint64_t& word = bits_[Word(col, row)];
+    word &= ~(uint64_t{1} << (row % 64));
+    if (word == 0 && words_ > 1)
+      words_used_[Summary(col, row / 64)] &= ~(uint64_t{1} << (row / 64 % 64));
   }
   void ClearRow(int row) {
     for (int col = 1; col <= cols_; ++col) Clear(row, col);
@@ -100,7 +106,19 @@ class ColumnBits {
   size_t Word(int col, int row) const {
     return static_cast<size_t>(col) * static_cast<size_t>(words_) + static_cast<size_t>(row / 64);
   }
+  size_t Summary(int col, int word) const {
+    return static_cast<size_t>(col) * static_cast<size_t>(summaries_) +
+           static_cast<size_t>(word / 64);
+  }
+  // The next word of the column from word on (up to last) that holds a bit,
+  // or -1: a tall column's empty stretches pass 64 words at a time.
+  int NextWord(int col, int word, int last) const;
+  int PreviousWord(int col, int word, int first) const;
   std::vector<uint64_t> bits_;
+  // For each column, a bit for every word of bits_ that is not zero; none
+  // for a column of one word.
+  std::vector<uint64_t> words_used_;
+  int summaries_ = 0;
   int rows_ = 0;
   int cols_ = 0;
   int words_ = 0;
@@ -161,8 +179,8 @@ struct ConversionContext {
   bool WritesText(const Cell& cell) const;
   // A cell that no rule wrote, counted for the warning at the end.
   void NoteDroppedCell(int row);
-  // The buffers of the Regions that ended, cleared, for the next ones: a
-  // block's many sub-Regions allocate no text of their own.
+  // The buffers of the sub-Regions that ended, cleared, for the next ones:
+  // a block's many sub-Regions allocate no text storage of their own.
   CharBuffer& TakeBuffer();
   void GiveBack(CharBuffer& buffer);
   std::vector<std::unique_ptr<CharBuffer>> SpareBuffers{};
@@ -187,7 +205,20 @@ struct Rect {
 // the LaTeX text produced for it. Conversion is recursive: a construct found
 // on the base row has its parts converted as sub-Regions, whose text is
 // spliced into this one's, or written where it goes (WriteSubRegion).
-class Region final : public RegionText, public RunningState {
+// The buffer of a Region that writes a text of its own, made before the
+// Region's text is set on it.
+class OwnText {
+ protected:
+  CharBuffer& OwnBuffer() { return own_.emplace(); }
+
+ private:
+  std::optional<CharBuffer> own_;
+};
+
+// A Region whose text is a buffer of the context's spares.
+struct SpareText {};
+
+class Region final : private OwnText, public RegionText, public RunningState {
  public:
   // Columns of indentation from which a line of its own is indented as
   // typed rather than by LaTeX's paragraph indent.
@@ -200,6 +231,7 @@ class Region final : public RegionText, public RunningState {
 
   // A Region with a text of its own.
   Region(const Rect& rect, int baseRow, ConversionContext& context);
+  Region(const Rect& rect, int baseRow, ConversionContext& context, SpareText);
   // The body of a construct of parent, written at the end of the parent's text.
   Region(const Rect& rect, int baseRow, Region& parent);
   ~Region();
@@ -300,7 +332,7 @@ class Region final : public RegionText, public RunningState {
   int ArgumentEnd = -1;
 
  private:
-  bool ownsText_ = false;  // the buffer is its own, given back at the end
+  bool spareText_ = false;  // the buffer is one of the context's spares, given back
   // region_loop.cpp
   void ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool& mathKnown);
   bool IsPlainColumn(int col, const Cell& base);
