@@ -10,8 +10,7 @@
 
 namespace glymora {
 
-const BlockTriggers& ConversionContext::Triggers() {
-  if (FoundTriggers) return *FoundTriggers;
+const BlockTriggers& ConversionContext::FindTriggers() {
   BlockTriggers& found = FoundTriggers.emplace();
   std::bitset<256> chars;
   chars.set(' ');  // a cell that is missing reads as a space
@@ -102,8 +101,7 @@ int ColumnBits::Last(int col, int top, int bottom) const {
   return found >= top ? found : 0;
 }
 
-const ColumnFacts& ConversionContext::Columns() {
-  if (FoundColumns) return *FoundColumns;
+const ColumnFacts& ConversionContext::FindColumns() {
   FoundColumns = std::make_unique<ColumnFacts>();
   ColumnFacts& facts = *FoundColumns;
   const int rows = TheBlock.Count();

@@ -156,8 +156,9 @@ struct ConversionContext {
   // The block is text of a footnote section: its own mark is LaTeX's.
   bool InFootnoteText = false;
   // Found when first asked, once the block's keys are mapped.
-  const BlockTriggers& Triggers();
-  const ColumnFacts& Columns();
+  // Inline: the recognisers ask for them at every column.
+  const BlockTriggers& Triggers() { return FoundTriggers ? *FoundTriggers : FindTriggers(); }
+  const ColumnFacts& Columns() { return FoundColumns ? *FoundColumns : FindColumns(); }
   // Deletes the cell from its line, so that the rest of the row moves one
   // column to the left.
   void DeleteCell(int row, int col);
@@ -193,6 +194,8 @@ struct ConversionContext {
   int CountedBaseRow = 0;
 
  private:
+  const BlockTriggers& FindTriggers();
+  const ColumnFacts& FindColumns();
   void AddRowFacts(int row);
 };
 
