@@ -382,7 +382,12 @@ void Region::ApplyAccent(std::string& text, int row, int col) const {
 void Region::SwitchFont(const std::string* command) {
   if (InMath || command == FontCommand) return;  // the same font's command: nothing to compare
   const std::string& current = FontCommand != nullptr ? *FontCommand : kRomanCommand;
-  if (current == *command) return;
+  if (current == *command) {
+    // The same command of another font (or roman after none): kept, so that
+    // the next character of this font compares only the pointers.
+    FontCommand = command;
+    return;
+  }
   const bool wasOther = current != kRomanCommand;
   const bool plain = !InCentre && !InTableCell && !Nested;
   if (wasOther && *command == kRomanCommand && plain) {
