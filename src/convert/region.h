@@ -337,7 +337,11 @@ class Region final : private OwnText, public RegionText, public RunningState {
  private:
   bool spareText_ = false;  // the buffer is one of the context's spares, given back
   // region_loop.cpp
-  void ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool& mathKnown);
+  // True when the character was a letter or digit written as typed, which a
+  // run of the same can follow (ContinuePlainRun, which gives the last
+  // column it wrote).
+  bool ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool& mathKnown);
+  int ContinuePlainRun(int col, const Cell& first);
   bool IsPlainColumn(int col, const Cell& base);
   void NoteUnwrittenCells(int col);
   // A blank base-row cell writes a space (a dash after a lone hyphen, a wide

@@ -61,7 +61,7 @@ void Region::Convert() {
       continue;
     }
     if (IsPlainColumn(col, base)) {
-      ConvertPlainCharacter(base, col, isMath, mathKnown);
+      if (ConvertPlainCharacter(base, col, isMath, mathKnown)) col = ContinuePlainRun(col, base);
     } else if (!ConvertFootnote(col) && !ConvertColumnSymbol(col) && !ConvertWideSymbol(col) &&
                !ConvertRadical(col) && !ConvertFraction(col) && !ConvertOverline(col) &&
                !ConvertUnderline(col) && !ConvertScripts(col)) {
@@ -220,7 +220,7 @@ bool Region::IsMathDollar(int index) const {
 // Mathematics is opened or closed before anything of the character is
 // written, the font command follows a closing dollar, and a reference or
 // "\dots" replaces text already written before the new text is appended.
-void Region::ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool& mathKnown) {
+bool Region::ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool& mathKnown) {
   // Most characters write one letter or digit (Latin or Cyrillic), their
   // own or their font's text: no accent, reference, punctuation rule or
   // prime applies to it, so the steps below reduce to these (CellText's
@@ -240,7 +240,7 @@ void Region::ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool
     SwitchFont(map != nullptr ? &map->Comment : &kNoCommand);
     if (IsAsciiLetter(c) && EndsWithControlWord()) AddChar(' ');
     AddChar(c);
-    return;
+    return replacement == nullptr;
   }
   std::string text = CellText(cell, isMath, mathKnown);
   FilterText(text);
@@ -248,7 +248,7 @@ void Region::ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool
     // A character that writes nothing changes neither the mode nor the font:
     // a dollar opened for it would close on nothing and read as a display.
     isMath = InMath;
-    return;
+    return false;
   }
   SetMathMode(isMath);
   const size_t plainSize = text.size();
@@ -261,6 +261,29 @@ void Region::ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool
   if (IsAsciiLetter(text[0]) && EndsWithControlWord()) AddChar(' ');
   AddString(text);
   if (accented) ArgumentEnd = Count();
+  return false;
+}
+
+// After a letter or digit typed in a font that gives it no text of its own,
+// the plain columns that follow with the same write only their characters:
+// the mode and the font are set already (the same for each of them), and a
+// control word can end the text only before the first of them, never once a
+// letter or digit of the run follows it.
+int Region::ContinuePlainRun(int col, const Cell& first) {
+  const FontTable& fonts = Context.Config.Fonts;
+  bool next = true;
+  for (; col < Right; ++col) {
+    const Cell cell = CellAt(BaseRow, col + 1);
+    const char c = static_cast<char>(cell.Char);
+    if (cell.Font != first.Font || !IsLetterOrDigit(c) || fonts.TextOf(cell) != nullptr ||
+        !IsPlainColumn(col + 1, cell) || MayCarryAccent(BaseRow, col + 1)) {
+      break;
+    }
+    if (next && IsAsciiLetter(c) && EndsWithControlWord()) AddChar(' ');
+    next = false;
+    AddChar(c);
+  }
+  return col;
 }
 
 std::string Region::CellText(const Cell& cell, bool& isMath, bool& mathKnown) const {
