@@ -270,13 +270,26 @@ bool Region::ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool
 // control word can end the text only before the first of them, never once a
 // letter or digit of the run follows it.
 int Region::ContinuePlainRun(int col, const Cell& first) {
-  const FontTable& fonts = Context.Config.Fonts;
+  const Line* line = Context.TheBlock.LineAt(BaseRow);
+  const FontMap* map = MapOf(first);
+  if (line == nullptr || map == nullptr) return col;
+  const Cell* cells = line->At(1);  // the line's cells lie one after another
+  const int last = std::min(Right, line->Count());
+  // On a Region of one row a letter or digit is plain unless it starts a
+  // wide symbol or a sign: the column holds nothing else.
+  const bool oneRow = Top == BaseRow && Bottom == BaseRow;
+  const SymbolList& wides = Context.Config.WideList;
+  const SymbolList& signs = Context.Config.SignList;
   bool next = true;
-  for (; col < Right; ++col) {
-    const Cell cell = CellAt(BaseRow, col + 1);
+  for (; col < last; ++col) {
+    const Cell& cell = cells[col];  // the column after col
     const char c = static_cast<char>(cell.Char);
-    if (cell.Font != first.Font || !IsLetterOrDigit(c) || fonts.TextOf(cell) != nullptr ||
-        !IsPlainColumn(col + 1, cell) || MayCarryAccent(BaseRow, col + 1)) {
+    if (cell.Font != first.Font || !IsLetterOrDigit(c) ||
+        (cell.Mapped && map->Replacement(cell.Key) != nullptr)) {
+      break;
+    }
+    if (oneRow ? wides.SomeItemStartsWith(cell.Char) || signs.SomeItemStartsWith(cell.Char)
+               : !IsPlainColumn(col + 1, cell) || MayCarryAccent(BaseRow, col + 1)) {
       break;
     }
     if (next && IsAsciiLetter(c) && EndsWithControlWord()) AddChar(' ');
