@@ -10,10 +10,25 @@
 
 namespace glymora {
 
+namespace {
+
+// Which cells that start a construct a block holds, from the characters
+// its cells hold.
+void SetTriggers(BlockTriggers& found, const Configuration& config, std::bitset<256> chars) {
+  chars.set(' ');  // a cell that is missing reads as a space
+  found.RadicalSign = chars.test(kRadicalSign);
+  found.Rule = chars.test(0xC4) || chars.test(0xCD);
+  found.Underscore = chars.test('_');
+  found.SignKey = (chars & config.SignList.FirstKeys()).any();
+  found.WideKey = (chars & config.WideList.FirstKeys()).any();
+  found.AccentKey = (chars & config.AccentList.FirstKeys()).any();
+}
+
+}  // namespace
+
 const BlockTriggers& ConversionContext::FindTriggers() {
   BlockTriggers& found = FoundTriggers.emplace();
   std::bitset<256> chars;
-  chars.set(' ');  // a cell that is missing reads as a space
   for (int row = 1; row <= TheBlock.Count(); ++row) {
     const Line& line = *TheBlock.LineAt(row);
     const Cell* cells = line.At(1);  // the line's cells lie one after another
@@ -22,12 +37,7 @@ const BlockTriggers& ConversionContext::FindTriggers() {
       found.FootnoteMark |= IsFootnoteMarkCell(cells[i]);
     }
   }
-  found.RadicalSign = chars.test(kRadicalSign);
-  found.Rule = chars.test(0xC4) || chars.test(0xCD);
-  found.Underscore = chars.test('_');
-  found.SignKey = (chars & Config.SignList.FirstKeys()).any();
-  found.WideKey = (chars & Config.WideList.FirstKeys()).any();
-  found.AccentKey = (chars & Config.AccentList.FirstKeys()).any();
+  SetTriggers(found, Config, chars);
   return found;
 }
 
@@ -121,7 +131,21 @@ const ColumnFacts& ConversionContext::FindColumns() {
     facts.Pieces[static_cast<size_t>(space)].Reset(rows, cols, true);
   }
   facts.LastDrawn.assign(static_cast<size_t>(rows + 1), 0);
-  for (int row = 1; row <= rows; ++row) AddRowFacts(row);
+  // The triggers, when not asked for yet, are found in the same pass: the
+  // cells they would be found from are the ones read here.
+  BlockTriggers* triggers = FoundTriggers ? nullptr : &FoundTriggers.emplace();
+  std::bitset<256> chars;
+  for (int row = 1; row <= rows; ++row) AddRowFacts(row, triggers != nullptr ? &chars : nullptr);
+  if (triggers != nullptr) {
+    // Only a block that holds the marker's character is read again for it.
+    for (int row = 1; row <= rows && chars.test(kFootnoteMark) && !triggers->FootnoteMark; ++row) {
+      const Line& line = *TheBlock.LineAt(row);
+      for (int col = 1; col <= line.Count() && !triggers->FootnoteMark; ++col) {
+        triggers->FootnoteMark = IsFootnoteMarkCell(*line.At(col));
+      }
+    }
+    SetTriggers(*triggers, Config, chars);
+  }
   return facts;
 }
 
@@ -145,7 +169,7 @@ void SetCellFacts(ColumnFacts& facts, const SymbolList& signs, int rows, int col
 
 }  // namespace
 
-void ConversionContext::AddRowFacts(int row) {
+void ConversionContext::AddRowFacts(int row, std::bitset<256>* chars) {
   ColumnFacts& facts = *FoundColumns;
   const SymbolList& signs = Config.SignList;
   const int rows = TheBlock.Count();
@@ -155,6 +179,7 @@ void ConversionContext::AddRowFacts(int row) {
   const Cell* cells = count > 0 ? line.At(1) : nullptr;  // the cells lie one after another
   for (int col = 1; col <= count; ++col) {
     const Cell& cell = cells[col - 1];
+    if (chars != nullptr) chars->set(cell.Char);
     SetCellFacts(facts, signs, rows, cols, row, col, cell);
     if (IsDrawingCell(cell)) facts.LastDrawn[static_cast<size_t>(row)] = col;
     if (col < count) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -196,7 +197,8 @@ struct ConversionContext {
  private:
   const BlockTriggers& FindTriggers();
   const ColumnFacts& FindColumns();
-  void AddRowFacts(int row);
+  // The facts of the cells of one row; chars, when given, gets their characters.
+  void AddRowFacts(int row, std::bitset<256>* chars = nullptr);
 };
 
 // A rectangle of rows Top..Bottom and columns Left..Right (inclusive).
