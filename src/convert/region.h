@@ -90,6 +90,13 @@ class ColumnBits {
     if (row < 1 || row > rows_ || col < 1 || col > cols_) return outside_;
     return ((bits_[Word(col, row)] >> (row % 64)) & 1) != 0;
   }
+  // The bits of a column for the rows of one word (64 rows from a multiple of
+  // 64 on), for a run of columns asked about the same rows; a column beyond
+  // the grid has the bits of the cells outside it.
+  uint64_t WordAt(int col, int row) const {
+    if (col < 1 || col > cols_) return outside_ ? ~uint64_t{0} : 0;
+    return bits_[Word(col, row)];
+  }
   // Whether row, from top to bottom, is the one row with the bit; inline for
   // the Region loop, which asks it of every column.
   bool OnlyRow(int col, int top, int bottom, int row) const {

@@ -276,8 +276,17 @@ int Region::ContinuePlainRun(int col, const Cell& first) {
   const Cell* cells = line->At(1);  // the line's cells lie one after another
   const int last = std::min(Right, line->Count());
   // On a Region of one row a letter or digit is plain unless it starts a
-  // wide symbol or a sign: the column holds nothing else.
+  // wide symbol or a sign: the column holds nothing else. On a Region whose
+  // rows lie in one word of the column facts, the column's other rows are
+  // read in one word, as IsPlainColumn would.
   const bool oneRow = Top == BaseRow && Bottom == BaseRow;
+  const ColumnFacts& facts = Columns();
+  const int top = std::max(Top, 1);
+  const int bottom = std::min(Bottom, Context.TheBlock.Count());
+  const bool oneWord = top / 64 == bottom / 64 && top <= BaseRow && BaseRow <= bottom;
+  const uint64_t rows =
+      oneWord ? (~uint64_t{0} >> (63 - bottom % 64)) & (~uint64_t{0} << (top % 64)) : 0;
+  const uint64_t base = uint64_t{1} << (BaseRow % 64);
   const SymbolList& wides = Context.Config.WideList;
   const SymbolList& signs = Context.Config.SignList;
   bool next = true;
@@ -288,8 +297,17 @@ int Region::ContinuePlainRun(int col, const Cell& first) {
         (cell.Mapped && map->Replacement(cell.Key) != nullptr)) {
       break;
     }
-    if (oneRow ? wides.SomeItemStartsWith(cell.Char) || signs.SomeItemStartsWith(cell.Char)
-               : !IsPlainColumn(col + 1, cell) || MayCarryAccent(BaseRow, col + 1)) {
+    if (oneRow) {
+      if (wides.SomeItemStartsWith(cell.Char) || signs.SomeItemStartsWith(cell.Char)) break;
+    } else if (oneWord) {
+      const uint64_t signRows = facts.SignKey.WordAt(col + 1, top) & rows;
+      if (wides.SomeItemStartsWith(cell.Char) ||
+          (facts.NonBlank.WordAt(col + 1, top) & rows) != base ||
+          (facts.BlankSignKey ? signRows != 0 : (signRows & base) != 0) ||
+          MayCarryAccent(BaseRow, col + 1)) {
+        break;
+      }
+    } else if (!IsPlainColumn(col + 1, cell) || MayCarryAccent(BaseRow, col + 1)) {
       break;
     }
     if (next && IsAsciiLetter(c) && EndsWithControlWord()) AddChar(' ');
