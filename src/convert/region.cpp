@@ -48,12 +48,24 @@ void ColumnBits::Reset(int rows, int cols, bool outside) {
   words_ = rows / 64 + 1;
   summaries_ = words_ / 64 + 1;
   bits_.assign(static_cast<size_t>(cols + 1) * static_cast<size_t>(words_), 0);
-  if (words_ > 1) {
-    words_used_.assign(static_cast<size_t>(cols + 1) * static_cast<size_t>(summaries_), 0);
+  words_used_.clear();
+  summarised_ = false;
+}
+
+void ColumnBits::Summarise() const {
+  words_used_.assign(static_cast<size_t>(cols_ + 1) * static_cast<size_t>(summaries_), 0);
+  for (int col = 0; col <= cols_; ++col) {
+    for (int word = 0; word < words_; ++word) {
+      if (bits_[Word(col, word * 64)] != 0) {
+        words_used_[Summary(col, word)] |= uint64_t{1} << (word % 64);
+      }
+    }
   }
+  summarised_ = true;
 }
 
 int ColumnBits::NextWord(int col, int word, int last) const {
+  if (!summarised_) Summarise();
   while (word <= last) {
     const uint64_t used = words_used_[Summary(col, word)] >> (word % 64);
     if (used != 0) {
@@ -66,6 +78,7 @@ int ColumnBits::NextWord(int col, int word, int last) const {
 }
 
 int ColumnBits::PreviousWord(int col, int word, int first) const {
+  if (!summarised_) Summarise();
   while (word >= first) {
     const uint64_t used = words_used_[Summary(col, word)] << (63 - word % 64);
     if (used != 0) {

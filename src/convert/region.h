@@ -59,13 +59,13 @@ class ColumnBits {
   int Cols() const { return cols_; }
   void Set(int row, int col) {
     bits_[Word(col, row)] |= uint64_t{1} << (row % 64);
-    if (words_ > 1) words_used_[Summary(col, row / 64)] |= uint64_t{1} << (row / 64 % 64);
+    if (summarised_) words_used_[Summary(col, row / 64)] |= uint64_t{1} << (row / 64 % 64);
   }
   void Clear(int row, int col) {
     if (row < 1 || row > rows_ || col < 1 || col > cols_) return;
     uint64_t& word = bits_[Word(col, row)];
     word &= ~(uint64_t{1} << (row % 64));
-    if (word == 0 && words_ > 1)
+    if (word == 0 && summarised_)
       words_used_[Summary(col, row / 64)] &= ~(uint64_t{1} << (row / 64 % 64));
   }
   void ClearRow(int row) {
@@ -123,9 +123,12 @@ class ColumnBits {
   int NextWord(int col, int word, int last) const;
   int PreviousWord(int col, int word, int first) const;
   std::vector<uint64_t> bits_;
-  // For each column, a bit for every word of bits_ that is not zero; none
-  // for a column of one word.
-  std::vector<uint64_t> words_used_;
+  // For each column, a bit for every word of bits_ that is not zero, made
+  // when a search first passes a word (none for columns of one word) and
+  // kept true from then on.
+  void Summarise() const;
+  mutable std::vector<uint64_t> words_used_;
+  mutable bool summarised_ = false;
   int summaries_ = 0;
   int rows_ = 0;
   int cols_ = 0;
