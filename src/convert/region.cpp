@@ -65,6 +65,7 @@ void ColumnBits::Summarise() const {
 }
 
 int ColumnBits::NextWord(int col, int word, int last) const {
+  if (word > last) return -1;  // a column of one word needs no summary
   if (!summarised_) Summarise();
   while (word <= last) {
     const uint64_t used = words_used_[Summary(col, word)] >> (word % 64);
@@ -78,6 +79,7 @@ int ColumnBits::NextWord(int col, int word, int last) const {
 }
 
 int ColumnBits::PreviousWord(int col, int word, int first) const {
+  if (word < first) return -1;
   if (!summarised_) Summarise();
   while (word >= first) {
     const uint64_t used = words_used_[Summary(col, word)] << (63 - word % 64);
