@@ -77,18 +77,27 @@ bool Region::IsTextOnBase(int col) const {
 bool Region::StartDisplay() {
   int math = 0;
   int ordinary = 0;
+  // The cells not read yet: once the text has 20 characters and more of
+  // them are ordinary than the rest could make mathematical, no display.
+  int unread = 0;
+  for (int row = Top; row <= Bottom; ++row) {
+    if (const Line* line = Context.TheBlock.LineAt(row)) {
+      unread += std::max(0, std::min(Right, line->Count()) - std::max(Left, 1) + 1);
+    }
+  }
   for (int row = Top; row <= Bottom; ++row) {
     const Line* line = Context.TheBlock.LineAt(row);
     if (line == nullptr) continue;
     for (int col = std::max(Left, 1); col <= std::min(Right, line->Count()); ++col) {
+      --unread;
       const Cell& cell = *line->At(col);
       if (IsBlankCell(cell)) continue;
       // A rule under or over words of text underlines them: no mathematics.
       if (row != BaseRow && IsRuleCell(cell) && IsTextOnBase(col)) continue;
       if (IsMathCell(cell, Context.Config.Fonts)) {
         ++math;
-      } else {
-        ++ordinary;
+      } else if (++ordinary >= math + unread && math + ordinary >= 20) {
+        return false;
       }
     }
   }

@@ -5,19 +5,6 @@
 
 namespace glymora {
 
-namespace {
-
-void AppendArgument(Region& region, const Region& part) {
-  if (part.Count() == 0) {
-    region.AddString("{}");
-  } else {
-    region.AppendText(part);
-  }
-  region.ArgumentEnd = region.Count();
-}
-
-}  // namespace
-
 bool Region::ConvertFraction(int& col) {
   const int row = BaseRow;
   if (!IsRuleCell(CellAt(row, col))) return false;
@@ -27,17 +14,23 @@ bool Region::ConvertFraction(int& col) {
   Cell cell;
   while (end <= Right && GetCell(row, end, cell) && IsRuleCell(cell)) ++end;
   if (end <= left) return true;
-  const std::unique_ptr<Region> numerator = ConvertSubRegion(0, Rect{Top, row - 1, left, end - 1});
-  if (!numerator) return true;
-  const std::unique_ptr<Region> denominator =
-      ConvertSubRegion(0, Rect{row + 1, Bottom, left, end - 1});
-  if (!denominator) return true;
+  const Rect numerator{Top, row - 1, left, end - 1};
+  const Rect denominator{row + 1, Bottom, left, end - 1};
+  if (numerator.Top > numerator.Bottom) return true;
+  if (denominator.Top > denominator.Bottom) {
+    // No fraction, and the rule writes nothing; what the numerator's
+    // conversion notes and takes still counts.
+    ConvertSubRegion(0, numerator);
+    return true;
+  }
+  // Both parts are written after the command, a one-character numerator
+  // apart from it.
   SetMathMode(true);
   TrimTrailing();
   AddString("\\frac");
-  if (numerator->Count() == 1) AddChar(' ');
-  AppendArgument(*this, *numerator);
-  AppendArgument(*this, *denominator);
+  WriteSubRegion(0, numerator, true);
+  WriteSubRegion(0, denominator, false);
+  ArgumentEnd = Count();
   col = end - 1;
   return true;
 }

@@ -56,16 +56,16 @@ bool Region::ConvertRadical(int& col) {
   Cell cell;
   while (GetCell(signRow - 2, signCol, cell) && cell.Char == '|') signRow -= 2;
 
-  // The index stands above the sign's top, from the loop column up to the sign.
-  const std::unique_ptr<Region> index =
-      ConvertSubRegion(0, Rect{std::max(Top, signRow - 2), signRow - 1, col, signCol});
+  // The index stands above the sign's top, from the loop column up to the
+  // sign; it is written after "\\root", which gives way to "\\sqrt" when
+  // there is none.
   SetMathMode(true);
-  if (index && index->Count() > 0) {
-    AddString(" \\root");
-    if (index->Count() == 1) AddChar(' ');
-    AppendText(*index);
+  const int start = Count();
+  AddString(" \\root");
+  if (WriteSubRegion(0, Rect{std::max(Top, signRow - 2), signRow - 1, col, signCol}, true) > 0) {
     AddString(" \\of");
   } else {
+    DropLast(Count() - start);
     AddString(" \\sqrt");
   }
 
@@ -78,14 +78,7 @@ bool Region::ConvertRadical(int& col) {
     col = signCol;
     return true;
   }
-  const std::unique_ptr<Region> radicand =
-      ConvertSubRegion(BaseRow, Rect{bar.Row + 1, Bottom, bar.Start, bar.End - 1});
-  if (radicand && radicand->Count() == 1) AddChar(' ');
-  if (radicand && radicand->Count() > 0) {
-    AppendText(*radicand);
-  } else {
-    AddString("{}");
-  }
+  WriteSubRegion(BaseRow, Rect{bar.Row + 1, Bottom, bar.Start, bar.End - 1}, true);
   ArgumentEnd = Count();
   col = bar.End - 1;
   return true;

@@ -10,11 +10,25 @@
 
 namespace glymora {
 
-const BlockTriggers& ConversionContext::Triggers() {
-  if (FoundTriggers) return *FoundTriggers;
+namespace {
+
+// Which cells that start a construct a block holds, from the characters
+// its cells hold.
+void SetTriggers(BlockTriggers& found, const Configuration& config, std::bitset<256> chars) {
+  chars.set(' ');  // a cell that is missing reads as a space
+  found.RadicalSign = chars.test(kRadicalSign);
+  found.Rule = chars.test(0xC4) || chars.test(0xCD);
+  found.Underscore = chars.test('_');
+  found.SignKey = (chars & config.SignList.FirstKeys()).any();
+  found.WideKey = (chars & config.WideList.FirstKeys()).any();
+  found.AccentKey = (chars & config.AccentList.FirstKeys()).any();
+}
+
+}  // namespace
+
+const BlockTriggers& ConversionContext::FindTriggers() {
   BlockTriggers& found = FoundTriggers.emplace();
   std::bitset<256> chars;
-  chars.set(' ');  // a cell that is missing reads as a space
   for (int row = 1; row <= TheBlock.Count(); ++row) {
     const Line& line = *TheBlock.LineAt(row);
     const Cell* cells = line.At(1);  // the line's cells lie one after another
@@ -23,12 +37,7 @@ const BlockTriggers& ConversionContext::Triggers() {
       found.FootnoteMark |= IsFootnoteMarkCell(cells[i]);
     }
   }
-  found.RadicalSign = chars.test(kRadicalSign);
-  found.Rule = chars.test(0xC4) || chars.test(0xCD);
-  found.Underscore = chars.test('_');
-  found.SignKey = (chars & Config.SignList.FirstKeys()).any();
-  found.WideKey = (chars & Config.WideList.FirstKeys()).any();
-  found.AccentKey = (chars & Config.AccentList.FirstKeys()).any();
+  SetTriggers(found, Config, chars);
   return found;
 }
 
@@ -37,42 +46,87 @@ void ColumnBits::Reset(int rows, int cols, bool outside) {
   cols_ = cols;
   outside_ = outside;
   words_ = rows / 64 + 1;
+  summaries_ = words_ / 64 + 1;
   bits_.assign(static_cast<size_t>(cols + 1) * static_cast<size_t>(words_), 0);
+  words_used_.clear();
+  summarised_ = false;
+}
+
+void ColumnBits::Summarise() const {
+  words_used_.assign(static_cast<size_t>(cols_ + 1) * static_cast<size_t>(summaries_), 0);
+  for (int col = 0; col <= cols_; ++col) {
+    for (int word = 0; word < words_; ++word) {
+      if (bits_[Word(col, word * 64)] != 0) {
+        words_used_[Summary(col, word)] |= uint64_t{1} << (word % 64);
+      }
+    }
+  }
+  summarised_ = true;
+}
+
+int ColumnBits::NextWord(int col, int word, int last) const {
+  if (word > last) return -1;  // a column of one word needs no summary
+  if (!summarised_) Summarise();
+  while (word <= last) {
+    const uint64_t used = words_used_[Summary(col, word)] >> (word % 64);
+    if (used != 0) {
+      const int found = word + std::countr_zero(used);
+      return found <= last ? found : -1;
+    }
+    word += 64 - word % 64;
+  }
+  return -1;
+}
+
+int ColumnBits::PreviousWord(int col, int word, int first) const {
+  if (word < first) return -1;
+  if (!summarised_) Summarise();
+  while (word >= first) {
+    const uint64_t used = words_used_[Summary(col, word)] << (63 - word % 64);
+    if (used != 0) {
+      const int found = word - std::countl_zero(used);
+      return found >= first ? found : -1;
+    }
+    word -= word % 64 + 1;
+  }
+  return -1;
 }
 
 int ColumnBits::First(int col, int top, int bottom) const {
   if (col < 1 || col > cols_) return outside_ && top <= bottom ? std::max(top, 1) : 0;
   top = std::max(top, 1);
   bottom = std::min(bottom, rows_);
-  for (int row = top; row <= bottom;) {
-    const uint64_t word = bits_[Word(col, row)] >> (row % 64);
-    if (word != 0) {
-      const int found = row + std::countr_zero(word);
-      return found <= bottom ? found : 0;
-    }
-    row += 64 - row % 64;
+  if (top > bottom) return 0;
+  uint64_t word = bits_[Word(col, top)] >> (top % 64);
+  int row = top;
+  if (word == 0) {
+    const int next = NextWord(col, top / 64 + 1, bottom / 64);
+    if (next < 0) return 0;
+    row = next * 64;
+    word = bits_[Word(col, row)];
   }
-  return 0;
+  const int found = row + std::countr_zero(word);
+  return found <= bottom ? found : 0;
 }
 
 int ColumnBits::Last(int col, int top, int bottom) const {
   if (col < 1 || col > cols_) return outside_ && top <= bottom ? bottom : 0;
   top = std::max(top, 1);
   bottom = std::min(bottom, rows_);
-  for (int row = bottom; row >= top;) {
-    const int shift = 63 - row % 64;
-    const uint64_t word = bits_[Word(col, row)] << shift;
-    if (word != 0) {
-      const int found = row - std::countl_zero(word);
-      return found >= top ? found : 0;
-    }
-    row -= row % 64 + 1;
+  if (top > bottom) return 0;
+  uint64_t word = bits_[Word(col, bottom)] << (63 - bottom % 64);
+  int row = bottom;
+  if (word == 0) {
+    const int previous = PreviousWord(col, bottom / 64 - 1, top / 64);
+    if (previous < 0) return 0;
+    row = previous * 64 + 63;
+    word = bits_[Word(col, previous * 64)];
   }
-  return 0;
+  const int found = row - std::countl_zero(word);
+  return found >= top ? found : 0;
 }
 
-const ColumnFacts& ConversionContext::Columns() {
-  if (FoundColumns) return *FoundColumns;
+const ColumnFacts& ConversionContext::FindColumns() {
   FoundColumns = std::make_unique<ColumnFacts>();
   ColumnFacts& facts = *FoundColumns;
   const int rows = TheBlock.Count();
@@ -92,7 +146,21 @@ const ColumnFacts& ConversionContext::Columns() {
     facts.Pieces[static_cast<size_t>(space)].Reset(rows, cols, true);
   }
   facts.LastDrawn.assign(static_cast<size_t>(rows + 1), 0);
-  for (int row = 1; row <= rows; ++row) AddRowFacts(row);
+  // The triggers, when not asked for yet, are found in the same pass: the
+  // cells they would be found from are the ones read here.
+  BlockTriggers* triggers = FoundTriggers ? nullptr : &FoundTriggers.emplace();
+  std::bitset<256> chars;
+  for (int row = 1; row <= rows; ++row) AddRowFacts(row, triggers != nullptr ? &chars : nullptr);
+  if (triggers != nullptr) {
+    // Only a block that holds the marker's character is read again for it.
+    for (int row = 1; row <= rows && chars.test(kFootnoteMark) && !triggers->FootnoteMark; ++row) {
+      const Line& line = *TheBlock.LineAt(row);
+      for (int col = 1; col <= line.Count() && !triggers->FootnoteMark; ++col) {
+        triggers->FootnoteMark = IsFootnoteMarkCell(*line.At(col));
+      }
+    }
+    SetTriggers(*triggers, Config, chars);
+  }
   return facts;
 }
 
@@ -116,7 +184,7 @@ void SetCellFacts(ColumnFacts& facts, const SymbolList& signs, int rows, int col
 
 }  // namespace
 
-void ConversionContext::AddRowFacts(int row) {
+void ConversionContext::AddRowFacts(int row, std::bitset<256>* chars) {
   ColumnFacts& facts = *FoundColumns;
   const SymbolList& signs = Config.SignList;
   const int rows = TheBlock.Count();
@@ -126,6 +194,7 @@ void ConversionContext::AddRowFacts(int row) {
   const Cell* cells = count > 0 ? line.At(1) : nullptr;  // the cells lie one after another
   for (int col = 1; col <= count; ++col) {
     const Cell& cell = cells[col - 1];
+    if (chars != nullptr) chars->set(cell.Char);
     SetCellFacts(facts, signs, rows, cols, row, col, cell);
     if (IsDrawingCell(cell)) facts.LastDrawn[static_cast<size_t>(row)] = col;
     if (col < count) {
@@ -236,20 +305,58 @@ void BraceLongText(Region& part) {
 
 }  // namespace
 
+CharBuffer& ConversionContext::TakeBuffer() {
+  if (SpareBuffers.empty()) return *new CharBuffer;
+  CharBuffer& buffer = *SpareBuffers.back().release();
+  SpareBuffers.pop_back();
+  return buffer;
+}
+
+void ConversionContext::GiveBack(CharBuffer& buffer) {
+  std::unique_ptr<CharBuffer> owned(&buffer);
+  owned->DropAll();  // the storage stays for the next
+  SpareBuffers.push_back(std::move(owned));
+}
+
 Region::Region(const Rect& rect, int baseRow, ConversionContext& context)
-    : Top(rect.Top),
+    : RegionText(OwnBuffer()),
+      Top(rect.Top),
       Bottom(rect.Bottom),
       Left(rect.Left),
       Right(rect.Right),
       Context(context),
       BaseRow(baseRow) {}
 
+Region::Region(const Rect& rect, int baseRow, ConversionContext& context, SpareText)
+    : RegionText(context.TakeBuffer()),
+      Top(rect.Top),
+      Bottom(rect.Bottom),
+      Left(rect.Left),
+      Right(rect.Right),
+      Context(context),
+      BaseRow(baseRow),
+      spareText_(true) {}
+
+Region::Region(const Rect& rect, int baseRow, Region& parent)
+    : RegionText(parent.Buffer()),
+      Top(rect.Top),
+      Bottom(rect.Bottom),
+      Left(rect.Left),
+      Right(rect.Right),
+      Context(parent.Context),
+      BaseRow(baseRow) {}
+
+Region::~Region() {
+  if (spareText_) Context.GiveBack(Buffer());
+}
+
 std::unique_ptr<Region> Region::ConvertSubRegion(int baseRow, const Rect& part) {
   if (part.Top > part.Bottom || part.Left > part.Right) return nullptr;
   if (baseRow < 1) baseRow = FindBaseRow(part);
-  auto sub = std::make_unique<Region>(part, baseRow, Context);
+  auto sub = std::make_unique<Region>(part, baseRow, Context, SpareText{});
   sub->InMath = true;
   sub->Nested = true;
+  sub->DropLeadingSpaces();
   sub->FontCommand = FontCommand;
   sub->Convert();
   // A "\left" pairs only with a "\right" inside the same braces.
@@ -261,7 +368,7 @@ std::unique_ptr<Region> Region::ConvertSubRegion(int baseRow, const Rect& part) 
 
 std::unique_ptr<Region> Region::ConvertTextSubRegion(int baseRow, const Rect& part) {
   if (part.Top > part.Bottom || part.Left > part.Right) return nullptr;
-  auto sub = std::make_unique<Region>(part, baseRow, Context);
+  auto sub = std::make_unique<Region>(part, baseRow, Context, SpareText{});
   sub->InTableCell = true;  // like a cell: no line start, no font groups
   sub->FontCommand = FontCommand;
   sub->Convert();
@@ -269,6 +376,44 @@ std::unique_ptr<Region> Region::ConvertTextSubRegion(int baseRow, const Rect& pa
   sub->TrimBlanks();
   BraceLongText(*sub);
   return sub;
+}
+
+int Region::WriteSubRegion(int baseRow, const Rect& part, bool spaced, bool inText) {
+  if (part.Top > part.Bottom || part.Left > part.Right) {
+    AddString("{}");
+    return 0;
+  }
+  if (baseRow < 1 && !inText) baseRow = FindBaseRow(part);
+  AddChar('{');  // the place of the opening brace, or of the space
+  const int slot = Count();
+  int length = 0;
+  {
+    Region sub(part, baseRow, *this);
+    sub.FontCommand = FontCommand;
+    if (inText) {
+      sub.InTableCell = true;
+    } else {
+      sub.InMath = true;
+      sub.Nested = true;
+      sub.DropLeadingSpaces();
+    }
+    sub.Convert();
+    if (inText) {
+      sub.SetMathMode(false);
+    } else if (sub.DelimiterCount % 2 == 1) {
+      sub.AddString(kRightNull);
+    }
+    sub.TrimBlanks();
+    length = sub.Count();
+  }
+  if (length != 1) {
+    AddChar('}');
+  } else if (spaced) {
+    Chars()[slot - 1] = ' ';
+  } else {
+    Delete(slot, 1);
+  }
+  return length;
 }
 
 // The lowest non-blank row of the leftmost column that holds anything.
@@ -365,13 +510,6 @@ const SymbolItem* Region::SearchColumnSymbol(int top, int bottom, int col, int& 
     }
   }
   return nullptr;
-}
-
-void Region::AppendText(const CharBuffer& part) {
-  // Room that the copy fills at once: it is not zeroed first.
-  if (part.Count() > 0) {
-    std::memcpy(Extend(part.Count()), part.Chars(), static_cast<size_t>(part.Count()));
-  }
 }
 
 }  // namespace glymora

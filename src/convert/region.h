@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -14,6 +15,7 @@
 
 #include "config/configuration.h"
 #include "convert/latex.h"
+#include "convert/region_text.h"
 #include "core/char_buffer.h"
 #include "document/block.h"
 
@@ -55,10 +57,16 @@ class ColumnBits {
   // Never reset: no bit set, every question answered with none.
   bool Empty() const { return bits_.empty(); }
   int Cols() const { return cols_; }
-  void Set(int row, int col) { bits_[Word(col, row)] |= uint64_t{1} << (row % 64); }
+  void Set(int row, int col) {
+    bits_[Word(col, row)] |= uint64_t{1} << (row % 64);
+    if (summarised_) words_used_[Summary(col, row / 64)] |= uint64_t{1} << (row / 64 % 64);
+  }
   void Clear(int row, int col) {
-    if (row >= 1 && row <= rows_ && col >= 1 && col <= cols_)
-      bits_[Word(col, row)] &= ~(uint64_t{1} << (row % 64));
+    if (row < 1 || row > rows_ || col < 1 || col > cols_) return;
+    uint64_t& word = bits_[Word(col, row)];
+    word &= ~(uint64_t{1} << (row % 64));
+    if (word == 0 && summarised_)
+      words_used_[Summary(col, row / 64)] &= ~(uint64_t{1} << (row / 64 % 64));
   }
   void ClearRow(int row) {
     for (int col = 1; col <= cols_; ++col) Clear(row, col);
@@ -82,6 +90,13 @@ class ColumnBits {
     if (row < 1 || row > rows_ || col < 1 || col > cols_) return outside_;
     return ((bits_[Word(col, row)] >> (row % 64)) & 1) != 0;
   }
+  // The bits of a column for the rows of one word (64 rows from a multiple of
+  // 64 on), for a run of columns asked about the same rows; a column beyond
+  // the grid has the bits of the cells outside it.
+  uint64_t WordAt(int col, int row) const {
+    if (col < 1 || col > cols_) return outside_ ? ~uint64_t{0} : 0;
+    return bits_[Word(col, row)];
+  }
   // Whether row, from top to bottom, is the one row with the bit; inline for
   // the Region loop, which asks it of every column.
   bool OnlyRow(int col, int top, int bottom, int row) const {
@@ -99,7 +114,22 @@ class ColumnBits {
   size_t Word(int col, int row) const {
     return static_cast<size_t>(col) * static_cast<size_t>(words_) + static_cast<size_t>(row / 64);
   }
+  size_t Summary(int col, int word) const {
+    return static_cast<size_t>(col) * static_cast<size_t>(summaries_) +
+           static_cast<size_t>(word / 64);
+  }
+  // The next word of the column from word on (up to last) that holds a bit,
+  // or -1: a tall column's empty stretches pass 64 words at a time.
+  int NextWord(int col, int word, int last) const;
+  int PreviousWord(int col, int word, int first) const;
   std::vector<uint64_t> bits_;
+  // For each column, a bit for every word of bits_ that is not zero, made
+  // when a search first passes a word (none for columns of one word) and
+  // kept true from then on.
+  void Summarise() const;
+  mutable std::vector<uint64_t> words_used_;
+  mutable bool summarised_ = false;
+  int summaries_ = 0;
   int rows_ = 0;
   int cols_ = 0;
   int words_ = 0;
@@ -137,8 +167,9 @@ struct ConversionContext {
   // The block is text of a footnote section: its own mark is LaTeX's.
   bool InFootnoteText = false;
   // Found when first asked, once the block's keys are mapped.
-  const BlockTriggers& Triggers();
-  const ColumnFacts& Columns();
+  // Inline: the recognisers ask for them at every column.
+  const BlockTriggers& Triggers() { return FoundTriggers ? *FoundTriggers : FindTriggers(); }
+  const ColumnFacts& Columns() { return FoundColumns ? *FoundColumns : FindColumns(); }
   // Deletes the cell from its line, so that the rest of the row moves one
   // column to the left.
   void DeleteCell(int row, int col);
@@ -160,6 +191,11 @@ struct ConversionContext {
   bool WritesText(const Cell& cell) const;
   // A cell that no rule wrote, counted for the warning at the end.
   void NoteDroppedCell(int row);
+  // The buffers of the sub-Regions that ended, cleared, for the next ones:
+  // a block's many sub-Regions allocate no text storage of their own.
+  CharBuffer& TakeBuffer();
+  void GiveBack(CharBuffer& buffer);
+  std::vector<std::unique_ptr<CharBuffer>> SpareBuffers{};
 
   std::optional<BlockTriggers> FoundTriggers{};
   std::unique_ptr<ColumnFacts> FoundColumns{};
@@ -169,7 +205,10 @@ struct ConversionContext {
   int CountedBaseRow = 0;
 
  private:
-  void AddRowFacts(int row);
+  const BlockTriggers& FindTriggers();
+  const ColumnFacts& FindColumns();
+  // The facts of the cells of one row; chars, when given, gets their characters.
+  void AddRowFacts(int row, std::bitset<256>* chars = nullptr);
 };
 
 // A rectangle of rows Top..Bottom and columns Left..Right (inclusive).
@@ -180,8 +219,21 @@ struct Rect {
 // A rectangle of a block together with the row its content is written on and
 // the LaTeX text produced for it. Conversion is recursive: a construct found
 // on the base row has its parts converted as sub-Regions, whose text is
-// spliced into this one's.
-class Region final : public CharBuffer, public RunningState {
+// spliced into this one's, or written where it goes (WriteSubRegion).
+// The buffer of a Region that writes a text of its own, made before the
+// Region's text is set on it.
+class OwnText {
+ protected:
+  CharBuffer& OwnBuffer() { return own_.emplace(); }
+
+ private:
+  std::optional<CharBuffer> own_;
+};
+
+// A Region whose text is a buffer of the context's spares.
+struct SpareText {};
+
+class Region final : private OwnText, public RegionText, public RunningState {
  public:
   // Columns of indentation from which a line of its own is indented as
   // typed rather than by LaTeX's paragraph indent.
@@ -192,12 +244,12 @@ class Region final : public CharBuffer, public RunningState {
   static constexpr int kFlushRightStart = 24;
   static constexpr int kFlushRightEnd = 54;
 
+  // A Region with a text of its own.
   Region(const Rect& rect, int baseRow, ConversionContext& context);
-
-  // A Region gives its characters no meaning of its own: text is appended
-  // at once, without a call per character.
-  void AddChar(char c) override { AppendChar(c); }
-  void AddString(std::string_view s) { AppendChars(s); }
+  Region(const Rect& rect, int baseRow, ConversionContext& context, SpareText);
+  // The body of a construct of parent, written at the end of the parent's text.
+  Region(const Rect& rect, int baseRow, Region& parent);
+  ~Region();
 
   // region_loop.cpp: the Region loop, which walks the base row from left to
   // right, and the plain-character steps.
@@ -232,15 +284,18 @@ class Region final : public CharBuffer, public RunningState {
   // The same in running text: mathematics opens and closes inside it where
   // its characters need it.
   std::unique_ptr<Region> ConvertTextSubRegion(int baseRow, const Rect& part);
+  // The text of either written at the end of this one's as a construct's
+  // argument: "{}" for none, braced when longer than one character, a lone
+  // character after a space when spaced. Gives the length of the body.
+  int WriteSubRegion(int baseRow, const Rect& part, bool spaced, bool inText = false);
   int FindBaseRow(const Rect& part) const;
   bool IsBlankColumn(int col) const;
   void SkipBlankColumns(int& col) const;
   bool SkipOffBaseColumns(int& col) const;
   const SymbolItem* FindColumnSymbol(int top, int bottom, int col, int& firstRow,
                                      int& lastRow) const;
-  // Appends a sub-Region's text in one copy; a Region gives its characters
-  // no meaning of its own, so none needs to pass AddChar one by one.
-  void AppendText(const CharBuffer& part);
+  // Appends a sub-Region's text in one copy.
+  void AppendText(const Region& part) { AddString(part.View()); }
   const BlockTriggers& Triggers() const { return Context.Triggers(); }
   const ColumnFacts& Columns() const { return Context.Columns(); }
 
@@ -292,8 +347,13 @@ class Region final : public CharBuffer, public RunningState {
   int ArgumentEnd = -1;
 
  private:
+  bool spareText_ = false;  // the buffer is one of the context's spares, given back
   // region_loop.cpp
-  void ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool& mathKnown);
+  // True when the character was a letter or digit written as typed, which a
+  // run of the same can follow (ContinuePlainRun, which gives the last
+  // column it wrote).
+  bool ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool& mathKnown);
+  int ContinuePlainRun(int col, const Cell& first);
   bool IsPlainColumn(int col, const Cell& base);
   void NoteUnwrittenCells(int col);
   // A blank base-row cell writes a space (a dash after a lone hyphen, a wide

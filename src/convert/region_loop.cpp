@@ -61,7 +61,7 @@ void Region::Convert() {
       continue;
     }
     if (IsPlainColumn(col, base)) {
-      ConvertPlainCharacter(base, col, isMath, mathKnown);
+      if (ConvertPlainCharacter(base, col, isMath, mathKnown)) col = ContinuePlainRun(col, base);
     } else if (!ConvertFootnote(col) && !ConvertColumnSymbol(col) && !ConvertWideSymbol(col) &&
                !ConvertRadical(col) && !ConvertFraction(col) && !ConvertOverline(col) &&
                !ConvertUnderline(col) && !ConvertScripts(col)) {
@@ -220,7 +220,7 @@ bool Region::IsMathDollar(int index) const {
 // Mathematics is opened or closed before anything of the character is
 // written, the font command follows a closing dollar, and a reference or
 // "\dots" replaces text already written before the new text is appended.
-void Region::ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool& mathKnown) {
+bool Region::ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool& mathKnown) {
   // Most characters write one letter or digit (Latin or Cyrillic), their
   // own or their font's text: no accent, reference, punctuation rule or
   // prime applies to it, so the steps below reduce to these (CellText's
@@ -240,7 +240,7 @@ void Region::ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool
     SwitchFont(map != nullptr ? &map->Comment : &kNoCommand);
     if (IsAsciiLetter(c) && EndsWithControlWord()) AddChar(' ');
     AddChar(c);
-    return;
+    return replacement == nullptr;
   }
   std::string text = CellText(cell, isMath, mathKnown);
   FilterText(text);
@@ -248,7 +248,7 @@ void Region::ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool
     // A character that writes nothing changes neither the mode nor the font:
     // a dollar opened for it would close on nothing and read as a display.
     isMath = InMath;
-    return;
+    return false;
   }
   SetMathMode(isMath);
   const size_t plainSize = text.size();
@@ -261,6 +261,60 @@ void Region::ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool
   if (IsAsciiLetter(text[0]) && EndsWithControlWord()) AddChar(' ');
   AddString(text);
   if (accented) ArgumentEnd = Count();
+  return false;
+}
+
+// After a letter or digit typed in a font that gives it no text of its own,
+// the plain columns that follow with the same write only their characters:
+// the mode and the font are set already (the same for each of them), and a
+// control word can end the text only before the first of them, never once a
+// letter or digit of the run follows it.
+int Region::ContinuePlainRun(int col, const Cell& first) {
+  const Line* line = Context.TheBlock.LineAt(BaseRow);
+  const FontMap* map = MapOf(first);
+  if (line == nullptr || map == nullptr) return col;
+  const Cell* cells = line->At(1);  // the line's cells lie one after another
+  const int last = std::min(Right, line->Count());
+  // On a Region of one row a letter or digit is plain unless it starts a
+  // wide symbol or a sign: the column holds nothing else. On a Region whose
+  // rows lie in one word of the column facts, the column's other rows are
+  // read in one word, as IsPlainColumn would.
+  const bool oneRow = Top == BaseRow && Bottom == BaseRow;
+  const ColumnFacts& facts = Columns();
+  const int top = std::max(Top, 1);
+  const int bottom = std::min(Bottom, Context.TheBlock.Count());
+  const bool oneWord = top / 64 == bottom / 64 && top <= BaseRow && BaseRow <= bottom;
+  const uint64_t rows =
+      oneWord ? (~uint64_t{0} >> (63 - bottom % 64)) & (~uint64_t{0} << (top % 64)) : 0;
+  const uint64_t base = uint64_t{1} << (BaseRow % 64);
+  const SymbolList& wides = Context.Config.WideList;
+  const SymbolList& signs = Context.Config.SignList;
+  bool next = true;
+  for (; col < last; ++col) {
+    const Cell& cell = cells[col];  // the column after col
+    const char c = static_cast<char>(cell.Char);
+    if (cell.Font != first.Font || !IsLetterOrDigit(c) ||
+        (cell.Mapped && map->Replacement(cell.Key) != nullptr)) {
+      break;
+    }
+    if (oneRow) {
+      if (wides.SomeItemStartsWith(cell.Char) || signs.SomeItemStartsWith(cell.Char)) break;
+    } else if (oneWord) {
+      const uint64_t signRows = facts.SignKey.WordAt(col + 1, top) & rows;
+      if (wides.SomeItemStartsWith(cell.Char) ||
+          (facts.NonBlank.WordAt(col + 1, top) & rows) != base ||
+          (facts.BlankSignKey ? signRows != 0 : (signRows & base) != 0) ||
+          MayCarryAccent(BaseRow, col + 1)) {
+        break;
+      }
+    } else if (!IsPlainColumn(col + 1, cell) || MayCarryAccent(BaseRow, col + 1)) {
+      break;
+    }
+    if (next && IsAsciiLetter(c) && EndsWithControlWord()) AddChar(' ');
+    next = false;
+    AddChar(c);
+  }
+  return col;
 }
 
 std::string Region::CellText(const Cell& cell, bool& isMath, bool& mathKnown) const {
@@ -382,7 +436,12 @@ void Region::ApplyAccent(std::string& text, int row, int col) const {
 void Region::SwitchFont(const std::string* command) {
   if (InMath || command == FontCommand) return;  // the same font's command: nothing to compare
   const std::string& current = FontCommand != nullptr ? *FontCommand : kRomanCommand;
-  if (current == *command) return;
+  if (current == *command) {
+    // The same command of another font (or roman after none): kept, so that
+    // the next character of this font compares only the pointers.
+    FontCommand = command;
+    return;
+  }
   const bool wasOther = current != kRomanCommand;
   const bool plain = !InCentre && !InTableCell && !Nested;
   if (wasOther && *command == kRomanCommand && plain) {

@@ -31,17 +31,6 @@ Rule LongestRule(const Region& region, int from, int to, int col, IsRule isRule,
   return rule;
 }
 
-// A one-character body stays apart from the command before it.
-void AppendBody(Region& region, const Region& body) {
-  if (body.Count() == 1) region.AddChar(' ');
-  if (body.Count() == 0) {
-    region.AddString("{}");
-  } else {
-    region.AppendText(body);
-  }
-  region.ArgumentEnd = region.Count();
-}
-
 }  // namespace
 
 bool Region::ConvertOverline(int& col) {
@@ -49,13 +38,12 @@ bool Region::ConvertOverline(int& col) {
   if (!Triggers().Rule) return false;
   const Rule rule = LongestRule(*this, Top, row - 1, col, IsRuleCell, Columns().OverRule);
   if (col + 1 >= rule.End) return false;
-  const std::unique_ptr<Region> body =
-      ConvertSubRegion(BaseRow, Rect{rule.Row + 1, Bottom, col, rule.End - 1});
-  if (!body) return false;
+  // The body is written after the command, a one-character one apart from it.
   SetMathMode(true);
   TrimTrailing();
   AddString(" \\overline");
-  AppendBody(*this, *body);
+  WriteSubRegion(BaseRow, Rect{rule.Row + 1, Bottom, col, rule.End - 1}, true);
+  ArgumentEnd = Count();
   col = rule.End - 1;
   return true;
 }
@@ -69,11 +57,10 @@ bool Region::ConvertUnderline(int& col) {
   const Rule rule = LongestRule(*this, row + 1, Bottom, col, IsUnderlineCell, Columns().UnderRule);
   if (col + 1 >= rule.End) return false;
   const Rect part{Top, rule.Row - 1, col, rule.End - 1};
-  const std::unique_ptr<Region> body =
-      InMath ? ConvertSubRegion(BaseRow, part) : ConvertTextSubRegion(BaseRow, part);
-  if (!body) return false;
+  if (part.Top > part.Bottom) return false;
   AddString("\\underline");
-  AppendBody(*this, *body);
+  WriteSubRegion(BaseRow, part, true, !InMath);
+  ArgumentEnd = Count();
   col = rule.End - 1;
   return true;
 }

@@ -47,6 +47,9 @@ TEST(PlainText, WhatCouldBreakTheLaTeXIsKeptApart) {
       // A letter after a control word does not lengthen it.
       {"\\4ab", "$\\alpha b$ <end>"},
       {"\\4a1", "$\\alpha1$ <end>"},
+      // Nor does a run of letters or digits after it.
+      {"\\4abcd", "$\\alpha bcd$ <end>"},
+      {"\\4a1bc", "$\\alpha1bc$ <end>"},
   };
   for (const auto& [line, tex] : cases) EXPECT_EQ(ConvertLines({line}), tex) << line;
 }

@@ -212,6 +212,28 @@ TEST(ConvertSubRegion, BracesAroundLongerTextsOnly) {
   EXPECT_EQ(r.ConvertSubRegion(0, Rect{1, 1, 3, 2}), nullptr);
 }
 
+// A body written in place after its parent's text is the argument the
+// spliced sub-Region would give, and leaves the text before it alone.
+TEST(WriteSubRegion, WritesTheArgumentAfterTheParentsText) {
+  BlockFixture f({"\\4 x ", "\\4xy", "\\1    ", "\\4y  ", "\\4 x "});
+  const struct {
+    int baseRow;
+    Rect part;
+    bool spaced;
+    const char* text;
+  } cases[] = {
+      {1, Rect{1, 1, 1, 3}, true, "\\cmd x"},   {1, Rect{1, 1, 1, 3}, false, "\\cmdx"},
+      {2, Rect{2, 2, 1, 2}, true, "\\cmd{xy}"}, {0, Rect{3, 3, 1, 4}, true, "\\cmd{}"},
+      {0, Rect{2, 1, 1, 4}, false, "\\cmd{}"},  {5, Rect{4, 5, 1, 3}, true, "\\cmd{{}^yx}"},
+  };
+  for (const auto& c : cases) {
+    Region r = f.MakeRegion(1);
+    r.AddString("\\cmd");
+    r.WriteSubRegion(c.baseRow, c.part, c.spaced);
+    EXPECT_EQ(r.View(), c.text) << c.baseRow << " " << c.part.Top;
+  }
+}
+
 TEST(SetMathMode, ClosingBalancesAnOpenLeftAndLeavesNoEmptyPair) {
   BlockFixture f({"\\1x"});
   const struct {
