@@ -96,7 +96,9 @@ void Region::NoteUnwrittenCells(int col) {
 // other cells of the column (ConvertOverline, ConvertUnderline, ConvertScripts'
 // scripts). The others can take such a column only when its character is
 // their trigger, one line each below: a new recogniser adds its own, or the
-// loop would never ask it.
+// loop would never ask it. ContinuePlainRun asks the same of the letters and
+// digits of a run in fewer steps: a trigger that a letter or digit can be
+// goes there too.
 bool Region::IsPlainColumn(int col, const Cell& base) {
   if (IsBlankCell(base)) return false;                                      // ConvertScripts
   if (base.Font == 0) return false;                                         // ConvertFootnote
