@@ -210,6 +210,8 @@ void ConversionContext::AddRowFacts(int row, std::bitset<256>* chars) {
       facts.NonBlank.Set(row, col);
       const FontMap* map = Config.Fonts.Slot(cell.Font);
       if (map != nullptr && map->Draw) lastDrawn = col;
+    } else if (cell.Font == 0 && c != ' ' && c != '\t' && Config.AccentList.SomeItemStartsWith(c)) {
+      facts.MarkerAccentStart = true;  // only a blank marker cell counts
     }
     // Every first key of a sign is one of its keys.
     if (const int key = signs.KeyIndex(c); key >= 0) {
