@@ -17,9 +17,11 @@ bool Wrapped(const std::string& text, char wrapper) {
 
 // A cell counts as mathematics when its font is mathematical or draws, or
 // when its replacement text is set as mathematics or in the current mode.
-bool IsMathCell(const Cell& cell, const FontTable& fonts) {
+// Inline: the display test asks it of every cell of a line.
+inline bool IsMathCell(const Cell& cell, const FontTable& fonts) {
   const FontMap* map = fonts.Slot(cell.Font);
   if (map != nullptr && (map->Math || map->Draw)) return true;
+  if (!cell.Mapped) return false;
   const std::string* text = fonts.TextOf(cell);
   return text != nullptr && (Wrapped(*text, '$') || Wrapped(*text, '@'));
 }

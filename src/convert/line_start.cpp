@@ -2,8 +2,10 @@
 // How a block's line begins: a display, a centred line, the next item of a
 // numbered list, a new paragraph, or the text running on.
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "convert/region.h"
 #include "core/text.h"
@@ -25,6 +27,25 @@ void CloseInlineMath(Region& region) {
   if (region.InMath) region.SetMathMode(false);
 }
 
+// Whether the text of the line from col on, within width columns, starts
+// with number and ". " or ") ": read from the cells, as the row's text would
+// read (a marker cell or a missing one is a blank), with no text made.
+bool StartsWithNumber(const Line* line, int col, int width, std::string_view number) {
+  const int length = static_cast<int>(number.size());
+  if (width < length + 2) return false;
+  const auto at = [&](int i) {
+    const int c = col + i;
+    if (line == nullptr || c < 1 || c > line->Count()) return ' ';
+    const Cell& cell = *line->At(c);
+    return cell.Font != 0 ? static_cast<char>(cell.Char) : ' ';
+  };
+  for (int i = 0; i < length; ++i) {
+    if (at(i) != number[static_cast<size_t>(i)]) return false;
+  }
+  const char mark = at(length);
+  return (mark == '.' || mark == ')') && at(length + 1) == ' ';
+}
+
 }  // namespace
 
 void Region::StartLine(int& col) {
@@ -34,10 +55,14 @@ void Region::StartLine(int& col) {
   if (InDisplay || Nested || InCentre || InTableCell) return;
   const Settings& settings = Context.Config.Settings;
   const int tabuPos = settings.TabuPos;
-  const std::string start = RowText(BaseRow, Left, Left + 2 * tabuPos + 5);
   // Only the next number of the list, standing in the first column, makes an item.
-  const std::string number = std::to_string(ItemCount + 1);  // the same digits as NumberToText
-  const bool item = start.starts_with(number + ". ") || start.starts_with(number + ") ");
+  char digits[16];  // the same digits as NumberToText
+  const std::string_view number(
+      digits,
+      static_cast<size_t>(std::to_chars(digits, std::end(digits), ItemCount + 1).ptr - digits));
+  const int width =
+      2 * tabuPos + 6 <= 0 ? 0 : std::min(2 * tabuPos + 6, static_cast<int>(kMaxText));
+  const bool item = StartsWithNumber(Context.TheBlock.LineAt(BaseRow), Left, width, number);
   const bool indented = col >= tabuPos;
   // After the author's Enter the line starts a line of its own; after a line
   // the editor wrapped it runs on.

@@ -134,9 +134,9 @@ const ColumnFacts& ConversionContext::FindColumns() {
   const SymbolList& signs = Config.SignList;
   // A missing cell reads as a space: where a space starts a sign, or is one
   // of its keys, the cells beyond the lines hold it too.
-  for (ColumnBits* bits : {&facts.NonBlank, &facts.Radical, &facts.OverRule, &facts.UnderRule}) {
-    bits->Reset(rows, cols);
-  }
+  // The bits of radicals and rules are sized by the first cell that has
+  // one: most blocks hold neither.
+  facts.NonBlank.Reset(rows, cols);
   facts.SignKey.Reset(rows, cols, signs.SomeItemStartsWith(' '));
   facts.BlankSignKey = signs.SomeItemStartsWith(' ');
   // The keys of the signs are numbered by the configuration: a table per
@@ -166,6 +166,12 @@ const ColumnFacts& ConversionContext::FindColumns() {
 
 namespace {
 
+// Sets the bit in bits that stay unsized until a cell first has one.
+void SetSized(ColumnBits& bits, int rows, int cols, int row, int col) {
+  if (bits.Empty()) bits.Reset(rows, cols);
+  bits.Set(row, col);
+}
+
 // The bits of one cell that it has on its own, without its neighbours.
 void SetCellFacts(ColumnFacts& facts, const SymbolList& signs, int rows, int cols, int row, int col,
                   const Cell& cell) {
@@ -179,7 +185,7 @@ void SetCellFacts(ColumnFacts& facts, const SymbolList& signs, int rows, int col
     if (piece.Empty()) piece.Reset(rows, cols);
     piece.Set(row, col);
   }
-  if (IsRadicalCell(cell)) facts.Radical.Set(row, col);
+  if (IsRadicalCell(cell)) SetSized(facts.Radical, rows, cols, row, col);
 }
 
 }  // namespace
@@ -192,20 +198,48 @@ void ConversionContext::AddRowFacts(int row, std::bitset<256>* chars) {
   const Line& line = *TheBlock.LineAt(row);
   const int count = line.Count();
   const Cell* cells = count > 0 ? line.At(1) : nullptr;  // the cells lie one after another
+  // SetCellFacts and IsDrawingCell for each cell, in the order that most
+  // cells, letters of a text font that are no key of a sign, leave soonest.
+  int lastDrawn = 0;
   for (int col = 1; col <= count; ++col) {
     const Cell& cell = cells[col - 1];
-    if (chars != nullptr) chars->set(cell.Char);
-    SetCellFacts(facts, signs, rows, cols, row, col, cell);
-    if (IsDrawingCell(cell)) facts.LastDrawn[static_cast<size_t>(row)] = col;
-    if (col < count) {
+    const unsigned char c = cell.Char;
+    if (chars != nullptr) chars->set(c);
+    const bool blank = IsBlankCell(cell);
+    if (!blank) {
+      facts.NonBlank.Set(row, col);
+      const FontMap* map = Config.Fonts.Slot(cell.Font);
+      if (map != nullptr && map->Draw) lastDrawn = col;
+    } else if (cell.Font == 0 && c != ' ' && c != '\t' && Config.AccentList.SomeItemStartsWith(c)) {
+      facts.MarkerAccentStart = true;  // only a blank marker cell counts
+    }
+    // Every first key of a sign is one of its keys.
+    if (const int key = signs.KeyIndex(c); key >= 0) {
+      if (signs.SomeItemStartsWith(c)) {
+        facts.SignKey.Set(row, col);
+        facts.BlankSignKey |= blank;
+      }
+      SetSized(facts.Pieces[static_cast<size_t>(key)], rows, cols, row, col);
+    }
+    if (IsRadicalCell(cell)) SetSized(facts.Radical, rows, cols, row, col);
+    if (col < count && IsUnderlineCell(cell)) {
       const Cell& next = cells[col];
-      if (IsRuleCell(cell) && IsRuleCell(next)) facts.OverRule.Set(row, col);
-      if (IsUnderlineCell(cell) && IsUnderlineCell(next)) facts.UnderRule.Set(row, col);
+      if (IsRuleCell(cell) && IsRuleCell(next)) SetSized(facts.OverRule, rows, cols, row, col);
+      if (IsUnderlineCell(next)) SetSized(facts.UnderRule, rows, cols, row, col);
     }
   }
-  if (signs.KeyIndex(' ') < 0) return;
+  if (lastDrawn != 0) facts.LastDrawn[static_cast<size_t>(row)] = lastDrawn;
+  // The cells beyond the line are blanks of font 1: only a space that
+  // starts a sign or is one of its keys gives them bits.
+  const int space = signs.KeyIndex(' ');
+  if (space < 0 || count >= cols) return;
+  const bool starts = signs.SomeItemStartsWith(' ');
+  if (starts) facts.BlankSignKey = true;
+  ColumnBits& piece = facts.Pieces[static_cast<size_t>(space)];
+  if (piece.Empty()) piece.Reset(rows, cols);
   for (int col = count + 1; col <= cols; ++col) {
-    SetCellFacts(facts, signs, rows, cols, row, col, Cell{});
+    if (starts) facts.SignKey.Set(row, col);
+    piece.Set(row, col);
   }
 }
 

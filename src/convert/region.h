@@ -155,6 +155,11 @@ struct ColumnFacts {
   ColumnBits Radical;    // the radical sign
   ColumnBits OverRule;   // a rule cell with another right of it
   ColumnBits UnderRule;  // the same for the cells of an underline
+  // Some blank marker cell (font 0) may hold a character other than a space
+  // or tab that starts an accent. Without one, a column that is blank over a
+  // cell carries no accent there: each blank above is a space or a marker
+  // whose character starts none.
+  bool MarkerAccentStart = false;
 };
 
 // What every Region of one block's conversion reads: the block's cells and

@@ -280,7 +280,8 @@ int Region::ContinuePlainRun(int col, const Cell& first) {
   // On a Region of one row a letter or digit is plain unless it starts a
   // wide symbol or a sign: the column holds nothing else. On a Region whose
   // rows lie in one word of the column facts, the column's other rows are
-  // read in one word, as IsPlainColumn would.
+  // read in one word, as IsPlainColumn would. Either way the column is
+  // blank over the letter: it can carry an accent only from a marker cell.
   const bool oneRow = Top == BaseRow && Bottom == BaseRow;
   const ColumnFacts& facts = Columns();
   const int top = std::max(Top, 1);
@@ -306,10 +307,11 @@ int Region::ContinuePlainRun(int col, const Cell& first) {
       if (wides.SomeItemStartsWith(cell.Char) ||
           (facts.NonBlank.WordAt(col + 1, top) & rows) != base ||
           (facts.BlankSignKey ? signRows != 0 : (signRows & base) != 0) ||
-          MayCarryAccent(BaseRow, col + 1)) {
+          (facts.MarkerAccentStart && MayCarryAccent(BaseRow, col + 1))) {
         break;
       }
-    } else if (!IsPlainColumn(col + 1, cell) || MayCarryAccent(BaseRow, col + 1)) {
+    } else if (!IsPlainColumn(col + 1, cell) ||
+               (facts.MarkerAccentStart && MayCarryAccent(BaseRow, col + 1))) {
       break;
     }
     if (next && IsAsciiLetter(c) && EndsWithControlWord()) AddChar(' ');

@@ -93,6 +93,10 @@ void ExpectFactsTrue(ConversionContext& context) {
       if (IsBlankCell(cell) && signs.SomeItemStartsWith(cell.Char)) {
         EXPECT_TRUE(facts.BlankSignKey);
       }
+      if (IsBlankCell(cell) && cell.Font == 0 && cell.Char != ' ' && cell.Char != '\t' &&
+          context.Config.AccentList.SomeItemStartsWith(cell.Char)) {
+        EXPECT_TRUE(facts.MarkerAccentStart);
+      }
     }
     EXPECT_EQ(facts.LastDrawn[static_cast<size_t>(row)], lastDrawn) << "row " << row;
   }
@@ -117,8 +121,9 @@ TEST(ColumnFacts, StayTrueWhileCellsAreDeletedAndBlanked) {
       "brac = (( (\nsign = SS \\sum\n",
       // A blank begins a sign and is a key of another: missing cells hold it.
       "brac = \x7F( \\big(\nsign = (\x7F\x7F \\x\n",
-      // The centre mark's character begins a sign: a blank cell may start one.
-      "sign = y( \\why\n",
+      // The centre mark's character begins a sign and an accent: a blank
+      // cell may start either.
+      "sign = y( \\why\nacce = y \\hat\n",
   };
   for (const char* signs : symbols) {
     SCOPED_TRACE(signs);
