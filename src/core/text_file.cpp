@@ -25,7 +25,8 @@ TextFileReader::TextFileReader(TextFileReader&& other) noexcept
       buffer_(std::move(other.buffer_)),
       pos_(other.pos_),
       chunk_(other.chunk_),
-      ended_(other.ended_) {
+      ended_(other.ended_),
+      atHand_(other.atHand_) {
   other.file_ = nullptr;
 }
 
@@ -43,6 +44,7 @@ TextFileReader TextFileReader::Open(const std::string& path) {
     throw IoError(EISDIR, path);
   }
   TextFileReader reader(file, path, {});
+  reader.atHand_ = known && S_ISREG(info.st_mode);
   // A small file is read in one piece of its own size: the room made for a
   // read is zeroed, and every page of it touched costs a page fault.
   if (known && S_ISREG(info.st_mode) && static_cast<size_t>(info.st_size) < kChunk) {
@@ -68,6 +70,7 @@ void TextFileReader::Fill() {
   if (ended_) return;
   buffer_.erase(0, pos_);
   pos_ = 0;
+  textEndKnown_ = false;
   const size_t old = buffer_.size();
   const size_t chunk = chunk_;
   chunk_ = kChunk;  // a file that grew goes on in whole chunks
@@ -104,30 +107,40 @@ bool TextFileReader::AtEnd() {
   return next < 0 || next == kCtrlZ;
 }
 
+size_t TextFileReader::TextEnd() {
+  // The buffer is searched for the Ctrl-Z once for each time it changes.
+  if (!textEndKnown_ || pos_ > textEnd_) {
+    const void* stop = std::memchr(buffer_.data() + pos_, kCtrlZ, buffer_.size() - pos_);
+    textEnd_ = stop == nullptr
+                   ? buffer_.size()
+                   : static_cast<size_t>(static_cast<const char*>(stop) - buffer_.data());
+    textEndKnown_ = true;
+  }
+  return textEnd_;
+}
+
 bool TextFileReader::ReadLine(std::string& line) {
   if (AtEnd()) return false;
   line.clear();
   bool endedByLf = false;
-  // The buffer is searched a run at a time for the line end and for the
+  // The buffer is searched a run at a time for the line end, before the
   // Ctrl-Z that ends the text (which stays unread).
   while (pos_ < buffer_.size() || (Fill(), pos_ < buffer_.size())) {
     const char* begin = buffer_.data() + pos_;
-    const size_t left = buffer_.size() - pos_;
+    const size_t textEnd = TextEnd();
+    const size_t left = textEnd - pos_;
     const void* lf = std::memchr(begin, '\n', left);
-    const size_t upToLf =
-        lf == nullptr ? left : static_cast<size_t>(static_cast<const char*>(lf) - begin);
-    const void* stop = std::memchr(begin, kCtrlZ, upToLf);
     const size_t run =
-        stop == nullptr ? upToLf : static_cast<size_t>(static_cast<const char*>(stop) - begin);
+        lf == nullptr ? left : static_cast<size_t>(static_cast<const char*>(lf) - begin);
     // One character more than is kept, so a CR of CR LF never hides in the cut.
     if (line.size() <= kMaxLength) line.append(begin, std::min(run, kMaxLength + 1 - line.size()));
     pos_ += run;
-    if (stop != nullptr) break;
     if (lf != nullptr) {
       ++pos_;
       endedByLf = true;
       break;
     }
+    if (textEnd < buffer_.size()) break;  // at the Ctrl-Z
   }
   // The CR of a CR LF line end; a CR elsewhere is part of the line.
   if (endedByLf && !line.empty() && line.back() == '\r') line.pop_back();

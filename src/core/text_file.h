@@ -28,6 +28,8 @@ class TextFileReader {
 
   // The file's name; empty for text in memory.
   const std::string& Path() const { return path_; }
+  // A plain file or text in memory: its bytes never keep a reader waiting.
+  bool AtHand() const { return atHand_; }
 
   bool AtEnd();
   // Reads the next line; at the end gives false and leaves line unchanged.
@@ -43,6 +45,7 @@ class TextFileReader {
   TextFileReader(std::FILE* file, std::string path, std::string memory);
   int Peek();  // the next byte, or -1 at the end of the data
   void Fill();
+  size_t TextEnd();  // where in the buffer the first Ctrl-Z from pos_ stands, or its size
 
   std::FILE* file_;
   std::string path_;
@@ -50,6 +53,9 @@ class TextFileReader {
   size_t pos_ = 0;
   size_t chunk_ = 64 * 1024;  // the size of the next read
   bool ended_ = false;        // the source has no more bytes to give
+  size_t textEnd_ = 0;        // TextEnd's answer while the buffer stays as it is
+  bool textEndKnown_ = false;
+  bool atHand_ = true;
 };
 
 }  // namespace glymora

@@ -3,6 +3,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "config/font_table.h"
 #include "config/ini_reader.h"
 #include "config/key_mapping.h"
@@ -166,30 +169,43 @@ void Converter::NoteUnmapped(const FontMap& map, unsigned char key, int line) {
 
 // A listing needs no block: each line goes from its bytes to its mapped
 // characters at once, as WriteListing would write the block's cells.
-void Converter::ListLine(std::string_view line, const UnmappedKeySink& unmapped) {
-  // A cell per byte at most, and the line end: room made once, given back.
-  const size_t start = listing_.size();
-  listing_.resize(start + line.size() + 2);
-  char* const first = listing_.data() + start;
-  char* out = first;
-  LineMarks marks;
+void Converter::ListLine(std::string_view line) {
+  // A cell per byte at most, and the line end.
+  char* const first = listing_.Room(line.size() + 2);
   bool nonBlank = false;
-  TheBlock.CurrentFont = ReadTextLine(line, TheBlock.CurrentFont, marks, [&](Cell cell) {
-    MapCell(Config.Fonts, cell, listingSkip_, lineNumber_, unmapped);
-    *out++ = static_cast<char>(cell.Char);
-    nonBlank = nonBlank || !IsBlankCell(cell);
-  });
+  char* out = MapTextLine(
+      Config.Fonts, line, TheBlock.CurrentFont, listingSkip_, lineNumber_, first, nonBlank,
+      [this](const FontMap& map, unsigned char key, int at) { NoteUnmapped(map, key, at); });
   if (nonBlank) {
     *out++ = '\r';
     *out++ = '\n';
   }
-  listing_.resize(start + static_cast<size_t>(out - first));
+  listing_.Used += static_cast<size_t>(out - first);
 }
 
+// The listing of a plain file goes out in large pieces, the first block's at
+// once, which creates the output where a block-by-block listing does; that
+// of a pipe or a device block by block, as its lines come.
 void Converter::EndListedBlock() {
-  Writer.OutFile.Write(listing_);
-  listing_.clear();
+  if (!listedOnce_ || !Input.AtHand() || listing_.Used >= ListingBuffer::kPiece) WriteListed();
+  listedOnce_ = true;
   listingSkip_ = false;
+}
+
+void Converter::WriteListed() {
+  Writer.OutFile.Write(std::string_view(listing_.Data.get(), listing_.Used));
+  listing_.Used = 0;
+}
+
+char* Converter::ListingBuffer::Room(size_t n) {
+  if (Used + n > Size) {
+    const size_t size = std::max({Size * 2, Used + n, kPiece * 2});
+    auto data = std::make_unique_for_overwrite<char[]>(size);
+    if (Used > 0) std::memcpy(data.get(), Data.get(), Used);
+    Data = std::move(data);
+    Size = size;
+  }
+  return Data.get() + Used;
 }
 
 void Converter::Run() {
@@ -200,12 +216,9 @@ void Converter::Run() {
   bool converted = true;  // the block being read is converted
   // JobMode 0 only lists the blocks, which no step needs whole.
   const bool listing = Config.JobMode == 0;
-  const UnmappedKeySink unmapped = [this](const FontMap& map, unsigned char key, int line) {
-    NoteUnmapped(map, key, line);
-  };
   const auto addLine = [&] {
     if (listing && converted) {
-      ListLine(current, unmapped);
+      ListLine(current);
     } else {
       TheBlock.AddTextLine(current);
     }
@@ -216,7 +229,7 @@ void Converter::Run() {
     return Next::kGoOn;
   };
   while (!Input.AtEnd() && !stop) {
-    previous = current;
+    previous.swap(current);  // the line read last becomes the previous one
     Input.ReadLine(current);
     ++lineNumber_;
     if (inBlock && BlockEnds(previous, current)) {
@@ -244,6 +257,7 @@ void Converter::Run() {
     }
   }
   if (inBlock && !stop && converted) endBlock();
+  if (listing_.Used > 0) WriteListed();
   EndNote();
   // A note whose mark never came keeps its text, after the rest.
   for (const auto& [number, text] : notes_->Footnotes) WriteLooseText(TheBlock, text, Writer);
@@ -265,6 +279,8 @@ void Converter::BeginNote(std::string_view line) {
 
 void Converter::EndNote() {
   if (!section_) return;
+  // What was listed comes before what the note may write.
+  if (listing_.Used > 0) WriteListed();
   const int number = section_->Number();
   std::string text = section_->Finish(TheBlock);
   section_.reset();

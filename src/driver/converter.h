@@ -110,8 +110,9 @@ class Converter {
   void EndNote();
   void NoteUnmapped(const FontMap& map, unsigned char key, int line);
   // JobMode 0: a line of a block listed as it is read, and the block's end.
-  void ListLine(std::string_view line, const UnmappedKeySink& unmapped);
+  void ListLine(std::string_view line);
   void EndListedBlock();
+  void WriteListed();
   void WarnAtEnd(bool stopped) const;
   std::string Where(int line) const;
 
@@ -128,7 +129,16 @@ class Converter {
   std::map<std::pair<std::string, unsigned char>, KeyCount> unmappedKeys_;
   std::unique_ptr<ConversionNotes> notes_;
   std::unique_ptr<FootnoteSection> section_;  // the footnote section being read
-  std::string listing_;                       // the listing of the block being read
+  // What JobMode 0 listed and has not written yet: filled without zeroing.
+  struct ListingBuffer {
+    static constexpr size_t kPiece = 64 * 1024;  // written once it holds this much
+    char* Room(size_t n);                        // room for n more bytes at Data + Used
+    std::unique_ptr<char[]> Data;
+    size_t Used = 0;
+    size_t Size = 0;
+  };
+  ListingBuffer listing_;
+  bool listedOnce_ = false;  // the first block's listing was written
   bool listingSkip_ = false;
 };
 
