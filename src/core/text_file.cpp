@@ -119,6 +119,25 @@ size_t TextFileReader::TextEnd() {
   return textEnd_;
 }
 
+bool TextFileReader::ReadLine(std::string_view& line) {
+  if (AtEnd()) return false;
+  // A line that ends in the buffer, before any Ctrl-Z, is shown where it is.
+  const char* begin = buffer_.data() + pos_;
+  const void* lf = std::memchr(begin, '\n', TextEnd() - pos_);
+  if (lf == nullptr) {
+    ReadLine(line_);
+    line = line_;
+    return true;
+  }
+  const auto run = static_cast<size_t>(static_cast<const char*>(lf) - begin);
+  pos_ += run + 1;
+  // As ReadLine cuts it: one character more than is kept, less a CR at its end.
+  size_t kept = std::min(run, kMaxLength + 1);
+  if (kept > 0 && begin[kept - 1] == '\r') --kept;
+  line = std::string_view(begin, std::min(kept, kMaxLength));
+  return true;
+}
+
 bool TextFileReader::ReadLine(std::string& line) {
   if (AtEnd()) return false;
   line.clear();

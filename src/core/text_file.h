@@ -34,6 +34,9 @@ class TextFileReader {
   bool AtEnd();
   // Reads the next line; at the end gives false and leaves line unchanged.
   bool ReadLine(std::string& line);
+  // The same, as a view that holds until the next read: most lines are
+  // not copied.
+  bool ReadLine(std::string_view& line);
   // Every byte not read yet, to the end of the file (a Ctrl-Z included).
   std::string ReadRest();
   // The same, for a file that has no business being larger than limit bytes
@@ -56,6 +59,7 @@ class TextFileReader {
   size_t textEnd_ = 0;        // TextEnd's answer while the buffer stays as it is
   bool textEndKnown_ = false;
   bool atHand_ = true;
+  std::string line_;  // a line ReadLine's view could not show in the buffer
 };
 
 }  // namespace glymora

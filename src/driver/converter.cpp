@@ -197,20 +197,20 @@ void Converter::WriteListed() {
   listing_.Used = 0;
 }
 
-char* Converter::ListingBuffer::Room(size_t n) {
-  if (Used + n > Size) {
-    const size_t size = std::max({Size * 2, Used + n, kPiece * 2});
-    auto data = std::make_unique_for_overwrite<char[]>(size);
-    if (Used > 0) std::memcpy(data.get(), Data.get(), Used);
-    Data = std::move(data);
-    Size = size;
-  }
+// Room for n more bytes: a new buffer, the bytes held copied into it.
+char* Converter::ListingBuffer::Grow(size_t n) {
+  const size_t size = std::max({Size * 2, Used + n, kPiece * 2});
+  auto data = std::make_unique_for_overwrite<char[]>(size);
+  if (Used > 0) std::memcpy(data.get(), Data.get(), Used);
+  Data = std::move(data);
+  Size = size;
   return Data.get() + Used;
 }
 
 void Converter::Run() {
+  // Of the line before, BlockEnds reads two characters.
   std::string previous;
-  std::string current;
+  std::string_view current;  // in the reader's buffer, until it reads on
   bool inBlock = false;
   bool stop = false;
   bool converted = true;  // the block being read is converted
@@ -229,7 +229,6 @@ void Converter::Run() {
     return Next::kGoOn;
   };
   while (!Input.AtEnd() && !stop) {
-    previous.swap(current);  // the line read last becomes the previous one
     Input.ReadLine(current);
     ++lineNumber_;
     if (inBlock && BlockEnds(previous, current)) {
@@ -255,6 +254,8 @@ void Converter::Run() {
     } else {
       addLine();
     }
+    // Kept before the view goes: looking for the next line may read on.
+    previous.assign(current.substr(0, 2));
   }
   if (inBlock && !stop && converted) endBlock();
   if (listing_.Used > 0) WriteListed();

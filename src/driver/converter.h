@@ -132,7 +132,8 @@ class Converter {
   // What JobMode 0 listed and has not written yet: filled without zeroing.
   struct ListingBuffer {
     static constexpr size_t kPiece = 64 * 1024;  // written once it holds this much
-    char* Room(size_t n);                        // room for n more bytes at Data + Used
+    char* Room(size_t n) { return Used + n <= Size ? Data.get() + Used : Grow(n); }
+    char* Grow(size_t n);
     std::unique_ptr<char[]> Data;
     size_t Used = 0;
     size_t Size = 0;
