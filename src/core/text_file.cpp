@@ -17,12 +17,17 @@ constexpr size_t kChunk = 64 * 1024;
 }  // namespace
 
 TextFileReader::TextFileReader(std::FILE* file, std::string path, std::string memory)
-    : file_(file), path_(std::move(path)), buffer_(std::move(memory)), ended_(file == nullptr) {}
+    : file_(file),
+      path_(std::move(path)),
+      buffer_(std::move(memory)),
+      end_(buffer_.size()),
+      ended_(file == nullptr) {}
 
 TextFileReader::TextFileReader(TextFileReader&& other) noexcept
     : file_(other.file_),
       path_(std::move(other.path_)),
       buffer_(std::move(other.buffer_)),
+      end_(other.end_),
       pos_(other.pos_),
       chunk_(other.chunk_),
       ended_(other.ended_),
@@ -68,15 +73,17 @@ TextFileReader TextFileReader::FromMemory(std::string text, std::string name) {
 
 void TextFileReader::Fill() {
   if (ended_) return;
-  buffer_.erase(0, pos_);
+  // The bytes not read yet move to the front; the room after them stays, so
+  // that it is not cleared again for every read.
+  if (pos_ > 0) std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
+  end_ -= pos_;
   pos_ = 0;
   textEndKnown_ = false;
-  const size_t old = buffer_.size();
   const size_t chunk = chunk_;
   chunk_ = kChunk;  // a file that grew goes on in whole chunks
-  buffer_.resize(old + chunk);
-  const size_t got = std::fread(buffer_.data() + old, 1, chunk, file_);
-  buffer_.resize(old + got);
+  if (buffer_.size() < end_ + chunk) buffer_.resize(end_ + chunk);
+  const size_t got = std::fread(buffer_.data() + end_, 1, chunk, file_);
+  end_ += got;
   if (got < chunk) {
     if (std::ferror(file_)) throw IoError(errno != 0 ? errno : EIO, path_, "read");
     ended_ = true;
@@ -85,37 +92,29 @@ void TextFileReader::Fill() {
 
 std::string TextFileReader::ReadRest() {
   while (!ended_) Fill();
-  std::string rest = buffer_.substr(pos_);
-  pos_ = buffer_.size();
+  std::string rest = buffer_.substr(pos_, end_ - pos_);
+  pos_ = end_;
   return rest;
 }
 
 std::string TextFileReader::ReadRest(size_t limit) {
-  while (!ended_ && buffer_.size() - pos_ <= limit) Fill();
-  if (buffer_.size() - pos_ > limit) throw IoError(EFBIG, path_, "read");
+  while (!ended_ && end_ - pos_ <= limit) Fill();
+  if (end_ - pos_ > limit) throw IoError(EFBIG, path_, "read");
   return ReadRest();
 }
 
 int TextFileReader::Peek() {
-  if (pos_ >= buffer_.size()) Fill();
-  if (pos_ >= buffer_.size()) return -1;
+  if (pos_ >= end_) Fill();
+  if (pos_ >= end_) return -1;
   return static_cast<unsigned char>(buffer_[pos_]);
 }
 
-bool TextFileReader::AtEnd() {
-  const int next = Peek();
-  return next < 0 || next == kCtrlZ;
-}
-
-size_t TextFileReader::TextEnd() {
-  // The buffer is searched for the Ctrl-Z once for each time it changes.
-  if (!textEndKnown_ || pos_ > textEnd_) {
-    const void* stop = std::memchr(buffer_.data() + pos_, kCtrlZ, buffer_.size() - pos_);
-    textEnd_ = stop == nullptr
-                   ? buffer_.size()
-                   : static_cast<size_t>(static_cast<const char*>(stop) - buffer_.data());
-    textEndKnown_ = true;
-  }
+// The buffer is searched for the Ctrl-Z once for each time it changes.
+size_t TextFileReader::FindTextEnd() {
+  const void* stop = std::memchr(buffer_.data() + pos_, kCtrlZ, end_ - pos_);
+  textEnd_ =
+      stop == nullptr ? end_ : static_cast<size_t>(static_cast<const char*>(stop) - buffer_.data());
+  textEndKnown_ = true;
   return textEnd_;
 }
 
@@ -144,7 +143,7 @@ bool TextFileReader::ReadLine(std::string& line) {
   bool endedByLf = false;
   // The buffer is searched a run at a time for the line end, before the
   // Ctrl-Z that ends the text (which stays unread).
-  while (pos_ < buffer_.size() || (Fill(), pos_ < buffer_.size())) {
+  while (pos_ < end_ || (Fill(), pos_ < end_)) {
     const char* begin = buffer_.data() + pos_;
     const size_t textEnd = TextEnd();
     const size_t left = textEnd - pos_;
@@ -159,7 +158,7 @@ bool TextFileReader::ReadLine(std::string& line) {
       endedByLf = true;
       break;
     }
-    if (textEnd < buffer_.size()) break;  // at the Ctrl-Z
+    if (textEnd < end_) break;  // at the Ctrl-Z
   }
   // The CR of a CR LF line end; a CR elsewhere is part of the line.
   if (endedByLf && !line.empty() && line.back() == '\r') line.pop_back();
