@@ -104,10 +104,25 @@ inline char* MapTextLine(const FontTable& fonts, std::string_view text, uint8_t&
   const auto* const end = p + text.size();
   while (p != end) {
     if (!skip) {
-      // A run of keys that need only their characters: most of a line.
-      const KeyTable& run = *keys;
+      // A run of keys that need only their characters, escaped blanks and
+      // font changes: most of a line.
       char* const from = out;
-      while (p != end && !run.Stop[*p]) *out++ = static_cast<char>(run.Char[*p++]);
+      while (p != end) {
+        if (!keys->Stop[*p]) {
+          *out++ = static_cast<char>(keys->Char[*p++]);
+          continue;
+        }
+        if (*p != '\\' || p + 1 == end) break;
+        if (p[1] == ' ') {
+          *out++ = static_cast<char>(keys->Char[' ']);  // a blank is never unmapped
+        } else if (const int selected = FontOfKey(static_cast<char>(p[1])); selected != 0) {
+          font = static_cast<uint8_t>(selected);
+          keys = keysOf(font);
+        } else {
+          break;
+        }
+        p += 2;
+      }
       if (shownBits == 0) {
         for (const char* c = from; c != out && shownBits == 0; ++c) shownBits = *c != ' ';
       }
