@@ -181,9 +181,11 @@ void Converter::ListLine(std::string_view line) {
     *out++ = '\n';
   }
   listing_.Used += static_cast<size_t>(out - first);
+  // A large block goes out in pieces too; nothing else writes in between.
+  if (listedOnce_ && listing_.Used >= ListingBuffer::kPiece) WriteListed();
 }
 
-// The listing of a plain file goes out in large pieces, the first block's at
+// The listing of a plain file goes out in pieces of 16 KB, the first block's at
 // once, which creates the output where a block-by-block listing does; that
 // of a pipe or a device block by block, as its lines come.
 void Converter::EndListedBlock() {
@@ -199,7 +201,7 @@ void Converter::WriteListed() {
 
 // Room for n more bytes: a new buffer, the bytes held copied into it.
 char* Converter::ListingBuffer::Grow(size_t n) {
-  const size_t size = std::max({Size * 2, Used + n, kPiece * 2});
+  const size_t size = std::max({Size * 2, Used + n, kPiece + 1024});
   auto data = std::make_unique_for_overwrite<char[]>(size);
   if (Used > 0) std::memcpy(data.get(), Data.get(), Used);
   Data = std::move(data);

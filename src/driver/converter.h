@@ -131,7 +131,9 @@ class Converter {
   std::unique_ptr<FootnoteSection> section_;  // the footnote section being read
   // What JobMode 0 listed and has not written yet: filled without zeroing.
   struct ListingBuffer {
-    static constexpr size_t kPiece = 64 * 1024;  // written once it holds this much
+    // Written once it holds this much: large enough for few writes, small
+    // enough that its pages stay few.
+    static constexpr size_t kPiece = 16 * 1024;
     char* Room(size_t n) { return Used + n <= Size ? Data.get() + Used : Grow(n); }
     char* Grow(size_t n);
     std::unique_ptr<char[]> Data;

@@ -142,7 +142,9 @@ DocumentCheck CheckDocument(const std::string& path, const std::string& name) {
   TextScan scan;
   bool ended = false;  // a Ctrl-Z was met
   // On the heap: a conversion may start on a stack that is just big enough.
-  std::vector<char> chunk(65536);
+  // A small file is read in one piece of its size: the room is cleared, and
+  // each page of it touched costs a page fault.
+  std::vector<char> chunk(std::min<size_t>(65536, static_cast<size_t>(info.st_size) + 1));
   while (!ended) {
     const size_t got = std::fread(chunk.data(), 1, chunk.size(), file);
     const std::string_view piece(chunk.data(), got);
