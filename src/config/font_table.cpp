@@ -22,6 +22,7 @@ void FontMap::SetKeyRow(std::string_view row, std::string_view chars) {
     return;
   }
   const size_t n = chars.size() < 48 ? chars.size() : 48;
+  keys_.reset();
   for (size_t i = 0; i < n; ++i) {
     // 127 stands for a blank that the configuration file could not keep.
     KeyChars[static_cast<size_t>(first - 1) + i] = chars[i] == '\x7F' ? ' ' : chars[i];
@@ -33,6 +34,7 @@ void FontMap::SetKey(char ch, std::string_view text) {
 }
 
 void FontMap::SetKey(char ch, const std::shared_ptr<const std::string>& text) {
+  keys_.reset();
   bool onKeyboard = false;
   // Every position that holds the character, found by find (memchr).
   for (size_t p = KeyChars.find(ch); p != std::string::npos; p = KeyChars.find(ch, p + 1)) {
@@ -46,6 +48,7 @@ void FontMap::SetKey(char ch, const std::shared_ptr<const std::string>& text) {
 
 void FontMap::CopyFrom(const FontMap* base) {
   if (base == nullptr) return;
+  keys_.reset();
   for (size_t p = 0; p < Texts.size(); ++p) {
     // Held here: a font that is its own base replaces the very text it reads.
     if (const std::shared_ptr<const std::string> text = base->Texts[p]) {
@@ -57,6 +60,39 @@ void FontMap::CopyFrom(const FontMap* base) {
   for (size_t k = 0; k < HighTexts.size(); ++k) {
     if (base->HighTexts[k]) HighTexts[k] = base->HighTexts[k];
   }
+}
+
+namespace {
+
+bool IsLineStop(unsigned char key) { return key == '\\' || key == '\f'; }
+
+}  // namespace
+
+void FontMap::BuildKeys() const {
+  auto keys = std::make_unique<KeyTable>();
+  for (int k = 0; k < 256; ++k) {
+    const auto key = static_cast<unsigned char>(k);
+    const unsigned char screen = ScreenChar(key);
+    const std::string* text = Replacement(key);
+    keys->Char[key] = screen;
+    keys->Text[key] = text;
+    keys->Unmapped[key] = screen == kNoCharacter && key != ' ' && !Draw && text == nullptr;
+    keys->Stop[key] = keys->Unmapped[key] || IsLineStop(key);
+  }
+  keys_ = std::move(keys);
+}
+
+const KeyTable& FontTable::AsTyped() {
+  static const KeyTable typed = [] {
+    KeyTable keys{};
+    for (int k = 0; k < 256; ++k) {
+      const auto key = static_cast<unsigned char>(k);
+      keys.Char[key] = key;
+      keys.Stop[key] = IsLineStop(key);
+    }
+    return keys;
+  }();
+  return typed;
 }
 
 FontTable::FontTable() {

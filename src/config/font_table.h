@@ -18,6 +18,18 @@ inline constexpr int kKeyPositions = 96;
 // The character shown for a key that a font has no character for.
 inline constexpr unsigned char kNoCharacter = 176;
 
+// What one font makes of each of the 256 byte values a key may be, found once
+// from its keyboard rows and texts: the mapping of a cell is a look or two.
+struct KeyTable {
+  std::array<unsigned char, 256> Char;  // the character shown (ScreenChar)
+  // Prints nothing: no character, no text, not a blank, not a drawing font.
+  std::array<bool, 256> Unmapped;
+  // What a reader of document lines cannot copy through Char: the escape
+  // character, the page end, and the keys that print nothing.
+  std::array<bool, 256> Stop;
+  std::array<const std::string*, 256> Text;  // the LaTeX text (Replacement)
+};
+
 // One font's description from the configuration file.
 class FontMap {
  public:
@@ -37,6 +49,13 @@ class FontMap {
   // asks once.
   inline unsigned char ScreenChar(unsigned char key) const;
   inline const std::string* Replacement(unsigned char key) const;
+  // Both for every key at once, made on first use after the keys last
+  // changed through the setters (the fields below, Draw too, are only
+  // written while the configuration is read).
+  const KeyTable& Keys() const {
+    if (!keys_) BuildKeys();
+    return *keys_;
+  }
 
   // The font's character and text at keyboard position p (1-based).
   char KeyChar(int p) const { return KeyChars[static_cast<size_t>(p - 1)]; }
@@ -56,6 +75,10 @@ class FontMap {
 
  private:
   void SetKey(char ch, const std::shared_ptr<const std::string>& text);
+  void BuildKeys() const;
+
+  // Held apart: most sections of a large configuration are never bound.
+  mutable std::unique_ptr<KeyTable> keys_;
 };
 
 // Binds font numbers to font descriptions and holds the keyboard layout.
@@ -71,13 +94,16 @@ class FontTable {
   // Keyboard position of a character, 0 when it is not on the keyboard.
   int KeyPosition(unsigned char ch) const { return Reverse[ch]; }
 
+  // The keys of a font that no FontMap describes: each stays as typed.
+  static const KeyTable& AsTyped();
+
   FontMap* Slot(int font) const {
     return font >= 0 && font <= kFontSlots ? Slots[static_cast<size_t>(font)] : nullptr;
   }
   // The LaTeX text of a cell that MapKeys read, null when its font's
   // description gives its key none.
   const std::string* TextOf(const Cell& cell) const {
-    return cell.Mapped ? Slots[static_cast<size_t>(cell.Font)]->Replacement(cell.Key) : nullptr;
+    return cell.Mapped ? Slots[static_cast<size_t>(cell.Font)]->Keys().Text[cell.Key] : nullptr;
   }
 
   std::array<FontMap*, kFontSlots + 1> Slots{};  // not owned

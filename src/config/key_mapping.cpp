@@ -8,9 +8,15 @@ namespace glymora {
 
 void MapKeys(const FontTable& fonts, Block& block, const UnmappedKeySink& unmapped) {
   bool skip = false;  // runs across line ends: a mark may end its line
+  const auto tell = [&](const FontMap& map, unsigned char key, int row) {
+    if (unmapped) unmapped(map, key, row);
+  };
   for (int row = 1; row <= block.Count(); ++row) {
     Line& line = *block.LineAt(row);
-    for (int j = 1; j <= line.Count(); ++j) MapCell(fonts, *line.At(j), skip, row, unmapped);
+    Cell* const first = line.At(1);
+    if (first == nullptr) continue;
+    // A line's cells lie side by side.
+    MapCells(fonts, first, first + line.Count(), skip, row, tell);
   }
 }
 

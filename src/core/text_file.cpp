@@ -17,15 +17,21 @@ constexpr size_t kChunk = 64 * 1024;
 }  // namespace
 
 TextFileReader::TextFileReader(std::FILE* file, std::string path, std::string memory)
-    : file_(file), path_(std::move(path)), buffer_(std::move(memory)), ended_(file == nullptr) {}
+    : file_(file),
+      path_(std::move(path)),
+      buffer_(std::move(memory)),
+      end_(buffer_.size()),
+      ended_(file == nullptr) {}
 
 TextFileReader::TextFileReader(TextFileReader&& other) noexcept
     : file_(other.file_),
       path_(std::move(other.path_)),
       buffer_(std::move(other.buffer_)),
+      end_(other.end_),
       pos_(other.pos_),
       chunk_(other.chunk_),
-      ended_(other.ended_) {
+      ended_(other.ended_),
+      atHand_(other.atHand_) {
   other.file_ = nullptr;
 }
 
@@ -43,6 +49,7 @@ TextFileReader TextFileReader::Open(const std::string& path) {
     throw IoError(EISDIR, path);
   }
   TextFileReader reader(file, path, {});
+  reader.atHand_ = known && S_ISREG(info.st_mode);
   // A small file is read in one piece of its own size: the room made for a
   // read is zeroed, and every page of it touched costs a page fault.
   if (known && S_ISREG(info.st_mode) && static_cast<size_t>(info.st_size) < kChunk) {
@@ -66,14 +73,17 @@ TextFileReader TextFileReader::FromMemory(std::string text, std::string name) {
 
 void TextFileReader::Fill() {
   if (ended_) return;
-  buffer_.erase(0, pos_);
+  // The bytes not read yet move to the front; the room after them stays, so
+  // that it is not cleared again for every read.
+  if (pos_ > 0) std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
+  end_ -= pos_;
   pos_ = 0;
-  const size_t old = buffer_.size();
+  textEndKnown_ = false;
   const size_t chunk = chunk_;
   chunk_ = kChunk;  // a file that grew goes on in whole chunks
-  buffer_.resize(old + chunk);
-  const size_t got = std::fread(buffer_.data() + old, 1, chunk, file_);
-  buffer_.resize(old + got);
+  if (buffer_.size() < end_ + chunk) buffer_.resize(end_ + chunk);
+  const size_t got = std::fread(buffer_.data() + end_, 1, chunk, file_);
+  end_ += got;
   if (got < chunk) {
     if (std::ferror(file_)) throw IoError(errno != 0 ? errno : EIO, path_, "read");
     ended_ = true;
@@ -82,52 +92,73 @@ void TextFileReader::Fill() {
 
 std::string TextFileReader::ReadRest() {
   while (!ended_) Fill();
-  std::string rest = buffer_.substr(pos_);
-  pos_ = buffer_.size();
+  std::string rest = buffer_.substr(pos_, end_ - pos_);
+  pos_ = end_;
   return rest;
 }
 
 std::string TextFileReader::ReadRest(size_t limit) {
-  while (!ended_ && buffer_.size() - pos_ <= limit) Fill();
-  if (buffer_.size() - pos_ > limit) throw IoError(EFBIG, path_, "read");
+  while (!ended_ && end_ - pos_ <= limit) Fill();
+  if (end_ - pos_ > limit) throw IoError(EFBIG, path_, "read");
   return ReadRest();
 }
 
 int TextFileReader::Peek() {
-  if (pos_ >= buffer_.size()) Fill();
-  if (pos_ >= buffer_.size()) return -1;
+  if (pos_ >= end_) Fill();
+  if (pos_ >= end_) return -1;
   return static_cast<unsigned char>(buffer_[pos_]);
 }
 
-bool TextFileReader::AtEnd() {
-  const int next = Peek();
-  return next < 0 || next == kCtrlZ;
+// The buffer is searched for the Ctrl-Z once for each time it changes.
+size_t TextFileReader::FindTextEnd() {
+  const void* stop = std::memchr(buffer_.data() + pos_, kCtrlZ, end_ - pos_);
+  textEnd_ =
+      stop == nullptr ? end_ : static_cast<size_t>(static_cast<const char*>(stop) - buffer_.data());
+  textEndKnown_ = true;
+  return textEnd_;
+}
+
+bool TextFileReader::ReadLine(std::string_view& line) {
+  if (AtEnd()) return false;
+  // A line that ends in the buffer, before any Ctrl-Z, is shown where it is.
+  const char* begin = buffer_.data() + pos_;
+  const void* lf = std::memchr(begin, '\n', TextEnd() - pos_);
+  if (lf == nullptr) {
+    ReadLine(line_);
+    line = line_;
+    return true;
+  }
+  const auto run = static_cast<size_t>(static_cast<const char*>(lf) - begin);
+  pos_ += run + 1;
+  // As ReadLine cuts it: one character more than is kept, less a CR at its end.
+  size_t kept = std::min(run, kMaxLength + 1);
+  if (kept > 0 && begin[kept - 1] == '\r') --kept;
+  line = std::string_view(begin, std::min(kept, kMaxLength));
+  return true;
 }
 
 bool TextFileReader::ReadLine(std::string& line) {
   if (AtEnd()) return false;
   line.clear();
   bool endedByLf = false;
-  // The buffer is searched a run at a time for the line end and for the
+  // The buffer is searched a run at a time for the line end, before the
   // Ctrl-Z that ends the text (which stays unread).
-  while (pos_ < buffer_.size() || (Fill(), pos_ < buffer_.size())) {
+  while (pos_ < end_ || (Fill(), pos_ < end_)) {
     const char* begin = buffer_.data() + pos_;
-    const size_t left = buffer_.size() - pos_;
+    const size_t textEnd = TextEnd();
+    const size_t left = textEnd - pos_;
     const void* lf = std::memchr(begin, '\n', left);
-    const size_t upToLf =
-        lf == nullptr ? left : static_cast<size_t>(static_cast<const char*>(lf) - begin);
-    const void* stop = std::memchr(begin, kCtrlZ, upToLf);
     const size_t run =
-        stop == nullptr ? upToLf : static_cast<size_t>(static_cast<const char*>(stop) - begin);
+        lf == nullptr ? left : static_cast<size_t>(static_cast<const char*>(lf) - begin);
     // One character more than is kept, so a CR of CR LF never hides in the cut.
     if (line.size() <= kMaxLength) line.append(begin, std::min(run, kMaxLength + 1 - line.size()));
     pos_ += run;
-    if (stop != nullptr) break;
     if (lf != nullptr) {
       ++pos_;
       endedByLf = true;
       break;
     }
+    if (textEnd < end_) break;  // at the Ctrl-Z
   }
   // The CR of a CR LF line end; a CR elsewhere is part of the line.
   if (endedByLf && !line.empty() && line.back() == '\r') line.pop_back();

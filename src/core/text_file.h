@@ -28,10 +28,20 @@ class TextFileReader {
 
   // The file's name; empty for text in memory.
   const std::string& Path() const { return path_; }
+  // A plain file or text in memory: its bytes never keep a reader waiting.
+  bool AtHand() const { return atHand_; }
 
-  bool AtEnd();
+  bool AtEnd() {
+    // Asked before every line: inline while bytes are in the buffer.
+    if (pos_ < end_) return buffer_[pos_] == '\x1A';
+    const int next = Peek();
+    return next < 0 || next == 0x1A;
+  }
   // Reads the next line; at the end gives false and leaves line unchanged.
   bool ReadLine(std::string& line);
+  // The same, as a view that holds until the next read: most lines are
+  // not copied.
+  bool ReadLine(std::string_view& line);
   // Every byte not read yet, to the end of the file (a Ctrl-Z included).
   std::string ReadRest();
   // The same, for a file that has no business being larger than limit bytes
@@ -43,13 +53,21 @@ class TextFileReader {
   TextFileReader(std::FILE* file, std::string path, std::string memory);
   int Peek();  // the next byte, or -1 at the end of the data
   void Fill();
+  // Where in the buffer the first Ctrl-Z from pos_ stands, or its size.
+  size_t TextEnd() { return textEndKnown_ && pos_ <= textEnd_ ? textEnd_ : FindTextEnd(); }
+  size_t FindTextEnd();
 
   std::FILE* file_;
   std::string path_;
   std::string buffer_;
+  size_t end_ = 0;  // the bytes of buffer_ that were read; the rest is room
   size_t pos_ = 0;
   size_t chunk_ = 64 * 1024;  // the size of the next read
   bool ended_ = false;        // the source has no more bytes to give
+  size_t textEnd_ = 0;        // TextEnd's answer while the buffer stays as it is
+  bool textEndKnown_ = false;
+  bool atHand_ = true;
+  std::string line_;  // a line ReadLine's view could not show in the buffer
 };
 
 }  // namespace glymora

@@ -1,6 +1,7 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,11 +16,18 @@ inline constexpr int kFontSlots = 20;
 inline constexpr std::string_view kFontKeys = "1234567890!\"#$%&'()*";
 static_assert(kFontKeys.size() == kFontSlots);
 
+// The font each character selects after a backslash, 0 for none: a look,
+// as a line holds one escape in every few characters.
+inline constexpr std::array<uint8_t, 256> kFontOfKey = [] {
+  std::array<uint8_t, 256> fonts{};
+  for (size_t i = 0; i < kFontKeys.size(); ++i) {
+    fonts[static_cast<unsigned char>(kFontKeys[i])] = static_cast<uint8_t>(i + 1);
+  }
+  return fonts;
+}();
+
 // 1 to 20 for a font-selection character, 0 otherwise.
-inline int FontOfKey(char ch) {
-  const size_t p = kFontKeys.find(ch);
-  return p == std::string_view::npos ? 0 : static_cast<int>(p) + 1;
-}
+inline int FontOfKey(char ch) { return kFontOfKey[static_cast<unsigned char>(ch)]; }
 
 // Characters of the marker cells that escapes put in font 0.
 inline constexpr unsigned char kFootnoteMark = 'x';

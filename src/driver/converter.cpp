@@ -3,6 +3,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "config/font_table.h"
 #include "config/ini_reader.h"
 #include "config/key_mapping.h"
@@ -176,46 +179,58 @@ void Converter::NoteUnmapped(const FontMap& map, unsigned char key, int line) {
 
 // A listing needs no block: each line goes from its bytes to its mapped
 // characters at once, as WriteListing would write the block's cells.
-void Converter::ListLine(std::string_view line, const UnmappedKeySink& unmapped) {
-  // A cell per byte at most, and the line end: room made once, given back.
-  const size_t start = listing_.size();
-  listing_.resize(start + line.size() + 2);
-  char* const first = listing_.data() + start;
-  char* out = first;
-  LineMarks marks;
+void Converter::ListLine(std::string_view line) {
+  // A cell per byte at most, and the line end.
+  char* const first = listing_.Room(line.size() + 2);
   bool nonBlank = false;
-  TheBlock.CurrentFont = ReadTextLine(line, TheBlock.CurrentFont, marks, [&](Cell cell) {
-    MapCell(Config.Fonts, cell, listingSkip_, lineNumber_, unmapped);
-    *out++ = static_cast<char>(cell.Char);
-    nonBlank = nonBlank || !IsBlankCell(cell);
-  });
+  char* out = MapTextLine(
+      Config.Fonts, line, TheBlock.CurrentFont, listingSkip_, lineNumber_, first, nonBlank,
+      [this](const FontMap& map, unsigned char key, int at) { NoteUnmapped(map, key, at); });
   if (nonBlank) {
     *out++ = '\r';
     *out++ = '\n';
   }
-  listing_.resize(start + static_cast<size_t>(out - first));
+  listing_.Used += static_cast<size_t>(out - first);
+  // A large block goes out in pieces too; nothing else writes in between.
+  if (listedOnce_ && listing_.Used >= ListingBuffer::kPiece) WriteListed();
 }
 
+// The listing of a plain file goes out in pieces of 16 KB, the first block's at
+// once, which creates the output where a block-by-block listing does; that
+// of a pipe or a device block by block, as its lines come.
 void Converter::EndListedBlock() {
-  Writer.OutFile.Write(listing_);
-  listing_.clear();
+  if (!listedOnce_ || !Input.AtHand() || listing_.Used >= ListingBuffer::kPiece) WriteListed();
+  listedOnce_ = true;
   listingSkip_ = false;
 }
 
+void Converter::WriteListed() {
+  Writer.OutFile.Write(std::string_view(listing_.Data.get(), listing_.Used));
+  listing_.Used = 0;
+}
+
+// Room for n more bytes: a new buffer, the bytes held copied into it.
+char* Converter::ListingBuffer::Grow(size_t n) {
+  const size_t size = std::max({Size * 2, Used + n, kPiece + 1024});
+  auto data = std::make_unique_for_overwrite<char[]>(size);
+  if (Used > 0) std::memcpy(data.get(), Data.get(), Used);
+  Data = std::move(data);
+  Size = size;
+  return Data.get() + Used;
+}
+
 void Converter::Run() {
+  // Of the line before, BlockEnds reads two characters.
   std::string previous;
-  std::string current;
+  std::string_view current;  // in the reader's buffer, until it reads on
   bool inBlock = false;
   bool stop = false;
   bool converted = true;  // the block being read is converted
   // JobMode 0 only lists the blocks, which no step needs whole.
   const bool listing = Config.JobMode == 0;
-  const UnmappedKeySink unmapped = [this](const FontMap& map, unsigned char key, int line) {
-    NoteUnmapped(map, key, line);
-  };
   const auto addLine = [&] {
     if (listing && converted) {
-      ListLine(current, unmapped);
+      ListLine(current);
     } else {
       TheBlock.AddTextLine(current);
     }
@@ -226,7 +241,6 @@ void Converter::Run() {
     return Next::kGoOn;
   };
   while (!Input.AtEnd() && !stop) {
-    previous = current;
     Input.ReadLine(current);
     ++lineNumber_;
     if (inBlock && BlockEnds(previous, current)) {
@@ -252,8 +266,11 @@ void Converter::Run() {
     } else {
       addLine();
     }
+    // Kept before the view goes: looking for the next line may read on.
+    previous.assign(current.substr(0, 2));
   }
   if (inBlock && !stop && converted) endBlock();
+  if (listing_.Used > 0) WriteListed();
   EndNote();
   // A note whose mark never came keeps its text, after the rest.
   for (const auto& [number, text] : notes_->Footnotes) WriteLooseText(TheBlock, text, Writer);
@@ -275,6 +292,8 @@ void Converter::BeginNote(std::string_view line) {
 
 void Converter::EndNote() {
   if (!section_) return;
+  // What was listed comes before what the note may write.
+  if (listing_.Used > 0) WriteListed();
   const int number = section_->Number();
   std::string text = section_->Finish(TheBlock);
   section_.reset();

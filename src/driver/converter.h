@@ -115,8 +115,9 @@ class Converter {
   void EndNote();
   void NoteUnmapped(const FontMap& map, unsigned char key, int line);
   // JobMode 0: a line of a block listed as it is read, and the block's end.
-  void ListLine(std::string_view line, const UnmappedKeySink& unmapped);
+  void ListLine(std::string_view line);
   void EndListedBlock();
+  void WriteListed();
   void WarnAtEnd(bool stopped) const;
   std::string Where(int line) const;
 
@@ -133,7 +134,19 @@ class Converter {
   std::map<std::pair<std::string, unsigned char>, KeyCount> unmappedKeys_;
   std::unique_ptr<ConversionNotes> notes_;
   std::unique_ptr<FootnoteSection> section_;  // the footnote section being read
-  std::string listing_;                       // the listing of the block being read
+  // What JobMode 0 listed and has not written yet: filled without zeroing.
+  struct ListingBuffer {
+    // Written once it holds this much: large enough for few writes, small
+    // enough that its pages stay few.
+    static constexpr size_t kPiece = 16 * 1024;
+    char* Room(size_t n) { return Used + n <= Size ? Data.get() + Used : Grow(n); }
+    char* Grow(size_t n);
+    std::unique_ptr<char[]> Data;
+    size_t Used = 0;
+    size_t Size = 0;
+  };
+  ListingBuffer listing_;
+  bool listedOnce_ = false;  // the first block's listing was written
   bool listingSkip_ = false;
 };
 

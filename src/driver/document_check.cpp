@@ -3,9 +3,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
-#include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace glymora {
 
@@ -13,108 +16,148 @@ namespace {
 
 constexpr char kCtrlZ = 0x1A;
 
-// Tab, line feed, form feed (a page end) and carriage return are the only
-// control bytes that ChiWriter writes into a document.
-bool IsTextByte(unsigned char c) { return c >= 0x20 || c == 9 || c == 10 || c == 12 || c == 13; }
-
 // A font binding ("\U1STANDARD") or a line tied to its neighbour ("\+", "\-"):
-// lines that only ChiWriter writes. `start` is the line's first bytes (up to
-// four) and `length` the whole line's.
-bool IsChiWriterLine(std::string_view start, size_t length) {
-  const std::string_view tag = start.substr(0, 2);
-  if (length >= 4 && tag == "\\U") return true;
-  return tag == "\\+" || tag == "\\-";
+// lines that only ChiWriter writes. Four bytes of a line tell.
+bool IsChiWriterLine(std::string_view start) {
+  if (start.size() >= 4 && start.substr(0, 2) == "\\U") return true;
+  return start.substr(0, 2) == "\\+" || start.substr(0, 2) == "\\-";
 }
+
+// What the check learns of the text before the Ctrl-Z, a piece at a time:
+// nothing of it is kept but the first bytes of the line that goes on.
+class TextScan {
+ public:
+  void Add(std::string_view piece) {
+    if (!nonBlank_) nonBlank_ = piece.find_first_not_of(" \t\r\n\f") != std::string_view::npos;
+    if (head_.size() < 4) head_.append(piece.substr(0, 4 - head_.size()));
+    // Tab, line feed, form feed (a page end) and carriage return are the
+    // only control bytes that ChiWriter writes into a document. Counted
+    // without a branch into byte-sized sums, many bytes go by at once.
+    size_t binary = 0;
+    size_t newlines = 0;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(piece.data());
+    for (size_t left = piece.size(); left > 0;) {
+      const size_t n = std::min<size_t>(left, 255);
+      uint8_t notText = 0;
+      uint8_t lineFeeds = 0;
+      for (size_t i = 0; i < n; ++i) {
+        const unsigned char b = bytes[i];
+        notText = static_cast<uint8_t>(notText +
+                                       ((b < 0x20) & (b != 9) & (b != 10) & (b != 12) & (b != 13)));
+        lineFeeds = static_cast<uint8_t>(lineFeeds + (b == '\n'));
+      }
+      binary += notText;
+      newlines += lineFeeds;
+      bytes += n;
+      left -= n;
+    }
+    if (binary > 0 && binary_ == 0) {
+      size_t first = 0;
+      while (!IsNotText(piece[first])) ++first;
+      const std::string_view before = piece.substr(0, first);
+      firstBinaryLine_ =
+          newlines_ + static_cast<size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
+    }
+    binary_ += binary;
+    if (!chiWriterLine_) FindChiWriterLine(piece);
+    newlines_ += newlines;
+  }
+
+  DocumentCheck Finish(const std::string& name, bool ended, bool emptyFile) {
+    DocumentCheck check;
+    if (!nonBlank_) {
+      check.Refused = true;
+      check.Reason = emptyFile ? "an empty file" : "nothing but blanks";
+      return check;
+    }
+    // The last line ends at the end of the text.
+    const bool chiWriterLine = chiWriterLine_ || IsChiWriterLine(line_);
+    const std::string where = name + ":" + std::to_string(firstBinaryLine_) + ": warning: ";
+    if (head_ != "\\1cw") {
+      if (binary_ > 0) {
+        check.Refused = true;
+        check.Reason = "binary bytes (" + std::to_string(binary_) + ", the first on line " +
+                       std::to_string(firstBinaryLine_) + ") and no \\1cw header";
+        return check;
+      }
+      if (!chiWriterLine) {
+        check.Refused = true;
+        check.Reason = "no \\1cw header and no font binding (\\U) in it";
+        return check;
+      }
+      check.Notes.push_back(name +
+                            ":1: warning: no \\1cw header line, but font bindings of a ChiWriter "
+                            "document; converted as one");
+    } else if (binary_ > 0) {
+      check.Notes.push_back(where + std::to_string(binary_) +
+                            (binary_ == 1 ? " byte that is" : " bytes that are") +
+                            " not text (a damaged copy?); converted as the keys they are");
+    }
+    if (!ended) {
+      check.Notes.push_back(name + ":" + std::to_string(newlines_ + 1) +
+                            ": warning: no Ctrl-Z at the end, where ChiWriter ends every "
+                            "document: the copy may be cut off");
+    }
+    return check;
+  }
+
+ private:
+  static bool IsNotText(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b < 0x20 && b != 9 && b != 10 && b != 12 && b != 13;
+  }
+  void FindChiWriterLine(std::string_view piece) {
+    size_t from = 0;
+    while (true) {
+      const size_t lf = piece.find('\n', from);
+      const size_t end = lf == std::string_view::npos ? piece.size() : lf;
+      if (line_.size() < 4)
+        line_.append(piece.substr(from, std::min(end - from, 4 - line_.size())));
+      if (lf == std::string_view::npos) return;
+      if (IsChiWriterLine(line_)) {
+        chiWriterLine_ = true;
+        return;
+      }
+      line_.clear();
+      from = lf + 1;
+    }
+  }
+
+  bool nonBlank_ = false;
+  std::string head_;  // the first four bytes: the header's
+  std::string line_;  // the first four bytes of the line that goes on
+  bool chiWriterLine_ = false;
+  size_t binary_ = 0;
+  size_t firstBinaryLine_ = 0;
+  size_t newlines_ = 0;
+};
 
 }  // namespace
 
 DocumentCheck CheckDocument(const std::string& path, const std::string& name) {
-  DocumentCheck check;
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return check;
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return check;
-  // The document is looked at a chunk at a time, so that a long one costs no
-  // more memory than a short one; only the first bytes of each line are kept.
+  if (file == nullptr) return {};
+  TextScan scan;
   bool ended = false;  // a Ctrl-Z was met
-  bool blanksOnly = true;
-  size_t binary = 0;
-  int firstBinaryLine = 0;
-  int line = 1;
-  bool chiWriterLine = false;
-  std::string head;       // the document's first four bytes
-  std::string lineStart;  // the current line's first four bytes
-  size_t lineLength = 0;
-  const auto endLine = [&] {
-    if (IsChiWriterLine(lineStart, lineLength)) chiWriterLine = true;
-    lineStart.clear();
-    lineLength = 0;
-    ++line;
-  };
   // On the heap: a conversion may start on a stack that is just big enough.
-  // Not zeroed: only the pages a read fills are touched.
-  constexpr size_t kChunk = 65536;
-  const std::unique_ptr<char[]> chunk(new char[kChunk]);
+  // A small file is read in one piece of its size: the room is cleared, and
+  // each page of it touched costs a page fault.
+  std::vector<char> chunk(std::min<size_t>(65536, static_cast<size_t>(info.st_size) + 1));
   while (!ended) {
-    const size_t got = std::fread(chunk.get(), 1, kChunk, file);
-    std::string_view piece(chunk.get(), got);
+    const size_t got = std::fread(chunk.data(), 1, chunk.size(), file);
+    const std::string_view piece(chunk.data(), got);
     const size_t end = piece.find(kCtrlZ);
+    scan.Add(piece.substr(0, end));
     ended = end != std::string_view::npos;
-    piece = piece.substr(0, end);
-    if (head.size() < 4) head.append(piece.substr(0, 4 - head.size()));
-    for (const char c : piece) {
-      if (c == '\n') {
-        endLine();
-        continue;
-      }
-      if (lineStart.size() < 4) lineStart.push_back(c);
-      ++lineLength;
-      if (blanksOnly && c != ' ' && c != '\t' && c != '\r' && c != '\f') blanksOnly = false;
-      if (!IsTextByte(static_cast<unsigned char>(c))) {
-        if (binary++ == 0) firstBinaryLine = line;
-      }
-    }
-    if (got < kChunk) break;
+    if (got < chunk.size()) break;
   }
-  endLine();
   const bool readError = std::ferror(file) != 0;
   std::fclose(file);
   // A read error is the conversion's to report, with its reason.
-  if (readError) return check;
-
-  if (blanksOnly) {
-    check.Refused = true;
-    check.Reason = info.st_size == 0 ? "an empty file" : "nothing but blanks";
-    return check;
-  }
-  const bool header = head == "\\1cw";
-  const std::string where = name + ":" + std::to_string(firstBinaryLine) + ": warning: ";
-  if (!header) {
-    if (binary > 0) {
-      check.Refused = true;
-      check.Reason = "binary bytes (" + std::to_string(binary) + ", the first on line " +
-                     std::to_string(firstBinaryLine) + ") and no \\1cw header";
-      return check;
-    }
-    if (!chiWriterLine) {
-      check.Refused = true;
-      check.Reason = "no \\1cw header and no font binding (\\U) in it";
-      return check;
-    }
-    check.Notes.push_back(name +
-                          ":1: warning: no \\1cw header line, but font bindings of a ChiWriter "
-                          "document; converted as one");
-  } else if (binary > 0) {
-    check.Notes.push_back(where + std::to_string(binary) +
-                          (binary == 1 ? " byte that is" : " bytes that are") +
-                          " not text (a damaged copy?); converted as the keys they are");
-  }
-  if (!ended) {
-    check.Notes.push_back(name + ":" + std::to_string(line - 1) +
-                          ": warning: no Ctrl-Z at the end, where ChiWriter ends every document: "
-                          "the copy may be cut off");
-  }
-  return check;
+  if (readError) return {};
+  return scan.Finish(name, ended, info.st_size == 0);
 }
 
 }  // namespace glymora

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -61,6 +63,75 @@ TEST(MapKeys, TellsOfKeysThatPrintNothingAlsoWhereTheyStayAsTyped) {
   EXPECT_EQ(b.CellAt(1, 1).Char, 'a');
   EXPECT_EQ(b.CellAt(1, 2).Char, kNoCharacter);
   EXPECT_EQ(b.CellAt(2, 1).Char, 'q');
+}
+
+// The listing reads lines straight to characters; it must give what the
+// block's cells give once mapped, line by line, with the same keys told.
+TEST(MapTextLine, GivesWhatTheMappedCellsOfABlockGive) {
+  FontTable t;
+  FontMap text(t, "TEXT");
+  text.SetKeyRow("AK", "ab cdefgh\xA1");  // ` 1 2 3 ...: a b, a blank, c d ...
+  text.SetKey('a', "\\alpha");
+  text.SetKey('\x82', "\\'e");  // a key above the keyboard with a text
+  FontMap draw(t, "DRAW");
+  draw.Draw = true;
+  FontMap markers(t, "MARKERS");
+  // Bound to slot 0, it maps the marker cells too: the footnote mark to
+  // another character, the centre mark to the footnote mark's.
+  std::string keys(FontTable::Layout.substr(0, 48));
+  std::swap(keys[keys.find('x')], keys[keys.find('y')]);
+  markers.SetKeyRow("AK", keys);
+  t.Slots[1] = &text;
+  t.Slots[2] = &draw;
+  // Slot 3 names no FontMap: its keys stay as typed.
+  const std::vector<std::string> fixed = {
+      "`1 2q\\\\\\ 3\x82\x83",  // characters, an escaped backslash and blank, unmapped keys
+      "\\2q`\\3q`\\1`",         // a drawing font, a font with no FontMap
+      "\\F`\\F",                // footnote marks: the number after each keeps its key
+      "`\\^\\[\\+\\-\\,\f ",    // the other markers and escapes, a page end
+      "    ",                   // blanks only: no line end in a listing
+      "\\^\\[",                 // markers only
+      "1\\",                    // a backslash that ends the line
+  };
+  std::mt19937 random(26);
+  const std::string alphabet = "`12 3q\\\\\\F^[+-,\f~!@#x\x82\x83\x7F";
+  std::vector<std::string> lines = fixed;
+  for (int i = 0; i < 300; ++i) {
+    std::string line;
+    for (size_t n = random() % 12; n > 0; --n) line += alphabet[random() % alphabet.size()];
+    lines.push_back(line);
+  }
+  for (const bool boundMarkers : {false, true}) {
+    t.Slots[0] = boundMarkers ? &markers : nullptr;
+    using Told = std::vector<std::pair<unsigned char, int>>;
+    Block b;
+    for (const std::string& line : lines) b.AddTextLine(line);
+    Told byBlock;
+    MapKeys(t, b,
+            [&](const FontMap&, unsigned char key, int row) { byBlock.emplace_back(key, row); });
+    Told byLine;
+    uint8_t font = 1;
+    bool skip = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const int row = static_cast<int>(i) + 1;
+      std::string expected;
+      bool expectedNonBlank = false;
+      for (int col = 1; col <= b.LineAt(row)->Count(); ++col) {
+        expected += static_cast<char>(b.CellAt(row, col).Char);
+        expectedNonBlank = expectedNonBlank || !IsBlankCell(b.CellAt(row, col));
+      }
+      std::string got(lines[i].size(), '\0');
+      bool nonBlank = false;
+      char* end = MapTextLine(
+          t, lines[i], font, skip, row, got.data(), nonBlank,
+          [&](const FontMap&, unsigned char key, int at) { byLine.emplace_back(key, at); });
+      got.resize(static_cast<size_t>(end - got.data()));
+      EXPECT_EQ(got, expected) << "line " << row << " markers " << boundMarkers;
+      EXPECT_EQ(nonBlank, expectedNonBlank) << "line " << row << " markers " << boundMarkers;
+    }
+    EXPECT_EQ(byLine, byBlock);
+    EXPECT_FALSE(byBlock.empty());
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/io_error.h"
@@ -11,12 +13,23 @@
 namespace glymora {
 namespace {
 
-std::vector<std::string> Lines(std::string text) {
-  TextFileReader reader = TextFileReader::FromMemory(std::move(text));
+// The lines of a reader, each read both as a copy and as a view into the
+// buffer (from a second reader of the same bytes): the two must agree.
+std::vector<std::string> Lines(TextFileReader reader, TextFileReader viewed) {
   std::vector<std::string> lines;
   std::string line;
-  while (reader.ReadLine(line)) lines.push_back(line);
+  std::string_view view;
+  while (reader.ReadLine(line)) {
+    EXPECT_TRUE(viewed.ReadLine(view)) << lines.size();
+    EXPECT_EQ(view, line) << lines.size();
+    lines.push_back(line);
+  }
+  EXPECT_FALSE(viewed.ReadLine(view));
   return lines;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  return Lines(TextFileReader::FromMemory(text), TextFileReader::FromMemory(text));
 }
 
 using L = std::vector<std::string>;
@@ -44,6 +57,23 @@ TEST(TextFileReader, LongLinesAreCutAndTheirRestSkipped) {
   EXPECT_EQ(Lines(std::string(255, 'y') + "\r\n"), (L{std::string(255, 'y')}));
   const std::string huge(200000, 'z');
   EXPECT_EQ(Lines(huge + "\n" + huge), (L{std::string(255, 'z'), std::string(255, 'z')}));
+}
+
+TEST(TextFileReader, LinesOfAFileReadInPiecesAreWhole) {
+  // Lines of every length up to 300 with CR LF ends, so that line ends, CRs
+  // and cuts fall on each side of the end of a 64 KB read; then a Ctrl-Z.
+  std::string text;
+  for (size_t n = 0; text.size() < 3 * 65536; n = (n + 1) % 300)
+    text += std::string(n, 'a') + "\r\n";
+  text += "last\x1Aunread";
+  testing::ScratchDir dir;
+  dir.Write("long.chi", text);
+  const std::string path = (dir / "long.chi").string();
+  const std::vector<std::string> lines =
+      Lines(TextFileReader::Open(path), TextFileReader::Open(path));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "last");
+  EXPECT_EQ(lines, Lines(text));
 }
 
 TEST(TextFileReader, OpenReportsMissingFilesAndDirectories) {

@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "fakes.h"
+#include "test_support.h"
 
 namespace glymora {
 namespace {
@@ -82,6 +83,27 @@ TEST(Converter, BlocksOfHeadersFootersAndFootnotesAreDropped) {
 TEST(Converter, AFontBindingInsideATiedBlockIsText) {
   const std::string doc = "\\U1SAME\n\\+\n\\U2UPPER\n";
   EXPECT_EQ(Convert(doc, kListing), "2UPPER\r\n\\documentclass{article}\r\n\r\n\\end{document}");
+}
+
+// A file is read 64 KB at a time: a tied line that ends one read still ties
+// the line after it, which the next read brings.
+TEST(Converter, LinesReadInPiecesTieAsLinesReadWhole) {
+  std::string doc = "\\U1SAME\r\n";
+  doc += std::string(65536 - doc.size() - 4 - 2, 'a') + "\r\n\\+\r\n";
+  ASSERT_EQ(doc.size(), 65536u);
+  doc += "\\U2UPPER\r\nb\r\n";
+  testing::ScratchDir dir;
+  dir.Write("long.chi", doc);
+  QueuedKeys keys(std::deque<int>{});
+  const KeySourceScope guard(keys);
+  testing::MemoryOutput out;
+  {
+    Converter converter(TextFileReader::Open((dir / "long.chi").string()), out.File());
+    converter.ReadConfiguration(TextFileReader::FromMemory(kListing));
+    converter.Run();
+  }
+  EXPECT_EQ(out.Text(), Convert(doc, kListing));
+  EXPECT_NE(out.Text().find("\r\n2UPPER\r\nb\r\n"), std::string::npos);
 }
 
 TEST(Converter, ThePreviewModeWritesNoBlocks) {
