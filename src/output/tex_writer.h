@@ -20,6 +20,8 @@ class TexWriter : public CharBuffer, public PreambleSink {
   // The same as AddChar for each character, with the runs of ordinary
   // characters that fit on the line appended at once.
   void AddText(std::string_view text);
+  // Hides the base's loop of virtual calls: the same characters, in runs.
+  void AddString(std::string_view s) { AddText(s); }
   void BreakLine() { InsertBreak(Count() + 1); }
   void AddPreambleLine(std::string_view line, int lineLimit, int keepLines) override {
     SetLimits(lineLimit, keepLines);
