@@ -1,6 +1,9 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "core/char_buffer.h"
 #include "output/output_file.h"
 #include "output/preamble_sink.h"
@@ -50,6 +53,9 @@ class TexWriter : public CharBuffer, public PreambleSink {
   void MarkShown();
 
   OutputFile OutFile;
+  // Text buffers that the conversion of a block borrows and gives back, so
+  // that the blocks after it allocate no text storage again.
+  std::vector<std::unique_ptr<CharBuffer>> SpareBuffers;
 
  private:
   int HardBreakPosition() const;
