@@ -181,8 +181,16 @@ void OutputFile::Write(std::string_view bytes) {
 }
 
 void OutputFile::WriteLine(std::string_view text) {
-  Write(text);
-  WriteLineEnd();
+  if (utf8_) {
+    Write(text);
+    WriteLineEnd();
+    return;
+  }
+  // The line and its end in one write: a call saved for each of a
+  // document's many lines.
+  line_.assign(text);
+  line_ += "\r\n";
+  Write(line_);
 }
 
 void OutputFile::Flush() {

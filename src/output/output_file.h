@@ -76,6 +76,7 @@ class OutputFile {
   bool pending_;           // created, but no byte written yet
   bool utf8_ = false;
   Way way_;
+  std::string line_;  // a line with its end, reused
 };
 
 }  // namespace glymora
