@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "convert/region.h"
 #include "convert/tables.h"
@@ -195,7 +197,8 @@ void ConvertRegion(ConversionContext& context, TexWriter& writer) {
   }
   DashesToRules(context, block.FirstFullLine());
   const std::string halfLines = TakeTextHalfLines(context, block.FirstFullLine());
-  Region region(Rect{1, block.Count(), 1, block.LongestLine()}, block.FirstFullLine(), context);
+  Region region(Rect{1, block.Count(), 1, block.LongestLine()}, block.FirstFullLine(), context,
+                SpareText{});
   static_cast<RunningState&>(region) = block;
   region.Convert();
   // Text held after a display that this line does not continue stands
@@ -218,6 +221,39 @@ void ConvertRegion(ConversionContext& context, TexWriter& writer) {
   NoteLineEnd(context, region.BlankLine);
 }
 
+void MoveBuffers(std::vector<std::unique_ptr<CharBuffer>>& from,
+                 std::vector<std::unique_ptr<CharBuffer>>& to) {
+  if (to.empty()) {
+    to.swap(from);  // the usual case: not even the list allocates
+    return;
+  }
+  for (auto& buffer : from) to.push_back(std::move(buffer));
+  from.clear();
+}
+
+struct Job {
+  ConversionContext& context;
+  TexWriter& writer;
+  bool asTable;
+};
+
+void ConvertOnStack(ConversionContext& context, TexWriter& writer, bool asTable) {
+  if (asTable) {
+    // A table stands in paragraphs of its own, where no formula or display
+    // goes on: a display line after it would take back the table's end.
+    WriteHeldText(context.TheBlock.HeldText, writer);
+    CloseMathematics(context.TheBlock, writer);
+    context.TheBlock.InMath = false;
+    context.TheBlock.DelimiterCount = 0;
+    context.TheBlock.ContinueDisplay = false;
+    WriteTable(context, writer);
+    context.TheBlock.EmptyLines = 0;
+    NoteLineEnd(context, false);
+  } else {
+    ConvertRegion(context, writer);
+  }
+}
+
 }  // namespace
 
 void ConvertBlock(ConversionContext& context, TexWriter& writer, bool asTable) {
@@ -226,22 +262,12 @@ void ConvertBlock(ConversionContext& context, TexWriter& writer, bool asTable) {
   // Thousands of nested fractions or scripts would overflow the caller's stack.
   // The rule that parts the notes from the text on the page is no part of a note.
   if (context.InFootnoteText && OnlyDrawn(context)) return;
-  RunWithStack(kStackBase + levels * kStackPerLevel, [&] {
-    if (asTable) {
-      // A table stands in paragraphs of its own, where no formula or display
-      // goes on: a display line after it would take back the table's end.
-      WriteHeldText(context.TheBlock.HeldText, writer);
-      CloseMathematics(context.TheBlock, writer);
-      context.TheBlock.InMath = false;
-      context.TheBlock.DelimiterCount = 0;
-      context.TheBlock.ContinueDisplay = false;
-      WriteTable(context, writer);
-      context.TheBlock.EmptyLines = 0;
-      NoteLineEnd(context, false);
-    } else {
-      ConvertRegion(context, writer);
-    }
-  });
+  MoveBuffers(writer.SpareBuffers, context.SpareBuffers);
+  // One reference fits in the function object itself: no allocation a block.
+  const Job job{context, writer, asTable};
+  RunWithStack(kStackBase + levels * kStackPerLevel,
+               [&job] { ConvertOnStack(job.context, job.writer, job.asTable); });
+  MoveBuffers(context.SpareBuffers, writer.SpareBuffers);
 }
 
 void CloseText(Block& block, TexWriter& writer) {

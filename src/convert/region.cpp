@@ -340,7 +340,12 @@ void BraceLongText(Region& part) {
 }  // namespace
 
 CharBuffer& ConversionContext::TakeBuffer() {
-  if (SpareBuffers.empty()) return *new CharBuffer;
+  if (SpareBuffers.empty()) {
+    // Refilled again and again: the storage that a text needed stays.
+    auto* buffer = new CharBuffer;
+    buffer->KeepStorage();
+    return *buffer;
+  }
   CharBuffer& buffer = *SpareBuffers.back().release();
   SpareBuffers.pop_back();
   return buffer;

@@ -16,7 +16,8 @@ class ItemArray {
 
  public:
   explicit ItemArray(int delta) : delta_(delta < 1 ? 1 : delta) {
-    data_ = Allocate(Capacity(0));
+    held_ = Capacity(0);
+    data_ = Allocate(held_);
     KeepRange(0);
   }
   ~ItemArray() { ::operator delete(data_); }
@@ -68,6 +69,14 @@ class ItemArray {
     sameLow_ = 0;
   }
 
+  // From now on the storage never shrinks: for an array that is emptied and
+  // refilled all the time, which would otherwise give back and take again the
+  // same storage whenever its count crosses a step.
+  void KeepStorage() {
+    keep_ = true;
+    sameLow_ = 0;
+  }
+
   void Delete(int index, int n) {
     if (index < 1 || index > count_ || n <= 0) return;
     if (index + n - 1 > count_) {
@@ -91,8 +100,11 @@ class ItemArray {
                  sizeof(T) * static_cast<size_t>(oldCount - (index - 1)));
   }
 
-  // Bytes of storage now held, for the capacity rule's tests.
-  int CapacityBytes() const { return Capacity(count_) * static_cast<int>(sizeof(T)); }
+  // Bytes of storage that the count calls for, or that kept storage holds,
+  // for the capacity rule's tests.
+  int CapacityBytes() const {
+    return (keep_ ? held_ : Capacity(count_)) * static_cast<int>(sizeof(T));
+  }
 
  protected:
   T* Items() { return data_; }
@@ -122,7 +134,8 @@ class ItemArray {
 #pragma GCC diagnostic pop
   // Out of line: the rare step stays out of every caller's loop.
   [[gnu::noinline]] void Reallocate(int n) {
-    T* moved = Allocate(Capacity(n));
+    held_ = Capacity(n);
+    T* moved = Allocate(held_);
     std::memcpy(static_cast<void*>(moved), data_, sizeof(T) * static_cast<size_t>(Min(count_, n)));
     ::operator delete(data_);
     data_ = moved;
@@ -142,7 +155,7 @@ class ItemArray {
         low = mid + 1;
       }
     }
-    sameLow_ = low;
+    sameLow_ = keep_ ? 0 : low;
     sameHigh_ = cap;
   }
   static T* Allocate(int items) {
@@ -154,6 +167,8 @@ class ItemArray {
   int delta_;
   int sameLow_ = 0;
   int sameHigh_ = 0;
+  int held_ = 0;  // items of storage
+  bool keep_ = false;
 };
 
 }  // namespace glymora

@@ -173,9 +173,24 @@ void OutputFile::Write(std::string_view bytes) {
   std::string utf8;
   if (utf8_) bytes = utf8 = Cp866ToUtf8(bytes);
   errno = 0;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size()) {
+  // One thread at a time writes a stream (the converting one, which the
+  // starting thread only waits for): the stream's lock would guard nothing.
+  if (fwrite_unlocked(bytes.data(), 1, bytes.size(), stream_) != bytes.size()) {
     throw IoError(ErrorOr(EIO), path_, "write");
   }
+}
+
+void OutputFile::WriteLine(std::string_view text) {
+  if (utf8_) {
+    Write(text);
+    WriteLineEnd();
+    return;
+  }
+  // The line and its end in one write: a call saved for each of a
+  // document's many lines.
+  line_.assign(text);
+  line_ += "\r\n";
+  Write(line_);
 }
 
 void OutputFile::Flush() {

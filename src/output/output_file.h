@@ -39,7 +39,8 @@ class OutputFile {
 
   void Write(std::string_view bytes);
   void WriteChar(char c) { Write(std::string_view(&c, 1)); }
-  void WriteLineEnd() { Write(utf8_ ? "\n" : "\r\n"); }
+  void WriteLineEnd() { Write(utf8_ ? std::string_view("\n") : std::string_view("\r\n")); }
+  void WriteLine(std::string_view text);
   // From here on the code page 866 bytes go out in UTF-8, a line end as LF;
   // a character is still one byte for everything that counts line lengths.
   void WriteInUtf8() { utf8_ = true; }
@@ -75,6 +76,7 @@ class OutputFile {
   bool pending_;           // created, but no byte written yet
   bool utf8_ = false;
   Way way_;
+  std::string line_;  // a line with its end, reused
 };
 
 }  // namespace glymora

@@ -1,9 +1,30 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 #include "output/tex_writer.h"
 
+#include <array>
+
 namespace glymora {
 
+namespace {
+
+// The characters that AddChar gives a meaning beyond their place on the
+// line: the control bytes and the blank.
+constexpr std::array<bool, 256> kSpecial = [] {
+  std::array<bool, 256> special{};
+  for (const char c : {kLineBreak, kRemoveLast, kMoveBack, ' '}) {
+    special[static_cast<unsigned char>(c)] = true;
+  }
+  return special;
+}();
+
+bool IsSpecial(char c) { return kSpecial[static_cast<unsigned char>(c)]; }
+
+}  // namespace
+
 TexWriter::TexWriter(OutputFile file, int keepLines, int lineLimit) : OutFile(std::move(file)) {
+  // The held lines are written out and refilled without end: their storage
+  // stays.
+  KeepStorage();
   SetKeepLines(keepLines);
   SetLineLimit(lineLimit);
 }
@@ -37,7 +58,7 @@ void TexWriter::AddChar(char c) {
     return;
   }
   if (c == ' ' && (Count() == 0 || Last() == ' ' || Last() == kLineBreak)) return;
-  CharBuffer::AddChar(c);
+  AppendChar(c);
   if (Count() - lineStart_ > lineLimit_) {
     if (lastBlank_ > lineStart_) {
       InsertBreak(lastBlank_ + 1);
@@ -58,20 +79,31 @@ void TexWriter::AddChar(char c) {
 }
 
 void TexWriter::AddText(std::string_view text) {
-  // Ordinary characters change no state but the line's length.
-  const auto ordinary = [](char c) {
-    return c != kLineBreak && c != kRemoveLast && c != kMoveBack && c != ' ';
-  };
-  size_t i = 0;
-  while (i < text.size()) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end) {
+    // Ordinary characters change no state but the line's length: those that
+    // fit on the line go in at once.
     const int room = lineLimit_ - (Count() - lineStart_);
-    size_t n = 0;
-    while (static_cast<int>(n) < room && i + n < text.size() && ordinary(text[i + n])) ++n;
-    if (n > 0) {
-      AppendChars(text.substr(i, n));
-      i += n;
+    const char* const stop = room >= end - p ? end : p + (room > 0 ? room : 0);
+    const char* q = p;
+    while (q < stop && !IsSpecial(*q)) ++q;
+    if (q > p) {
+      AppendChars({p, static_cast<size_t>(q - p)});
+      p = q;
     }
-    if (i < text.size()) AddChar(text[i++]);
+    if (p == end) break;
+    const char c = *p++;
+    if (c == ' ' && Count() - lineStart_ < lineLimit_) {
+      // A blank that fits breaks no line: only its dropping and its place
+      // matter.
+      if (Count() != 0 && Last() != ' ' && Last() != kLineBreak) {
+        AppendChar(' ');
+        lastBlank_ = Count();
+      }
+    } else {
+      AddChar(c);
+    }
   }
 }
 
@@ -137,8 +169,11 @@ void TexWriter::WriteFirstLine() {
   const std::string_view text = View();
   const size_t marker = text.find(kLineBreak);
   const int removed = marker == std::string_view::npos ? Count() : static_cast<int>(marker) + 1;
-  OutFile.Write(text.substr(0, marker == std::string_view::npos ? text.size() : marker));
-  if (marker != std::string_view::npos) OutFile.WriteLineEnd();
+  if (marker == std::string_view::npos) {
+    OutFile.Write(text);
+  } else {
+    OutFile.WriteLine(text.substr(0, marker));
+  }
   Delete(1, removed);
   lineStart_ = lineStart_ - removed < 0 ? 0 : lineStart_ - removed;
   lastBlank_ = lastBlank_ - removed < 0 ? 0 : lastBlank_ - removed;
@@ -150,8 +185,7 @@ void TexWriter::FlushAll() {
   std::string_view text = View();
   for (size_t end = text.find(kLineBreak); end != std::string_view::npos;
        end = text.find(kLineBreak)) {
-    OutFile.Write(text.substr(0, end));
-    OutFile.WriteLineEnd();
+    OutFile.WriteLine(text.substr(0, end));
     text.remove_prefix(end + 1);
   }
   OutFile.Write(text);

@@ -1,6 +1,9 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "core/char_buffer.h"
 #include "output/output_file.h"
 #include "output/preamble_sink.h"
@@ -20,6 +23,8 @@ class TexWriter : public CharBuffer, public PreambleSink {
   // The same as AddChar for each character, with the runs of ordinary
   // characters that fit on the line appended at once.
   void AddText(std::string_view text);
+  // Hides the base's loop of virtual calls: the same characters, in runs.
+  void AddString(std::string_view s) { AddText(s); }
   void BreakLine() { InsertBreak(Count() + 1); }
   void AddPreambleLine(std::string_view line, int lineLimit, int keepLines) override {
     SetLimits(lineLimit, keepLines);
@@ -48,6 +53,9 @@ class TexWriter : public CharBuffer, public PreambleSink {
   void MarkShown();
 
   OutputFile OutFile;
+  // Text buffers that the conversion of a block borrows and gives back, so
+  // that the blocks after it allocate no text storage again.
+  std::vector<std::unique_ptr<CharBuffer>> SpareBuffers;
 
  private:
   int HardBreakPosition() const;

@@ -115,6 +115,17 @@ TEST(ItemArray, CapacityGrowsAndShrinksInWholeSteps) {
   b.SetCount(0);
   EXPECT_EQ(b.CapacityBytes(), 1);
 
+  // Storage that is kept grows in the same steps and never shrinks.
+  CharBuffer kept;
+  kept.KeepStorage();
+  kept.SetCount(1025);
+  EXPECT_EQ(kept.CapacityBytes(), 2048);
+  kept.Delete(1, 1000);
+  kept.SetCount(0);
+  EXPECT_EQ(kept.CapacityBytes(), 2048);
+  kept.SetCount(3000);
+  EXPECT_EQ(kept.CapacityBytes(), 3072);
+
   struct Six {
     char bytes[6];
   };

@@ -37,6 +37,7 @@ TEST(TexWriter, TextAddedAtOnceIsWrittenAsCharacterByCharacter) {
       "cd \xFE$\xF3"
       "efghijklmnopqrstu vw\xFB",
       "          x          ",
+      "a \xFE b  \xFB c d\xFE  e",
   };
   for (const std::string& text : cases) {
     for (int limit : {1, 5, 10, 11}) {
@@ -45,7 +46,7 @@ TEST(TexWriter, TextAddedAtOnceIsWrittenAsCharacterByCharacter) {
       whole.writer.AddString("12");
       single.writer.AddString("12");
       whole.writer.AddText(text);
-      single.writer.AddString(text);  // one AddChar a character
+      for (const char c : text) single.writer.AddChar(c);
       EXPECT_EQ(whole.Flushed(), single.Flushed()) << text << " " << limit;
     }
   }
