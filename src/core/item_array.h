@@ -1,6 +1,7 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <type_traits>
@@ -114,17 +115,21 @@ class ItemArray {
   bool InRange(int index) const { return index >= 1 && index <= count_; }
   static int Min(int a, int b) { return a < b ? a : b; }
   // Whole steps of Delta up to the 64 KiB that one array was once limited
-  // to; beyond, the storage doubles, so that filling a huge array (a
-  // configuration of a hundred thousand symbols) copies it a few times only.
+  // to, and at most kSteps of them; beyond, the storage doubles, so that
+  // filling a huge array (a configuration of a hundred thousand symbols, a
+  // block of ten thousand lines, which grows 20 lines a step) copies it a
+  // few times only instead of once a step.
   int Capacity(int n) const {
     if (n == 0) return 1;
+    const size_t limit = std::min(kSteppedBytes, sizeof(T) * kSteps * static_cast<size_t>(delta_));
     const int stepped = ((n - 1) / delta_ + 1) * delta_;
-    if (static_cast<size_t>(stepped) * sizeof(T) <= kSteppedBytes) return stepped;
-    size_t bytes = kSteppedBytes;
+    if (static_cast<size_t>(stepped) * sizeof(T) <= limit) return stepped;
+    size_t bytes = limit;
     while (bytes < static_cast<size_t>(n) * sizeof(T)) bytes *= 2;
     return static_cast<int>(bytes / sizeof(T));
   }
   static constexpr size_t kSteppedBytes = 64 * 1024;
+  static constexpr size_t kSteps = 64;
   // GCC 12 cannot see that the storage always holds n items here.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wstringop-overflow"

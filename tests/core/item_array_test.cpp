@@ -96,8 +96,8 @@ TEST(ItemArray, BeyondSixtyFourKibibytesStorageDoubles) {
   b.SetCount(64512);
   EXPECT_EQ(b.CapacityBytes(), 64512);  // back within the steps of 1,024
 
-  ItemArray<int64_t> wide(50);
-  wide.SetCount(8193);  // 65,544 bytes
+  ItemArray<int64_t> wide(200);  // 64 steps would be past 64 KiB
+  wide.SetCount(8193);           // 65,544 bytes
   EXPECT_EQ(wide.CapacityBytes(), 131072);
 }
 
@@ -133,6 +133,16 @@ TEST(ItemArray, CapacityGrowsAndShrinksInWholeSteps) {
   EXPECT_EQ(line.CapacityBytes(), 6);
   line.SetCount(1);
   EXPECT_EQ(line.CapacityBytes(), 480);
+
+  // A small step grows in whole steps 64 times only, then doubles: a block of
+  // ten thousand lines (20 a step) would otherwise be copied 500 times.
+  ItemArray<Six*> lines(20);
+  lines.SetCount(1280);
+  EXPECT_EQ(lines.CapacityBytes(), 1280 * 8);
+  lines.SetCount(1281);
+  EXPECT_EQ(lines.CapacityBytes(), 2560 * 8);
+  lines.SetCount(10000);
+  EXPECT_EQ(lines.CapacityBytes(), 10240 * 8);
 }
 
 }  // namespace
