@@ -292,12 +292,13 @@ int Region::ContinuePlainRun(int col, const Cell& first) {
   const uint64_t base = uint64_t{1} << (BaseRow % 64);
   const SymbolList& wides = Context.Config.WideList;
   const SymbolList& signs = Context.Config.SignList;
+  const KeyTable& keys = map->Keys();
   bool next = true;
   for (; col < last; ++col) {
     const Cell& cell = cells[col];  // the column after col
     const char c = static_cast<char>(cell.Char);
     if (cell.Font != first.Font || !IsLetterOrDigit(c) ||
-        (cell.Mapped && map->Replacement(cell.Key) != nullptr)) {
+        (cell.Mapped && keys.Text[cell.Key] != nullptr)) {
       break;
     }
     if (oneRow) {
