@@ -78,6 +78,10 @@ void FontMap::BuildKeys() const {
     keys->Text[key] = text;
     keys->Unmapped[key] = screen == kNoCharacter && key != ' ' && !Draw && text == nullptr;
     keys->Stop[key] = keys->Unmapped[key] || IsLineStop(key);
+    if (text != nullptr && text->size() > 2 && text->front() == text->back() &&
+        (text->front() == '$' || text->front() == '@')) {
+      keys->MathText = true;
+    }
   }
   keys_ = std::move(keys);
 }

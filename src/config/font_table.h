@@ -28,6 +28,8 @@ struct KeyTable {
   // character, the page end, and the keys that print nothing.
   std::array<bool, 256> Stop;
   std::array<const std::string*, 256> Text;  // the LaTeX text (Replacement)
+  // Some text is set as mathematics, wrapped in "$" or "@".
+  bool MathText = false;
 };
 
 // One font's description from the configuration file.

@@ -9,25 +9,6 @@
 
 namespace glymora {
 
-namespace {
-
-bool Wrapped(const std::string& text, char wrapper) {
-  return text.size() > 2 && text.front() == wrapper && text.back() == wrapper;
-}
-
-// A cell counts as mathematics when its font is mathematical or draws, or
-// when its replacement text is set as mathematics or in the current mode.
-// Inline: the display test asks it of every cell of a line.
-inline bool IsMathCell(const Cell& cell, const FontTable& fonts) {
-  const FontMap* map = fonts.Slot(cell.Font);
-  if (map != nullptr && (map->Math || map->Draw)) return true;
-  if (!cell.Mapped) return false;
-  const std::string* text = fonts.TextOf(cell);
-  return text != nullptr && (Wrapped(*text, '$') || Wrapped(*text, '@'));
-}
-
-}  // namespace
-
 std::string Region::RowText(int row, int fromCol, int toCol) const {
   if (toCol < fromCol) return {};
   std::string text(std::min(static_cast<size_t>(toCol - fromCol) + 1, kMaxText), ' ');
@@ -77,6 +58,8 @@ bool Region::IsTextOnBase(int col) const {
 }
 
 bool Region::StartDisplay() {
+  // A display needs a cell of mathematics; most blocks hold none.
+  if (!Columns().MathCell) return false;
   int math = 0;
   int ordinary = 0;
   // The cells not read yet: once the text has 20 characters and more of

@@ -210,6 +210,10 @@ void ConversionContext::AddRowFacts(int row, std::bitset<256>* chars) {
       facts.NonBlank.Set(row, col);
       const FontMap* map = Config.Fonts.Slot(cell.Font);
       if (map != nullptr && map->Draw) lastDrawn = col;
+      if (map != nullptr && !facts.MathCell &&
+          (map->Math || map->Draw || (map->Keys().MathText && IsMathCell(cell, Config.Fonts)))) {
+        facts.MathCell = true;
+      }
     } else if (cell.Font == 0 && c != ' ' && c != '\t' && Config.AccentList.SomeItemStartsWith(c)) {
       facts.MarkerAccentStart = true;  // only a blank marker cell counts
     }
@@ -357,6 +361,15 @@ void ConversionContext::GiveBack(CharBuffer& buffer) {
   SpareBuffers.push_back(std::move(owned));
 }
 
+namespace {
+
+uint64_t RowMask(int top, int bottom, int rows) {
+  if (top < 1 || bottom > rows || top > bottom || top / 64 != bottom / 64) return 0;
+  return (~uint64_t{0} >> (63 - bottom % 64)) & (~uint64_t{0} << (top % 64));
+}
+
+}  // namespace
+
 Region::Region(const Rect& rect, int baseRow, ConversionContext& context)
     : RegionText(OwnBuffer()),
       Top(rect.Top),
@@ -364,7 +377,8 @@ Region::Region(const Rect& rect, int baseRow, ConversionContext& context)
       Left(rect.Left),
       Right(rect.Right),
       Context(context),
-      BaseRow(baseRow) {}
+      BaseRow(baseRow),
+      rowMask_(RowMask(Top, Bottom, Context.TheBlock.Count())) {}
 
 Region::Region(const Rect& rect, int baseRow, ConversionContext& context, SpareText)
     : RegionText(context.TakeBuffer()),
@@ -374,7 +388,8 @@ Region::Region(const Rect& rect, int baseRow, ConversionContext& context, SpareT
       Right(rect.Right),
       Context(context),
       BaseRow(baseRow),
-      spareText_(true) {}
+      spareText_(true),
+      rowMask_(RowMask(Top, Bottom, Context.TheBlock.Count())) {}
 
 Region::Region(const Rect& rect, int baseRow, Region& parent)
     : RegionText(parent.Buffer()),
@@ -383,7 +398,8 @@ Region::Region(const Rect& rect, int baseRow, Region& parent)
       Left(rect.Left),
       Right(rect.Right),
       Context(parent.Context),
-      BaseRow(baseRow) {}
+      BaseRow(baseRow),
+      rowMask_(RowMask(Top, Bottom, Context.TheBlock.Count())) {}
 
 Region::~Region() {
   if (spareText_) Context.GiveBack(Buffer());
@@ -464,8 +480,6 @@ int Region::FindBaseRow(const Rect& part) const {
   }
   return 0;
 }
-
-bool Region::IsBlankColumn(int col) const { return !Columns().NonBlank.Any(col, Top, Bottom); }
 
 void Region::SkipBlankColumns(int& col) const {
   while (col <= Right && IsBlankColumn(col)) ++col;

@@ -57,6 +57,10 @@ class ColumnBits {
   // Never reset: no bit set, every question answered with none.
   bool Empty() const { return bits_.empty(); }
   int Cols() const { return cols_; }
+  // The word of a row in column 0: the same word of column col lies
+  // col * Stride() words further, for col up to Cols().
+  const uint64_t* RowWords(int row) const { return &bits_[Word(0, row)]; }
+  size_t Stride() const { return static_cast<size_t>(words_); }
   void Set(int row, int col) {
     bits_[Word(col, row)] |= uint64_t{1} << (row % 64);
     if (summarised_) words_used_[Summary(col, row / 64)] |= uint64_t{1} << (row / 64 % 64);
@@ -136,6 +140,20 @@ class ColumnBits {
   bool outside_ = false;
 };
 
+// A cell counts as mathematics when its font is mathematical or draws, or
+// when its replacement text is set as mathematics or in the current mode.
+// Inline: the display test asks it of every cell of a line.
+inline bool IsMathCell(const Cell& cell, const FontTable& fonts) {
+  const FontMap* map = fonts.Slot(cell.Font);
+  if (map != nullptr && (map->Math || map->Draw)) return true;
+  if (!cell.Mapped) return false;
+  const std::string* text = fonts.TextOf(cell);
+  const auto wrapped = [&](char wrapper) {
+    return text->size() > 2 && text->front() == wrapper && text->back() == wrapper;
+  };
+  return text != nullptr && (wrapped('$') || wrapped('@'));
+}
+
 // What each column holds, read once per block and kept true by the
 // ConversionContext through every change of cells: the recognisers read
 // only these where they would scan whole columns. Each bit is the answer of
@@ -160,6 +178,9 @@ struct ColumnFacts {
   // cell carries no accent there: each blank above is a space or a marker
   // whose character starts none.
   bool MarkerAccentStart = false;
+  // Some non-blank cell counted as mathematics (IsMathCell) when the facts
+  // were read; without one no line of the block is a display.
+  bool MathCell = false;
 };
 
 // What every Region of one block's conversion reads: the block's cells and
@@ -294,7 +315,17 @@ class Region final : private OwnText, public RegionText, public RunningState {
   // character after a space when spaced. Gives the length of the body.
   int WriteSubRegion(int baseRow, const Rect& part, bool spaced, bool inText = false);
   int FindBaseRow(const Rect& part) const;
-  bool IsBlankColumn(int col) const;
+  // Inline, with the rows of a Region in one word read at once: the Region
+  // loop asks it of every blank column.
+  bool IsBlankColumn(int col) const {
+    const ColumnBits& nonBlank = Columns().NonBlank;
+    return rowMask_ != 0 ? (nonBlank.WordAt(col, Top) & rowMask_) == 0
+                         : !nonBlank.Any(col, Top, Bottom);
+  }
+  // Whether some row of the Region has the bit in the column.
+  bool AnyInColumn(const ColumnBits& bits, int col) const {
+    return rowMask_ != 0 ? (bits.WordAt(col, Top) & rowMask_) != 0 : bits.Any(col, Top, Bottom);
+  }
   void SkipBlankColumns(int& col) const;
   bool SkipOffBaseColumns(int& col) const;
   const SymbolItem* FindColumnSymbol(int top, int bottom, int col, int& firstRow,
@@ -353,6 +384,9 @@ class Region final : private OwnText, public RegionText, public RunningState {
 
  private:
   bool spareText_ = false;  // the buffer is one of the context's spares, given back
+  // The Region's rows as a mask of the word of the column facts that holds
+  // them all, or 0 when they are not in one word (or there are none).
+  uint64_t rowMask_ = 0;
   // region_loop.cpp
   // True when the character was a letter or digit written as typed, which a
   // run of the same can follow (ContinuePlainRun, which gives the last
@@ -360,6 +394,7 @@ class Region final : private OwnText, public RegionText, public RunningState {
   bool ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool& mathKnown);
   int ContinuePlainRun(int col, const Cell& first);
   bool IsPlainColumn(int col, const Cell& base);
+  bool ConvertWordSpace(int& col, const Cell& base);
   void NoteUnwrittenCells(int col);
   // A blank base-row cell writes a space (a dash after a lone hyphen, a wide
   // space for a tab); false for any other cell.

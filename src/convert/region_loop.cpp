@@ -2,6 +2,7 @@
 // The Region loop and the steps that turn one plain character into LaTeX.
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <string_view>
 #include <utility>
 
@@ -62,6 +63,7 @@ void Region::Convert() {
     }
     if (IsPlainColumn(col, base)) {
       if (ConvertPlainCharacter(base, col, isMath, mathKnown)) col = ContinuePlainRun(col, base);
+    } else if (ConvertWordSpace(col, base)) {
     } else if (!ConvertFootnote(col) && !ConvertColumnSymbol(col) && !ConvertWideSymbol(col) &&
                !ConvertRadical(col) && !ConvertFraction(col) && !ConvertOverline(col) &&
                !ConvertUnderline(col) && !ConvertScripts(col)) {
@@ -106,11 +108,58 @@ bool Region::IsPlainColumn(int col, const Cell& base) {
   if (IsRadicalCell(base)) return false;                                    // ConvertRadical
   if (Context.Config.WideList.SomeItemStartsWith(base.Char)) return false;  // ConvertWideSymbol
   const ColumnFacts& facts = Columns();
+  if (rowMask_ != 0) {
+    // The same questions of the one word that holds the Region's rows.
+    const uint64_t baseBit = uint64_t{1} << (BaseRow % 64);
+    if ((facts.NonBlank.WordAt(col, Top) & rowMask_) != baseBit) return false;
+    const uint64_t signs = facts.SignKey.WordAt(col, Top) & rowMask_;
+    return facts.BlankSignKey ? signs == 0 : (signs & baseBit) == 0;
+  }
   if (!facts.NonBlank.OnlyRow(col, Top, Bottom, BaseRow)) return false;
   // ConvertColumnSymbol: a sign starts in the column, in its one non-blank
   // cell unless a blank cell of the block may start one.
   return facts.BlankSignKey ? !facts.SignKey.Any(col, Top, Bottom)
                             : !facts.SignKey.Has(BaseRow, col);
+}
+
+// Most blank base-row cells stand between words in columns with nothing
+// above or below them, before a character that starts no construct: of the
+// recognisers only ConvertScripts takes them, and it writes them as it does
+// when both scripts are empty. Asked first, this writes them so in a few
+// reads of the column facts; anything else goes on to the recognisers.
+bool Region::ConvertWordSpace(int& col, const Cell& base) {
+  if (!IsBlankCell(base) || IsRuleCell(base)) return false;  // ConvertFraction
+  const BlockTriggers& triggers = Triggers();
+  if (triggers.FootnoteMark) return false;  // ConvertFootnote: a mark after the blanks
+  const ColumnFacts& facts = Columns();
+  // The columns up to the next base-row character: the scripts' columns,
+  // where SkipOffBaseColumns would look for a sign.
+  int stop = col;
+  while (stop <= Right && IsBlankCell(CellAt(BaseRow, stop))) {
+    if (!IsBlankColumn(stop) || AnyInColumn(facts.SignKey, stop)) return false;
+    ++stop;
+  }
+  if (stop > Right) return false;
+  // Where ConvertColumnSymbol, ConvertWideSymbol and ConvertRadical look
+  // past the blanks, and where a rule of ConvertOverline or ConvertUnderline
+  // would start.
+  if (triggers.SignKey && AnyInColumn(facts.SignKey, stop)) return false;
+  if (triggers.WideKey && Context.Config.WideList.SomeItemStartsWith(CellAt(BaseRow, stop).Char)) {
+    return false;
+  }
+  if (triggers.RadicalSign && AnyInColumn(facts.Radical, stop)) return false;
+  if (triggers.Rule && facts.OverRule.Any(col, Top, BaseRow - 1)) return false;
+  if ((triggers.Rule || triggers.Underscore) && facts.UnderRule.Any(col, BaseRow + 1, Bottom)) {
+    return false;
+  }
+  // ConvertScripts with both scripts empty.
+  WriteBlankCell(base);
+  const int last = stop - 1;
+  const int sup = Top <= BaseRow - 1 ? last : col;
+  const int sub = BaseRow + 1 <= Bottom ? last : col;
+  if (sup > col || sub > col) AddChar(' ');
+  col = std::max(sup, sub);
+  return true;
 }
 
 // A blank on the base row, with the scripts standing above and below it.
@@ -190,6 +239,21 @@ std::string PrintedAsTyped(char c) {
 }
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+}  // namespace
+
+namespace {
+
+// The characters IsLetterOrDigit accepts, for a run to test in one lookup.
+const std::bitset<256>& LettersAndDigits() {
+  static const std::bitset<256> letters = [] {
+    std::bitset<256> set;
+    for (int c = 0; c < 256; ++c)
+      set.set(static_cast<size_t>(c), IsLetterOrDigit(static_cast<char>(c)));
+    return set;
+  }();
+  return letters;
+}
 
 }  // namespace
 
@@ -284,42 +348,39 @@ int Region::ContinuePlainRun(int col, const Cell& first) {
   // blank over the letter: it can carry an accent only from a marker cell.
   const bool oneRow = Top == BaseRow && Bottom == BaseRow;
   const ColumnFacts& facts = Columns();
-  const int top = std::max(Top, 1);
-  const int bottom = std::min(Bottom, Context.TheBlock.Count());
-  const bool oneWord = top / 64 == bottom / 64 && top <= BaseRow && BaseRow <= bottom;
-  const uint64_t rows =
-      oneWord ? (~uint64_t{0} >> (63 - bottom % 64)) & (~uint64_t{0} << (top % 64)) : 0;
-  const uint64_t base = uint64_t{1} << (BaseRow % 64);
-  const SymbolList& wides = Context.Config.WideList;
-  const SymbolList& signs = Context.Config.SignList;
   const KeyTable& keys = map->Keys();
-  bool next = true;
-  for (; col < last; ++col) {
-    const Cell& cell = cells[col];  // the column after col
-    const char c = static_cast<char>(cell.Char);
-    if (cell.Font != first.Font || !IsLetterOrDigit(c) ||
+  // The characters that end a run whatever their column holds.
+  std::bitset<256> ends = ~LettersAndDigits() | Context.Config.WideList.FirstKeys();
+  if (oneRow) ends |= Context.Config.SignList.FirstKeys();
+  // The words of the columns' facts for the Region's rows; a run ends
+  // within the line, which is no longer than the facts are wide.
+  const bool oneWord = !oneRow && rowMask_ != 0;
+  const uint64_t* nonBlank = oneWord ? facts.NonBlank.RowWords(Top) : nullptr;
+  const uint64_t* signKeys = oneWord ? facts.SignKey.RowWords(Top) : nullptr;
+  const size_t stride = facts.NonBlank.Stride();
+  const uint64_t baseBit = uint64_t{1} << (BaseRow % 64);
+  const uint64_t signMask = facts.BlankSignKey ? rowMask_ : baseBit;
+  int end = col;  // the last column of the run
+  for (; end < last; ++end) {
+    const Cell& cell = cells[end];  // the column after end
+    if (cell.Font != first.Font || ends.test(cell.Char) ||
         (cell.Mapped && keys.Text[cell.Key] != nullptr)) {
       break;
     }
-    if (oneRow) {
-      if (wides.SomeItemStartsWith(cell.Char) || signs.SomeItemStartsWith(cell.Char)) break;
-    } else if (oneWord) {
-      const uint64_t signRows = facts.SignKey.WordAt(col + 1, top) & rows;
-      if (wides.SomeItemStartsWith(cell.Char) ||
-          (facts.NonBlank.WordAt(col + 1, top) & rows) != base ||
-          (facts.BlankSignKey ? signRows != 0 : (signRows & base) != 0) ||
-          (facts.MarkerAccentStart && MayCarryAccent(BaseRow, col + 1))) {
-        break;
-      }
-    } else if (!IsPlainColumn(col + 1, cell) ||
-               (facts.MarkerAccentStart && MayCarryAccent(BaseRow, col + 1))) {
+    if (oneRow) continue;
+    if (oneWord) {
+      const size_t at = static_cast<size_t>(end + 1) * stride;
+      if ((nonBlank[at] & rowMask_) != baseBit || (signKeys[at] & signMask) != 0) break;
+    } else if (!IsPlainColumn(end + 1, cell)) {
       break;
     }
-    if (next && IsAsciiLetter(c) && EndsWithControlWord()) AddChar(' ');
-    next = false;
-    AddChar(c);
+    if (facts.MarkerAccentStart && MayCarryAccent(BaseRow, end + 1)) break;
   }
-  return col;
+  if (end == col) return col;
+  if (IsAsciiLetter(static_cast<char>(cells[col].Char)) && EndsWithControlWord()) AddChar(' ');
+  char* out = Extend(end - col);
+  for (int c = col; c < end; ++c) *out++ = static_cast<char>(cells[c].Char);
+  return end;
 }
 
 std::string Region::CellText(const Cell& cell, bool& isMath, bool& mathKnown) const {
