@@ -281,10 +281,16 @@ class Region final : private OwnText, public RegionText, public RunningState {
   // right, and the plain-character steps.
   void Convert();
   std::string CellText(const Cell& cell, bool& isMath, bool& mathKnown) const;
-  void SetMathMode(bool on);
+  // Inline, for the characters that leave the mode as it is.
+  void SetMathMode(bool on) {
+    if (!Nested && InMath != on) ChangeMathMode(on);  // a sub-Region is always mathematics
+  }
   void ApplyAccent(std::string& text, int row, int col) const;
   bool MayCarryAccent(int row, int col) const;
-  void SwitchFont(const std::string* command);
+  // Inline, for the characters of the font already set.
+  void SwitchFont(const std::string* command) {
+    if (!InMath && command != FontCommand) ChangeFont(*command);
+  }
   void AdjustPunctuation(std::string& text);
   static void FilterText(std::string& text);
   bool EndsWithControlWord() const;
@@ -391,7 +397,12 @@ class Region final : private OwnText, public RegionText, public RunningState {
   // True when the character was a letter or digit written as typed, which a
   // run of the same can follow (ContinuePlainRun, which gives the last
   // column it wrote).
-  bool ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool& mathKnown);
+  // A plain column (IsPlainColumn) holds nothing above its character
+  // that could be an accent but a marker cell.
+  bool ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool& mathKnown,
+                             bool plainColumn = false);
+  void ChangeMathMode(bool on);
+  void ChangeFont(const std::string& command);
   int ContinuePlainRun(int col, const Cell& first);
   bool IsPlainColumn(int col, const Cell& base);
   bool ConvertWordSpace(int& col, const Cell& base);

@@ -62,7 +62,9 @@ void Region::Convert() {
       continue;
     }
     if (IsPlainColumn(col, base)) {
-      if (ConvertPlainCharacter(base, col, isMath, mathKnown)) col = ContinuePlainRun(col, base);
+      if (ConvertPlainCharacter(base, col, isMath, mathKnown, true)) {
+        col = ContinuePlainRun(col, base);
+      }
     } else if (ConvertWordSpace(col, base)) {
     } else if (!ConvertFootnote(col) && !ConvertColumnSymbol(col) && !ConvertWideSymbol(col) &&
                !ConvertRadical(col) && !ConvertFraction(col) && !ConvertOverline(col) &&
@@ -132,10 +134,14 @@ bool Region::ConvertWordSpace(int& col, const Cell& base) {
   const BlockTriggers& triggers = Triggers();
   if (triggers.FootnoteMark) return false;  // ConvertFootnote: a mark after the blanks
   const ColumnFacts& facts = Columns();
+  const Line* line = Context.TheBlock.LineAt(BaseRow);
+  const int count = line != nullptr ? line->Count() : 0;
+  const Cell* cells = count > 0 ? line->At(1) : nullptr;  // one after another
+  const auto baseAt = [&](int c) { return c >= 1 && c <= count ? cells[c - 1] : Cell{}; };
   // The columns up to the next base-row character: the scripts' columns,
   // where SkipOffBaseColumns would look for a sign.
   int stop = col;
-  while (stop <= Right && IsBlankCell(CellAt(BaseRow, stop))) {
+  while (stop <= Right && IsBlankCell(baseAt(stop))) {
     if (!IsBlankColumn(stop) || AnyInColumn(facts.SignKey, stop)) return false;
     ++stop;
   }
@@ -144,7 +150,7 @@ bool Region::ConvertWordSpace(int& col, const Cell& base) {
   // past the blanks, and where a rule of ConvertOverline or ConvertUnderline
   // would start.
   if (triggers.SignKey && AnyInColumn(facts.SignKey, stop)) return false;
-  if (triggers.WideKey && Context.Config.WideList.SomeItemStartsWith(CellAt(BaseRow, stop).Char)) {
+  if (triggers.WideKey && Context.Config.WideList.SomeItemStartsWith(baseAt(stop).Char)) {
     return false;
   }
   if (triggers.RadicalSign && AnyInColumn(facts.Radical, stop)) return false;
@@ -286,7 +292,8 @@ bool Region::IsMathDollar(int index) const {
 // Mathematics is opened or closed before anything of the character is
 // written, the font command follows a closing dollar, and a reference or
 // "\dots" replaces text already written before the new text is appended.
-bool Region::ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool& mathKnown) {
+bool Region::ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool& mathKnown,
+                                   bool plainColumn) {
   // Most characters write one letter or digit (Latin or Cyrillic), their
   // own or their font's text: no accent, reference, punctuation rule or
   // prime applies to it, so the steps below reduce to these (CellText's
@@ -297,7 +304,8 @@ bool Region::ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool
                  : replacement->size() == 1 ? (*replacement)[0]
                                             : '\0';
   const bool writesItself = replacement != nullptr || map == nullptr || !map->Draw;
-  if (IsLetterOrDigit(c) && writesItself && !MayCarryAccent(BaseRow, col)) {
+  if (IsLetterOrDigit(c) && writesItself &&
+      !((!plainColumn || Columns().MarkerAccentStart) && MayCarryAccent(BaseRow, col))) {
     const bool fontMath = map != nullptr && map->Math;
     if (replacement == nullptr || !mathKnown) isMath = fontMath;
     mathKnown = true;
@@ -361,6 +369,18 @@ int Region::ContinuePlainRun(int col, const Cell& first) {
   const uint64_t baseBit = uint64_t{1} << (BaseRow % 64);
   const uint64_t signMask = facts.BlankSignKey ? rowMask_ : baseBit;
   int end = col;  // the last column of the run
+  if (oneWord && !facts.MarkerAccentStart) {
+    // The usual case, a line of a block, in a loop that calls nothing.
+    const uint8_t font = first.Font;
+    for (; end < last; ++end) {
+      const Cell& cell = cells[end];
+      const size_t at = static_cast<size_t>(end + 1) * stride;
+      if (cell.Font != font || ends[cell.Char] || (cell.Mapped && keys.Text[cell.Key] != nullptr) ||
+          (nonBlank[at] & rowMask_) != baseBit || (signKeys[at] & signMask) != 0) {
+        break;
+      }
+    }
+  }
   for (; end < last; ++end) {
     const Cell& cell = cells[end];  // the column after end
     if (cell.Font != first.Font || ends.test(cell.Char) ||
@@ -409,8 +429,7 @@ std::string Region::CellText(const Cell& cell, bool& isMath, bool& mathKnown) co
   return text;
 }
 
-void Region::SetMathMode(bool on) {
-  if (Nested) return;  // a sub-Region is always mathematics
+void Region::ChangeMathMode(bool on) {
   if (!InMath && on) {
     AddChar('$');
     DelimiterCount = 0;
@@ -499,29 +518,29 @@ void Region::ApplyAccent(std::string& text, int row, int col) const {
 // opens a group, the change back closes it, and a change between two other
 // fonts happens inside the open group. A centred line and a sub-Region have
 // no groups of their own.
-void Region::SwitchFont(const std::string* command) {
-  if (InMath || command == FontCommand) return;  // the same font's command: nothing to compare
+// Another font's command: the same font's pointer was compared already.
+void Region::ChangeFont(const std::string& command) {
   const std::string& current = FontCommand != nullptr ? *FontCommand : kRomanCommand;
-  if (current == *command) {
+  if (current == command) {
     // The same command of another font (or roman after none): kept, so that
     // the next character of this font compares only the pointers.
-    FontCommand = command;
+    FontCommand = &command;
     return;
   }
   const bool wasOther = current != kRomanCommand;
   const bool plain = !InCentre && !InTableCell && !Nested;
-  if (wasOther && *command == kRomanCommand && plain) {
+  if (wasOther && command == kRomanCommand && plain) {
     AddChar('}');
     AddChar(kMoveBack);
   } else if (!wasOther && plain) {
     AddChar('{');
-    AddString(*command);
+    AddString(command);
     AddChar(' ');
   } else {
-    AddString(*command);
+    AddString(command);
     AddChar(' ');
   }
-  FontCommand = command;
+  FontCommand = &command;
 }
 
 void Region::AdjustPunctuation(std::string& text) {
