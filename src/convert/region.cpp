@@ -489,6 +489,19 @@ void Region::SkipBlankColumns(int& col) const {
 // centred on it; tells whether an empty column lay between a non-empty start
 // and the stop, which ends the material that belongs to the start.
 bool Region::SkipOffBaseColumns(int& col) const {
+  // The recognisers tried at one column ask the same in turn.
+  if (col == skip_.From && skip_.Changes == Context.CellChanges) {
+    col = skip_.To;
+    return skip_.Parted;
+  }
+  skip_.From = col;
+  skip_.Changes = Context.CellChanges;
+  skip_.Parted = PassOffBaseColumns(col);
+  skip_.To = col;
+  return skip_.Parted;
+}
+
+bool Region::PassOffBaseColumns(int& col) const {
   const bool startBlank = IsBlankColumn(col);
   bool seenBlank = startBlank;
   int first = 0;

@@ -441,6 +441,15 @@ class Region final : private OwnText, public RegionText, public RunningState {
     int Changes = -1;  // CellChanges when found; -1 not yet
   };
   mutable std::vector<SymbolAnswer> symbolAnswers_;
+  // The last answer of SkipOffBaseColumns, while the cells are as they were.
+  bool PassOffBaseColumns(int& col) const;
+  struct SkipAnswer {
+    int From = -1;
+    int To = 0;
+    int Changes = -1;
+    bool Parted = false;
+  };
+  mutable SkipAnswer skip_;
 };
 
 }  // namespace glymora
