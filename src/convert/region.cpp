@@ -214,8 +214,10 @@ void ConversionContext::AddRowFacts(int row, std::bitset<256>* chars) {
           (map->Math || map->Draw || (map->Keys().MathText && IsMathCell(cell, Config.Fonts)))) {
         facts.MathCell = true;
       }
-    } else if (cell.Font == 0 && c != ' ' && c != '\t' && Config.AccentList.SomeItemStartsWith(c)) {
-      facts.MarkerAccentStart = true;  // only a blank marker cell counts
+    } else if (cell.Font == 0 && c != ' ' && c != '\t') {
+      // Only a blank marker cell counts.
+      if (Config.AccentList.SomeItemStartsWith(c)) facts.MarkerAccentStart = true;
+      if (c == kCentreMark) facts.CentreMark = true;
     }
     // Every first key of a sign is one of its keys.
     if (const int key = signs.KeyIndex(c); key >= 0) {

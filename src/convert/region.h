@@ -181,6 +181,8 @@ struct ColumnFacts {
   // Some non-blank cell counted as mathematics (IsMathCell) when the facts
   // were read; without one no line of the block is a display.
   bool MathCell = false;
+  // Some marker cell is the centring marker (kCentreMark).
+  bool CentreMark = false;
 };
 
 // What every Region of one block's conversion reads: the block's cells and
