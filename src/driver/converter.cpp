@@ -172,6 +172,16 @@ void Converter::MapBlockKeys() {
   });
 }
 
+// A line of a block that is converted or shown, its keys mapped as it is
+// read: every step after it reads the mapped cells.
+void Converter::ReadBlockLine(std::string_view line) {
+  TheBlock.AddReadLine(line.size(), [&](Cell* cells, LineMarks& marks) {
+    return ReadMappedLine(
+        Config.Fonts, line, TheBlock.CurrentFont, marks, mappingSkip_, lineNumber_, cells,
+        [this](const FontMap& map, unsigned char key, int at) { NoteUnmapped(map, key, at); });
+  });
+}
+
 void Converter::NoteUnmapped(const FontMap& map, unsigned char key, int line) {
   KeyCount& count = unmappedKeys_[{map.Name, key}];
   if (count.Count++ == 0) count.FirstLine = line;
@@ -228,10 +238,14 @@ void Converter::Run() {
   bool converted = true;  // the block being read is converted
   // JobMode 0 only lists the blocks, which no step needs whole.
   const bool listing = Config.JobMode == 0;
+  const bool mapped = Config.JobMode >= 1 && Config.JobMode <= 3;
   const auto addLine = [&] {
     if (listing && converted) {
       ListLine(current);
+    } else if (mapped && converted && !stop) {
+      ReadBlockLine(current);
     } else {
+      // A block that is skipped only carries its fonts on.
       TheBlock.AddTextLine(current);
     }
   };
@@ -253,6 +267,7 @@ void Converter::Run() {
         inBlock = true;
         TheBlock.Clear();
         TheBlock.FirstLine = lineNumber_;
+        mappingSkip_ = false;
         addLine();
       } else if (current.substr(0, 2) == "\\U") {
         BindFont(current);
@@ -412,7 +427,7 @@ Converter::Next Converter::ProcessBlock() {
   // drawing it would be most of the run's time.
   graphics.EnterGraphics();
   if (graphics.HasWindow() || !Config.Settings.SnapDir.empty()) return ShowBlock(context);
-  MapBlockKeys();
+  // The keys were mapped as the lines were read (ReadBlockLine).
   switch (Config.JobMode) {
     case 1: return WaitForKey();
     case 2:
@@ -428,6 +443,9 @@ Converter::Next Converter::ProcessBlock() {
 
 Converter::Next Converter::ShowBlock(ConversionContext& context) {
   Graphics& graphics = TheGraphics();
+  // The screen shows the keys as typed; they are mapped again after it, their
+  // unmapped keys told as the lines were read.
+  UnmapKeys(TheBlock);
   // A block taller than the screen gets a canvas that holds all of it.
   FitScreen(graphics, Config.Fonts, TheBlock, Config.Settings,
             Config.JobMode == 1   ? BlockScreen::kGrid
@@ -436,20 +454,20 @@ Converter::Next Converter::ShowBlock(ConversionContext& context) {
   switch (Config.JobMode) {
     case 1:
       DrawBlock(graphics, Config.Fonts, TheBlock, Config.Settings);
-      MapBlockKeys();
+      MapKeys(Config.Fonts, TheBlock);
       ListLines(graphics, TheBlock);
       ListFonts(graphics, 570, TheBlock.PreviewY + 50, Config.Fonts);
       SnapBlock();
       return WaitForKey();
     case 2:
       DrawBlock(graphics, Config.Fonts, TheBlock, Config.Settings);
-      MapBlockKeys();
+      MapKeys(Config.Fonts, TheBlock);
       ConvertBlock(context, Target(), AskTable(context));
       SnapBlock();
       return Keys().KeyWaiting() ? StopOn(Keys().GetKey()) : Next::kGoOn;
     default:
       DrawBlock(graphics, Config.Fonts, TheBlock, Config.Settings);
-      MapBlockKeys();
+      MapKeys(Config.Fonts, TheBlock);
       ListLines(graphics, TheBlock);
       ListFonts(graphics, 575, TheBlock.PreviewY + 50, Config.Fonts);
       ConvertBlock(context, Target(), AskTable(context));

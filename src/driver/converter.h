@@ -109,6 +109,7 @@ class Converter {
   // what the wait is for, the question is the one printed after it.
   void ShowOnTerminal(std::string_view hint, std::string_view question = {});
   void MapBlockKeys();
+  void ReadBlockLine(std::string_view line);
   // Footnote sections: their blocks go to the section's writer until "\=".
   TexWriter& Target() { return section_ ? section_->Writer() : Writer; }
   void BeginNote(std::string_view line);
@@ -148,6 +149,8 @@ class Converter {
   ListingBuffer listing_;
   bool listedOnce_ = false;  // the first block's listing was written
   bool listingSkip_ = false;
+  // A footnote mark's number keeps its key, also across a line end.
+  bool mappingSkip_ = false;
 };
 
 }  // namespace glymora
