@@ -410,12 +410,19 @@ void Converter::ShowOnTerminal(std::string_view hint, std::string_view question)
 
 Converter::Next Converter::ProcessBlock() {
   TheBlock.PreviewY = 20;
-  place_ = BlockPlace{DocumentName, place_.Number + 1, TheBlock.FirstLine, TheBlock.Count()};
+  // The name's storage stays: only the numbers change from block to block.
+  place_.Document = DocumentName;
+  ++place_.Number;
+  place_.FirstLine = TheBlock.FirstLine;
+  place_.Rows = TheBlock.Count();
   Graphics& graphics = TheGraphics();
   // Without a window nobody reads the title.
   if (Config.JobMode != 0 && (graphics.HasWindow() || !graphics.GraphicsActive))
     graphics.ShowPlace(place_);
-  ConversionContext context{TheBlock, Config, notes_.get()};
+  // One context for all the blocks: their column facts reuse its storage.
+  if (!context_) context_.reset(new ConversionContext{TheBlock, Config, notes_.get()});
+  ConversionContext& context = *context_;
+  context.NextBlock();
   context.InFootnoteText = section_ != nullptr;
   if (Config.JobMode == 0) {
     MapBlockKeys();

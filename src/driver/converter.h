@@ -134,7 +134,8 @@ class Converter {
   };
   std::map<std::pair<std::string, unsigned char>, KeyCount> unmappedKeys_;
   std::unique_ptr<ConversionNotes> notes_;
-  std::unique_ptr<FootnoteSection> section_;  // the footnote section being read
+  std::unique_ptr<ConversionContext> context_;  // of the block being converted
+  std::unique_ptr<FootnoteSection> section_;    // the footnote section being read
   // What JobMode 0 listed and has not written yet: filled without zeroing.
   struct ListingBuffer {
     // Written once it holds this much: large enough for few writes, small
