@@ -142,14 +142,6 @@ bool Converter::IsTextLine(std::string_view line, bool& converted) {
   }
 }
 
-bool Converter::BlockEnds(std::string_view previous, std::string_view current) {
-  if (previous.size() >= 2 && previous[0] == '\\') {
-    const char kind = previous[1];
-    if (kind == 'H' || kind == 'F' || kind == 'S' || kind == '+') return false;
-  }
-  return current.substr(0, 2) != "\\-";
-}
-
 // "\U" lines bind a font slot to a font of the configuration: the third
 // character picks the slot (slot 0 when it selects none), the rest names it.
 void Converter::BindFont(std::string_view line) {
@@ -231,7 +223,8 @@ char* Converter::ListingBuffer::Grow(size_t n) {
 
 void Converter::Run() {
   // Of the line before, BlockEnds reads two characters.
-  std::string previous;
+  char previous[2] = {};
+  size_t previousSize = 0;
   std::string_view current;  // in the reader's buffer, until it reads on
   bool inBlock = false;
   bool stop = false;
@@ -257,7 +250,7 @@ void Converter::Run() {
   while (!Input.AtEnd() && !stop) {
     Input.ReadLine(current);
     ++lineNumber_;
-    if (inBlock && BlockEnds(previous, current)) {
+    if (inBlock && BlockEnds(std::string_view(previous, previousSize), current)) {
       if (converted) stop = endBlock() == Next::kStop;
       inBlock = false;
     }
@@ -282,7 +275,8 @@ void Converter::Run() {
       addLine();
     }
     // Kept before the view goes: looking for the next line may read on.
-    previous.assign(current.substr(0, 2));
+    previousSize = std::min<size_t>(current.size(), 2);
+    std::memcpy(previous, current.data(), previousSize);
   }
   if (inBlock && !stop && converted) endBlock();
   if (listing_.Used > 0) WriteListed();

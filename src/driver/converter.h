@@ -81,7 +81,14 @@ class Converter {
   // Whether the line is text; converted is false for the lines of headers,
   // footers and notes ("\H", "\F", "\N", "\S"), whose blocks are skipped.
   static bool IsTextLine(std::string_view line, bool& converted);
-  static bool BlockEnds(std::string_view previous, std::string_view current);
+  // Inline: asked of every line.
+  static bool BlockEnds(std::string_view previous, std::string_view current) {
+    if (previous.size() >= 2 && previous[0] == '\\') {
+      const char kind = previous[1];
+      if (kind == 'H' || kind == 'F' || kind == 'S' || kind == '+') return false;
+    }
+    return current.size() < 2 || current[0] != '\\' || current[1] != '-';
+  }
 
   // The document's name as typed, for the warnings.
   std::string DocumentName;
