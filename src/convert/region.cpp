@@ -52,6 +52,30 @@ void ColumnBits::Reset(int rows, int cols, bool outside) {
   summarised_ = false;
 }
 
+void ColumnBits::Forget() {
+  bits_.clear();
+  words_used_.clear();
+  summarised_ = false;
+  summaries_ = rows_ = cols_ = words_ = 0;
+  outside_ = false;
+}
+
+void ColumnFacts::Forget() {
+  for (ColumnBits* bits : {&NonBlank, &SignKey, &Radical, &OverRule, &UnderRule}) bits->Forget();
+  for (ColumnBits& bits : Pieces) bits.Forget();
+  BlankSignKey = false;
+  LastDrawn.clear();
+  MarkerAccentStart = false;
+  MathCell = false;
+  CentreMark = false;
+}
+
+void ConversionContext::NextBlock() {
+  FoundTriggers.reset();
+  if (FoundColumns) SpareColumns = std::move(FoundColumns);
+  CountedBaseRow = 0;
+}
+
 void ColumnBits::Summarise() const {
   words_used_.assign(static_cast<size_t>(cols_ + 1) * static_cast<size_t>(summaries_), 0);
   for (int col = 0; col <= cols_; ++col) {
@@ -127,7 +151,12 @@ int ColumnBits::Last(int col, int top, int bottom) const {
 }
 
 const ColumnFacts& ConversionContext::FindColumns() {
-  FoundColumns = std::make_unique<ColumnFacts>();
+  if (SpareColumns) {
+    FoundColumns = std::move(SpareColumns);
+    FoundColumns->Forget();
+  } else {
+    FoundColumns = std::make_unique<ColumnFacts>();
+  }
   ColumnFacts& facts = *FoundColumns;
   const int rows = TheBlock.Count();
   const int cols = TheBlock.LongestLine();

@@ -54,6 +54,8 @@ class ColumnBits {
   // outside: whether the cells beyond the grid (missing ones, which read as
   // spaces of font 1) have the property.
   void Reset(int rows, int cols, bool outside = false);
+  // As never reset, the storage kept for the next Reset.
+  void Forget();
   // Never reset: no bit set, every question answered with none.
   bool Empty() const { return bits_.empty(); }
   int Cols() const { return cols_; }
@@ -183,6 +185,10 @@ struct ColumnFacts {
   bool MathCell = false;
   // Some marker cell is the centring marker (kCentreMark).
   bool CentreMark = false;
+
+  // As made, every table keeping its storage for the next block's facts (a
+  // new field is emptied here too).
+  void Forget();
 };
 
 // What every Region of one block's conversion reads: the block's cells and
@@ -194,6 +200,10 @@ struct ConversionContext {
   ConversionNotes* Notes = nullptr;  // none: nothing is noted
   // The block is text of a footnote section: its own mark is LaTeX's.
   bool InFootnoteText = false;
+  // Makes the context that of the next block of the document: what was found
+  // of the last one is forgotten, the storage of its column facts kept for
+  // the next block's, so that a document's blocks allocate them once.
+  void NextBlock();
   // Found when first asked, once the block's keys are mapped.
   // Inline: the recognisers ask for them at every column.
   const BlockTriggers& Triggers() { return FoundTriggers ? *FoundTriggers : FindTriggers(); }
@@ -227,7 +237,8 @@ struct ConversionContext {
 
   std::optional<BlockTriggers> FoundTriggers{};
   std::unique_ptr<ColumnFacts> FoundColumns{};
-  int CellChanges = 0;  // answers found before a change of cells are stale
+  std::unique_ptr<ColumnFacts> SpareColumns{};  // the last block's, forgotten when taken
+  int CellChanges = 0;                          // answers found before a change of cells are stale
   // The cells over and under text characters of this row were counted as
   // dropped before the Regions ran (none when 0).
   int CountedBaseRow = 0;
