@@ -59,6 +59,10 @@ class ColumnBits {
   // Never reset: no bit set, every question answered with none.
   bool Empty() const { return bits_.empty(); }
   int Cols() const { return cols_; }
+  // Only before a search has summarised the words may a caller set bits
+  // through RowWords itself.
+  bool Summarised() const { return summarised_; }
+  uint64_t* RowWords(int row) { return &bits_[Word(0, row)]; }
   // The word of a row in column 0: the same word of column col lies
   // col * Stride() words further, for col up to Cols().
   const uint64_t* RowWords(int row) const { return &bits_[Word(0, row)]; }
@@ -185,10 +189,31 @@ struct ColumnFacts {
   bool MathCell = false;
   // Some marker cell is the centring marker (kCentreMark).
   bool CentreMark = false;
+  // By font number, as bits: the font draws; its cells are all mathematics
+  // (IsMathCell); it has a text of mathematics for some key. Fonts beyond
+  // the slots have none.
+  static constexpr uint8_t kDraws = 1;
+  static constexpr uint8_t kMath = 2;
+  static constexpr uint8_t kMathText = 4;
+  std::array<uint8_t, 256> FontKinds{};
 
   // As made, every table keeping its storage for the next block's facts (a
   // new field is emptied here too).
   void Forget();
+};
+
+// What a character is to the column facts and the triggers, whatever its
+// font, as bits: found once a context from the configuration's symbol lists.
+struct CharKinds {
+  static constexpr uint8_t kSignKey = 1;      // a key of a "brac" or "sign" item
+  static constexpr uint8_t kSignFirst = 2;    // the first key of one
+  static constexpr uint8_t kWideFirst = 4;    // the first key of a "wide" item
+  static constexpr uint8_t kAccentFirst = 8;  // the first key of an "acce" item
+  static constexpr uint8_t kRadical = 16;     // kRadicalSign
+  static constexpr uint8_t kRule = 32;        // IsRuleCell's characters
+  static constexpr uint8_t kUnderscore = 64;
+  static constexpr uint8_t kFootnoteChar = 128;  // the character of the footnote marker
+  std::array<uint8_t, 256> Of{};
 };
 
 // What every Region of one block's conversion reads: the block's cells and
@@ -237,6 +262,7 @@ struct ConversionContext {
 
   std::optional<BlockTriggers> FoundTriggers{};
   std::unique_ptr<ColumnFacts> FoundColumns{};
+  std::optional<CharKinds> FoundKinds{};        // the configuration's: kept from block to block
   std::unique_ptr<ColumnFacts> SpareColumns{};  // the last block's, forgotten when taken
   int CellChanges = 0;                          // answers found before a change of cells are stale
   // The cells over and under text characters of this row were counted as
@@ -246,8 +272,10 @@ struct ConversionContext {
  private:
   const BlockTriggers& FindTriggers();
   const ColumnFacts& FindColumns();
-  // The facts of the cells of one row; chars, when given, gets their characters.
-  void AddRowFacts(int row, std::bitset<256>* chars = nullptr);
+  const CharKinds& Kinds() { return FoundKinds ? *FoundKinds : FindKinds(); }
+  const CharKinds& FindKinds();
+  // The facts of the cells of one row; gives the kinds of their characters.
+  uint8_t AddRowFacts(int row);
 };
 
 // A rectangle of rows Top..Bottom and columns Left..Right (inclusive).
