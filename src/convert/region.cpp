@@ -53,6 +53,7 @@ void ColumnBits::Reset(int rows, int cols, bool outside) {
 }
 
 void ColumnBits::Forget() {
+  if (cols_ == 0 && bits_.empty()) return;  // not reset since last forgotten
   bits_.clear();
   words_used_.clear();
   summarised_ = false;

@@ -369,17 +369,61 @@ int Region::ContinuePlainRun(int col, const Cell& first) {
   const uint64_t baseBit = uint64_t{1} << (BaseRow % 64);
   const uint64_t signMask = facts.BlankSignKey ? rowMask_ : baseBit;
   int end = col;  // the last column of the run
-  if (oneWord && !facts.MarkerAccentStart) {
-    // The usual case, a line of a block, in a loop that calls nothing.
+  // The usual case, a line of a block, in a loop that calls nothing. It also
+  // takes the blanks between words that ConvertWordSpace would write: the
+  // columns are blank, hold no key of a sign, and the first of them is a
+  // space of a text font; after them a base-row character whose column holds
+  // no key of a sign and which starts no wide symbol; no held text to
+  // release, no footnote mark, radical or rule in the block. The word after
+  // them goes on in the same run where its first letter could (the mode and
+  // the font it would set are set).
+  constexpr int kMostText = 512;  // what the loop writes into text at most
+  if (oneWord && !facts.MarkerAccentStart && last - col <= kMostText) {
     const uint8_t font = first.Font;
-    for (; end < last; ++end) {
-      const Cell& cell = cells[end];
+    const SymbolList& wides = Context.Config.WideList;
+    const bool spaces = HeldText.empty() && !Triggers().FootnoteMark && facts.Radical.Empty() &&
+                        facts.OverRule.Empty() && facts.UnderRule.Empty();
+    std::array<char, kMostText> text;
+    int length = 0;
+    const auto plainLetter = [&](const Cell& cell, size_t at) {
+      return cell.Font == font && !ends[cell.Char] &&
+             !(cell.Mapped && keys.Text[cell.Key] != nullptr) &&
+             (nonBlank[at] & rowMask_) == baseBit && (signKeys[at] & signMask) == 0;
+    };
+    while (end < last) {
+      const Cell& cell = cells[end];  // the column after end
       const size_t at = static_cast<size_t>(end + 1) * stride;
-      if (cell.Font != font || ends[cell.Char] || (cell.Mapped && keys.Text[cell.Key] != nullptr) ||
-          (nonBlank[at] & rowMask_) != baseBit || (signKeys[at] & signMask) != 0) {
+      if (plainLetter(cell, at)) {
+        text[static_cast<size_t>(length++)] = static_cast<char>(cell.Char);
+        ++end;
+        continue;
+      }
+      if (!spaces || cell.Char != ' ' || cell.Font == 0) break;
+      // The blank columns up to the next base-row character.
+      int stop = end + 1;
+      size_t stopAt = at;
+      while (stop <= last && IsBlankCell(cells[stop - 1]) &&
+             ((nonBlank[stopAt] | signKeys[stopAt]) & rowMask_) == 0) {
+        ++stop;
+        stopAt += stride;
+      }
+      if (stop > last) break;
+      const Cell& next = cells[stop - 1];
+      if (IsBlankCell(next) || (signKeys[stopAt] & rowMask_) != 0 ||
+          wides.SomeItemStartsWith(next.Char)) {
         break;
       }
+      // As ConvertScripts writes them: a blank, and one more for a gap wider
+      // than a column (the Region has a row above or below the base row).
+      text[static_cast<size_t>(length++)] = ' ';
+      if (stop - end > 2) text[static_cast<size_t>(length++)] = ' ';
+      end = stop - 1;
+      if (!plainLetter(next, stopAt)) break;
     }
+    if (end == col) return col;
+    if (IsAsciiLetter(static_cast<char>(cells[col].Char)) && EndsWithControlWord()) AddChar(' ');
+    AddString(std::string_view(text.data(), static_cast<size_t>(length)));
+    return end;
   }
   for (; end < last; ++end) {
     const Cell& cell = cells[end];  // the column after end

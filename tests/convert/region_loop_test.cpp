@@ -132,6 +132,16 @@ TEST(PlainText, ABlankBetweenWordsLeavesWhatFollowsItToItsRecogniser) {
       {{"\\+\\5 ---", "\\1a bc"}, "a$ \\overline{bc}$ <end>"},
       {{"\\+\\4 2", "\\4a b"}, "$\\alpha^2b$ <end>"},
       {{"\\+\\6 (", "\\4a  b", "\\-\\6 ("}, "$\\alpha\\left( b \\right.$<end>"},
+      // The same on lines with half-lines, where words and the blanks between
+      // them are read in runs.
+      {{"\\+\\1 ", "\\1ab cd \\6S\\1ef", "\\-\\1 "}, "ab cd $\\sum$ ef <end>"},
+      {{"\\+\\1 ", "\\1ab cd - \\6S\\1ef", "\\-\\1 "}, "ab cd - $\\sum$ ef <end>"},
+      {{"\\+\\1 ", "\\1ab cd  \\6(\\1ef", "\\-\\1 "}, "ab cd $($ef <end>"},
+      {{"\\+\\1 ", "\\1ab \\6UU\\1 ef", "\\-\\1 "}, "ab $\\bigcup$ ef <end>"},
+      {{"\\+\\1 ", "\\1ab cd \\2ef \\4gh \\1ij", "\\-\\1 "}, "ab cd {\\it ef $gh$} ij <end>"},
+      {{"\\+\\1     2", "\\1ab cd ef", "\\-\\1 "}, "ab cd$^2$ef <end>"},
+      {{"\\+\\1 ", "\\1ab cd ef", "\\-\\1      x"}, "ab cd ef x <end>"},
+      {{"\\+\\1 ", "\\1ab\\[cd", "\\-\\1 "}, "ab \\qquad cd <end>"},
   };
   for (const auto& [lines, tex] : cases) {
     EXPECT_EQ(ConvertLines(lines, symbols), tex) << lines[lines.size() / 2];
