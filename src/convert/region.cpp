@@ -251,6 +251,11 @@ const CharKinds& ConversionContext::FindKinds() {
     if (ch == '_') kind |= CharKinds::kUnderscore;
     if (ch == kFootnoteMark) kind |= CharKinds::kFootnoteChar;
     kinds.Of[ch] = kind;
+    const bool ends =
+        !IsLetterOrDigit(static_cast<char>(ch)) || (kind & CharKinds::kWideFirst) != 0;
+    kinds.RunEnd[ch] = static_cast<uint8_t>(
+        (ends ? CharKinds::kRunEnds | CharKinds::kRunEndsOnOneRow : 0) |
+        ((kind & CharKinds::kSignFirst) != 0 ? CharKinds::kRunEndsOnOneRow : 0));
   }
   return kinds;
 }

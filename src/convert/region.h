@@ -214,6 +214,12 @@ struct CharKinds {
   static constexpr uint8_t kUnderscore = 64;
   static constexpr uint8_t kFootnoteChar = 128;  // the character of the footnote marker
   std::array<uint8_t, 256> Of{};
+  // Ends a run of letters (ContinuePlainRun): bit kRunEnds for no letter or
+  // digit and the first key of a wide symbol, bit kRunEndsOnOneRow for
+  // these and the first key of a sign.
+  static constexpr uint8_t kRunEnds = 1;
+  static constexpr uint8_t kRunEndsOnOneRow = 2;
+  std::array<uint8_t, 256> RunEnd{};
 };
 
 // What every Region of one block's conversion reads: the block's cells and
@@ -233,6 +239,8 @@ struct ConversionContext {
   // Inline: the recognisers ask for them at every column.
   const BlockTriggers& Triggers() { return FoundTriggers ? *FoundTriggers : FindTriggers(); }
   const ColumnFacts& Columns() { return FoundColumns ? *FoundColumns : FindColumns(); }
+  // What each character is to the facts, found once for the context.
+  const CharKinds& Kinds() { return FoundKinds ? *FoundKinds : FindKinds(); }
   // Deletes the cell from its line, so that the rest of the row moves one
   // column to the left.
   void DeleteCell(int row, int col);
@@ -272,7 +280,6 @@ struct ConversionContext {
  private:
   const BlockTriggers& FindTriggers();
   const ColumnFacts& FindColumns();
-  const CharKinds& Kinds() { return FoundKinds ? *FoundKinds : FindKinds(); }
   const CharKinds& FindKinds();
   // The facts of the cells of one row; gives the kinds of their characters.
   uint8_t AddRowFacts(int row);

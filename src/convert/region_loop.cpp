@@ -248,21 +248,6 @@ bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 
 
 }  // namespace
 
-namespace {
-
-// The characters IsLetterOrDigit accepts, for a run to test in one lookup.
-const std::bitset<256>& LettersAndDigits() {
-  static const std::bitset<256> letters = [] {
-    std::bitset<256> set;
-    for (int c = 0; c < 256; ++c)
-      set.set(static_cast<size_t>(c), IsLetterOrDigit(static_cast<char>(c)));
-    return set;
-  }();
-  return letters;
-}
-
-}  // namespace
-
 bool IsLetterOrDigit(char ch) {
   const auto c = static_cast<unsigned char>(ch);
   return IsAsciiLetter(ch) || (c >= '0' && c <= '9') || (c >= 0x80 && c <= 0xAF) ||
@@ -358,8 +343,9 @@ int Region::ContinuePlainRun(int col, const Cell& first) {
   const ColumnFacts& facts = Columns();
   const KeyTable& keys = map->Keys();
   // The characters that end a run whatever their column holds.
-  std::bitset<256> ends = ~LettersAndDigits() | Context.Config.WideList.FirstKeys();
-  if (oneRow) ends |= Context.Config.SignList.FirstKeys();
+  const std::array<uint8_t, 256>& runEnds = Context.Kinds().RunEnd;
+  const uint8_t endBit = oneRow ? CharKinds::kRunEndsOnOneRow : CharKinds::kRunEnds;
+  const auto ends = [&](unsigned char c) { return (runEnds[c] & endBit) != 0; };
   // The words of the columns' facts for the Region's rows; a run ends
   // within the line, which is no longer than the facts are wide.
   const bool oneWord = !oneRow && rowMask_ != 0;
@@ -386,7 +372,7 @@ int Region::ContinuePlainRun(int col, const Cell& first) {
     std::array<char, kMostText> text;
     int length = 0;
     const auto plainLetter = [&](const Cell& cell, size_t at) {
-      return cell.Font == font && !ends[cell.Char] &&
+      return cell.Font == font && !ends(cell.Char) &&
              !(cell.Mapped && keys.Text[cell.Key] != nullptr) &&
              (nonBlank[at] & rowMask_) == baseBit && (signKeys[at] & signMask) == 0;
     };
@@ -427,7 +413,7 @@ int Region::ContinuePlainRun(int col, const Cell& first) {
   }
   for (; end < last; ++end) {
     const Cell& cell = cells[end];  // the column after end
-    if (cell.Font != first.Font || ends.test(cell.Char) ||
+    if (cell.Font != first.Font || ends(cell.Char) ||
         (cell.Mapped && keys.Text[cell.Key] != nullptr)) {
       break;
     }
