@@ -1,6 +1,8 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 #include "config/font_table.h"
 
+#include <bit>
+
 #include "core/text.h"
 
 namespace glymora {
@@ -66,6 +68,8 @@ namespace {
 
 bool IsLineStop(unsigned char key) { return key == '\\' || key == '\f'; }
 
+uint32_t WordOf(const Cell& cell) { return std::bit_cast<uint32_t>(cell); }
+
 }  // namespace
 
 void FontMap::BuildKeys() const {
@@ -78,6 +82,11 @@ void FontMap::BuildKeys() const {
     keys->Text[key] = text;
     keys->Unmapped[key] = screen == kNoCharacter && key != ' ' && !Draw && text == nullptr;
     keys->Stop[key] = keys->Unmapped[key] || IsLineStop(key);
+    keys->CellWord[key] = keys->Stop[key] ? 0 : WordOf(Cell{0, screen, key, true});
+    if (text != nullptr && text->size() > 2 && text->front() == text->back() &&
+        (text->front() == '$' || text->front() == '@')) {
+      keys->MathText = true;
+    }
   }
   keys_ = std::move(keys);
 }
@@ -89,6 +98,8 @@ const KeyTable& FontTable::AsTyped() {
       const auto key = static_cast<unsigned char>(k);
       keys.Char[key] = key;
       keys.Stop[key] = IsLineStop(key);
+      // Such a cell stays as it was read.
+      keys.CellWord[key] = keys.Stop[key] ? 0 : WordOf(Cell{0, key});
     }
     return keys;
   }();

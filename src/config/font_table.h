@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +29,12 @@ struct KeyTable {
   // character, the page end, and the keys that print nothing.
   std::array<bool, 256> Stop;
   std::array<const std::string*, 256> Text;  // the LaTeX text (Replacement)
+  // Some text is set as mathematics, wrapped in "$" or "@".
+  bool MathText = false;
+  // The cell a key typed in the font is once mapped, its font byte left 0,
+  // for a reader that ORs the font in (ReadMappedLine); 0 where Stop is set,
+  // and for the key 0 of a font that no FontMap describes.
+  std::array<uint32_t, 256> CellWord;
 };
 
 // One font's description from the configuration file.

@@ -20,4 +20,16 @@ void MapKeys(const FontTable& fonts, Block& block, const UnmappedKeySink& unmapp
   }
 }
 
+void UnmapKeys(Block& block) {
+  for (int row = 1; row <= block.Count(); ++row) {
+    Line& line = *block.LineAt(row);
+    Cell* const first = line.At(1);
+    if (first == nullptr) continue;
+    for (Cell* cell = first; cell != first + line.Count(); ++cell) {
+      // A mapped cell keeps its typed key; the others are as they were read.
+      if (cell->Mapped) *cell = Cell{cell->Font, cell->Key};
+    }
+  }
+}
+
 }  // namespace glymora

@@ -1,12 +1,14 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <string_view>
 
 #include "config/font_table.h"
 #include "document/block.h"
+#include "document/text_line.h"
 
 namespace glymora {
 
@@ -18,6 +20,10 @@ using UnmappedKeySink = std::function<void(const FontMap& map, unsigned char key
 // text of that key. The cell after a footnote mark keeps the key as typed: it
 // encodes the footnote's number. One pass also finds the unmapped keys.
 void MapKeys(const FontTable& fonts, Block& block, const UnmappedKeySink& unmapped = nullptr);
+
+// Gives every cell that MapKeys mapped its key as typed again: the block as
+// it was read, for a reader of the keys (the preview's drawing).
+void UnmapKeys(Block& block);
 
 // What MapKeys does to one cell, for a reader that goes through the cells of
 // a block in order without keeping them; skip carries from one cell to the
@@ -152,6 +158,91 @@ inline char* MapTextLine(const FontTable& fonts, std::string_view text, uint8_t&
   lineFont = font;
   lineSkip = skip;
   nonBlank = nonBlank || markedNonBlank || shownBits != 0;
+  return out;
+}
+
+// One document line read straight to its mapped cells, as ReadTextLine and
+// then MapCells over the block's cells give them, for a block whose keys are
+// mapped as its lines are read: out has room for a cell a byte; font, marks
+// and skip are those of ReadTextLine and MapCells, and carry over to the
+// next line as they do there. Gives the end of the cells written.
+template <class Sink>
+inline Cell* ReadMappedLine(const FontTable& fonts, std::string_view text, uint8_t& lineFont,
+                            LineMarks& marks, bool& lineSkip, int row, Cell* out, Sink&& unmapped) {
+  // Held here, where the stores to out cannot touch them.
+  uint8_t font = lineFont;
+  bool skip = lineSkip;
+  const auto keysOf = [&fonts](int f) -> const KeyTable* {
+    const FontMap* map = fonts.Slot(f);
+    return map == nullptr ? &FontTable::AsTyped() : &map->Keys();
+  };
+  const KeyTable* keys = keysOf(font);
+  // The font byte of a cell, ORed into the font's cell words.
+  const auto fontWordOf = [](uint8_t f) { return std::bit_cast<uint32_t>(Cell{f, 0}); };
+  uint32_t fontWord = fontWordOf(font);
+  const auto put = [&](Cell cell) {
+    MapCell(fonts, cell, skip, row, unmapped);
+    *out++ = cell;
+  };
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* const end = p + text.size();
+  while (p != end) {
+    if (!skip) {
+      // A run of keys whose cells are a look each, escaped blanks and font
+      // changes: most of a line.
+      while (p != end) {
+        if (const uint32_t word = keys->CellWord[*p]; word != 0) {
+          *out++ = std::bit_cast<Cell>(word | fontWord);
+          ++p;
+          continue;
+        }
+        if (*p != '\\' || p + 1 == end) break;
+        if (const int selected = FontOfKey(static_cast<char>(p[1])); selected != 0) {
+          font = static_cast<uint8_t>(selected);
+          keys = keysOf(font);
+          fontWord = fontWordOf(font);
+        } else if (p[1] == ' ' && keys->CellWord[' '] != 0) {
+          *out++ = std::bit_cast<Cell>(keys->CellWord[' '] | fontWord);
+        } else {
+          break;
+        }
+        p += 2;
+      }
+      if (p == end) break;
+    }
+    const unsigned char c = *p++;
+    if (c == '\f') {
+      marks.FormFeed = true;
+      continue;
+    }
+    if (c != '\\') {
+      put(Cell{font, c});
+      continue;
+    }
+    if (p == end) break;  // a backslash that ends the line
+    const unsigned char next = *p++;
+    if (const int selected = FontOfKey(static_cast<char>(next)); selected != 0) {
+      font = static_cast<uint8_t>(selected);
+      keys = keysOf(font);
+      fontWord = fontWordOf(font);
+    } else if (next == '\\' || next == ' ') {
+      put(Cell{font, next});
+    } else if (next == 'F') {
+      put(Cell{0, kFootnoteMark});
+    } else if (next == '^') {
+      put(Cell{0, kCentreMark});
+    } else if (next == '[') {
+      put(Cell{0, kTabMark});
+    } else if (next == '+') {
+      marks.Kind = kJoinedBelow;
+    } else if (next == '-') {
+      marks.Kind = kJoinedAbove;
+    } else if (next == ',') {
+      marks.HardEnd = true;
+    }
+  }
+  lineFont = font;
+  lineSkip = skip;
   return out;
 }
 

@@ -3,30 +3,12 @@
 // column clear, is set as a display, numbered when it carries an equation
 // number at the right; and the end of every block's line.
 #include <algorithm>
+#include <cstdint>
 
 #include "convert/region.h"
 #include "core/text.h"
 
 namespace glymora {
-
-namespace {
-
-bool Wrapped(const std::string& text, char wrapper) {
-  return text.size() > 2 && text.front() == wrapper && text.back() == wrapper;
-}
-
-// A cell counts as mathematics when its font is mathematical or draws, or
-// when its replacement text is set as mathematics or in the current mode.
-// Inline: the display test asks it of every cell of a line.
-inline bool IsMathCell(const Cell& cell, const FontTable& fonts) {
-  const FontMap* map = fonts.Slot(cell.Font);
-  if (map != nullptr && (map->Math || map->Draw)) return true;
-  if (!cell.Mapped) return false;
-  const std::string* text = fonts.TextOf(cell);
-  return text != nullptr && (Wrapped(*text, '$') || Wrapped(*text, '@'));
-}
-
-}  // namespace
 
 std::string Region::RowText(int row, int fromCol, int toCol) const {
   if (toCol < fromCol) return {};
@@ -77,6 +59,8 @@ bool Region::IsTextOnBase(int col) const {
 }
 
 bool Region::StartDisplay() {
+  // A display needs a cell of mathematics; most blocks hold none.
+  if (!Columns().MathCell) return false;
   int math = 0;
   int ordinary = 0;
   // The cells not read yet: once the text has 20 characters and more of
@@ -87,16 +71,33 @@ bool Region::StartDisplay() {
       unread += std::max(0, std::min(Right, line->Count()) - std::max(Left, 1) + 1);
     }
   }
+  // IsMathCell by font slot: all cells of a font that is mathematics or
+  // draws, the mapped ones with a text of mathematics of the others.
+  const FontTable& fonts = Context.Config.Fonts;
+  uint32_t mathFonts = 0;
+  uint32_t textFonts = 0;
+  for (int font = 0; font <= kFontSlots; ++font) {
+    const FontMap* map = fonts.Slot(font);
+    if (map == nullptr) continue;
+    if (map->Math || map->Draw) {
+      mathFonts |= uint32_t{1} << font;
+    } else if (map->Keys().MathText) {
+      textFonts |= uint32_t{1} << font;
+    }
+  }
   for (int row = Top; row <= Bottom; ++row) {
     const Line* line = Context.TheBlock.LineAt(row);
     if (line == nullptr) continue;
-    for (int col = std::max(Left, 1); col <= std::min(Right, line->Count()); ++col) {
+    const int last = std::min(Right, line->Count());
+    for (int col = std::max(Left, 1); col <= last; ++col) {
       --unread;
       const Cell& cell = *line->At(col);
       if (IsBlankCell(cell)) continue;
       // A rule under or over words of text underlines them: no mathematics.
       if (row != BaseRow && IsRuleCell(cell) && IsTextOnBase(col)) continue;
-      if (IsMathCell(cell, Context.Config.Fonts)) {
+      const uint32_t font = cell.Font <= kFontSlots ? uint32_t{1} << cell.Font : 0;
+      if ((mathFonts & font) != 0 ||
+          ((textFonts & font) != 0 && IsMathCell(cell, Context.Config.Fonts))) {
         ++math;
       } else if (++ordinary >= math + unread && math + ordinary >= 20) {
         return false;

@@ -182,8 +182,9 @@ int Region::TextColumn(int row, bool first) const {
 
 bool Region::StartCentredLine(bool afterEnter) {
   const Cell marker{0, kCentreMark};
-  const bool atStart = FindMarkCell(marker, BaseRow, BaseRow, Left, Left + 3);
-  const bool atEnd = FindMarkCell(marker, BaseRow, BaseRow, Right - 3, Right);
+  const bool marks = Columns().CentreMark;
+  const bool atStart = marks && FindMarkCell(marker, BaseRow, BaseRow, Left, Left + 3);
+  const bool atEnd = marks && FindMarkCell(marker, BaseRow, BaseRow, Right - 3, Right);
   // Set flush right: the centring marker with the text far to its right and
   // none after it, or, on a line the author ended, text that starts far
   // right and reaches the right margin.

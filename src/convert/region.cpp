@@ -52,6 +52,31 @@ void ColumnBits::Reset(int rows, int cols, bool outside) {
   summarised_ = false;
 }
 
+void ColumnBits::Forget() {
+  if (cols_ == 0 && bits_.empty()) return;  // not reset since last forgotten
+  bits_.clear();
+  words_used_.clear();
+  summarised_ = false;
+  summaries_ = rows_ = cols_ = words_ = 0;
+  outside_ = false;
+}
+
+void ColumnFacts::Forget() {
+  for (ColumnBits* bits : {&NonBlank, &SignKey, &Radical, &OverRule, &UnderRule}) bits->Forget();
+  for (ColumnBits& bits : Pieces) bits.Forget();
+  BlankSignKey = false;
+  LastDrawn.clear();
+  MarkerAccentStart = false;
+  MathCell = false;
+  CentreMark = false;
+}
+
+void ConversionContext::NextBlock() {
+  FoundTriggers.reset();
+  if (FoundColumns) SpareColumns = std::move(FoundColumns);
+  CountedBaseRow = 0;
+}
+
 void ColumnBits::Summarise() const {
   words_used_.assign(static_cast<size_t>(cols_ + 1) * static_cast<size_t>(summaries_), 0);
   for (int col = 0; col <= cols_; ++col) {
@@ -127,7 +152,12 @@ int ColumnBits::Last(int col, int top, int bottom) const {
 }
 
 const ColumnFacts& ConversionContext::FindColumns() {
-  FoundColumns = std::make_unique<ColumnFacts>();
+  if (SpareColumns) {
+    FoundColumns = std::move(SpareColumns);
+    FoundColumns->Forget();
+  } else {
+    FoundColumns = std::make_unique<ColumnFacts>();
+  }
   ColumnFacts& facts = *FoundColumns;
   const int rows = TheBlock.Count();
   const int cols = TheBlock.LongestLine();
@@ -146,20 +176,37 @@ const ColumnFacts& ConversionContext::FindColumns() {
     facts.Pieces[static_cast<size_t>(space)].Reset(rows, cols, true);
   }
   facts.LastDrawn.assign(static_cast<size_t>(rows + 1), 0);
+  // By font slot: which draw, and which hold cells of mathematics: all of
+  // their cells (Math, Draw), or mapped ones whose text is mathematics.
+  for (int font = 0; font <= kFontSlots; ++font) {
+    const FontMap* map = Config.Fonts.Slot(font);
+    uint8_t kind = 0;
+    if (map != nullptr && map->Draw) kind |= ColumnFacts::kDraws;
+    if (map != nullptr && (map->Math || map->Draw)) kind |= ColumnFacts::kMath;
+    if (map != nullptr && map->Keys().MathText) kind |= ColumnFacts::kMathText;
+    facts.FontKinds[static_cast<size_t>(font)] = kind;
+  }
   // The triggers, when not asked for yet, are found in the same pass: the
-  // cells they would be found from are the ones read here.
-  BlockTriggers* triggers = FoundTriggers ? nullptr : &FoundTriggers.emplace();
-  std::bitset<256> chars;
-  for (int row = 1; row <= rows; ++row) AddRowFacts(row, triggers != nullptr ? &chars : nullptr);
-  if (triggers != nullptr) {
+  // kinds of the characters they would be found from are the ones read here,
+  // and a missing cell reads as a space.
+  uint8_t seen = Kinds().Of[' '];
+  for (int row = 1; row <= rows; ++row) seen |= AddRowFacts(row);
+  if (!FoundTriggers) {
+    BlockTriggers& triggers = FoundTriggers.emplace();
+    triggers.RadicalSign = (seen & CharKinds::kRadical) != 0;
+    triggers.Rule = (seen & CharKinds::kRule) != 0;
+    triggers.Underscore = (seen & CharKinds::kUnderscore) != 0;
+    triggers.SignKey = (seen & CharKinds::kSignFirst) != 0;
+    triggers.WideKey = (seen & CharKinds::kWideFirst) != 0;
+    triggers.AccentKey = (seen & CharKinds::kAccentFirst) != 0;
     // Only a block that holds the marker's character is read again for it.
-    for (int row = 1; row <= rows && chars.test(kFootnoteMark) && !triggers->FootnoteMark; ++row) {
+    for (int row = 1;
+         row <= rows && (seen & CharKinds::kFootnoteChar) != 0 && !triggers.FootnoteMark; ++row) {
       const Line& line = *TheBlock.LineAt(row);
-      for (int col = 1; col <= line.Count() && !triggers->FootnoteMark; ++col) {
-        triggers->FootnoteMark = IsFootnoteMarkCell(*line.At(col));
+      for (int col = 1; col <= line.Count() && !triggers.FootnoteMark; ++col) {
+        triggers.FootnoteMark = IsFootnoteMarkCell(*line.At(col));
       }
     }
-    SetTriggers(*triggers, Config, chars);
   }
   return facts;
 }
@@ -190,29 +237,93 @@ void SetCellFacts(ColumnFacts& facts, const SymbolList& signs, int rows, int col
 
 }  // namespace
 
-void ConversionContext::AddRowFacts(int row, std::bitset<256>* chars) {
+const CharKinds& ConversionContext::FindKinds() {
+  CharKinds& kinds = FoundKinds.emplace();
+  for (int c = 0; c < 256; ++c) {
+    const auto ch = static_cast<unsigned char>(c);
+    uint8_t kind = 0;
+    if (Config.SignList.KeyIndex(ch) >= 0) kind |= CharKinds::kSignKey;
+    if (Config.SignList.SomeItemStartsWith(ch)) kind |= CharKinds::kSignFirst;
+    if (Config.WideList.SomeItemStartsWith(ch)) kind |= CharKinds::kWideFirst;
+    if (Config.AccentList.SomeItemStartsWith(ch)) kind |= CharKinds::kAccentFirst;
+    if (ch == kRadicalSign) kind |= CharKinds::kRadical;
+    if (ch == 0xC4 || ch == 0xCD) kind |= CharKinds::kRule;
+    if (ch == '_') kind |= CharKinds::kUnderscore;
+    if (ch == kFootnoteMark) kind |= CharKinds::kFootnoteChar;
+    kinds.Of[ch] = kind;
+    const bool ends =
+        !IsLetterOrDigit(static_cast<char>(ch)) || (kind & CharKinds::kWideFirst) != 0;
+    kinds.RunEnd[ch] = static_cast<uint8_t>(
+        (ends ? CharKinds::kRunEnds | CharKinds::kRunEndsOnOneRow : 0) |
+        ((kind & CharKinds::kSignFirst) != 0 ? CharKinds::kRunEndsOnOneRow : 0));
+  }
+  return kinds;
+}
+
+uint8_t ConversionContext::AddRowFacts(int row) {
   ColumnFacts& facts = *FoundColumns;
   const SymbolList& signs = Config.SignList;
+  const std::array<uint8_t, 256>& kinds = Kinds().Of;
   const int rows = TheBlock.Count();
   const int cols = facts.NonBlank.Cols();  // the longest line before any was shortened
   const Line& line = *TheBlock.LineAt(row);
   const int count = line.Count();
   const Cell* cells = count > 0 ? line.At(1) : nullptr;  // the cells lie one after another
-  // SetCellFacts and IsDrawingCell for each cell, in the order that most
-  // cells, letters of a text font that are no key of a sign, leave soonest.
+  // Most cells, letters of a text font that are no key of a sign, only get
+  // their NonBlank bit: a first loop that calls nothing gives every cell
+  // that and the row its last drawing cell, and notes the columns of the
+  // others (keys of signs, radicals, rules, texts of mathematics) for a
+  // second look, which does the rest of SetCellFacts for them.
+  uint64_t* nonBlank = facts.NonBlank.Summarised() ? nullptr : facts.NonBlank.RowWords(row);
+  const size_t stride = facts.NonBlank.Stride();
+  const uint64_t bit = uint64_t{1} << (row % 64);
+  const std::array<uint8_t, 256>& fontKinds = facts.FontKinds;
+  constexpr uint8_t kRare =
+      CharKinds::kSignKey | CharKinds::kRadical | CharKinds::kRule | CharKinds::kUnderscore;
+  constexpr int kNoted = 256;  // a line holds at most kMaxText cells
+  std::array<int, kNoted> noted;
+  int notes = 0;
+  bool allNoted = true;  // every column that needs the second look is in noted
+  uint8_t seen = 0;
+  uint8_t fontsSeen = 0;
+  bool markers = false;
   int lastDrawn = 0;
   for (int col = 1; col <= count; ++col) {
     const Cell& cell = cells[col - 1];
     const unsigned char c = cell.Char;
-    if (chars != nullptr) chars->set(c);
-    const bool blank = IsBlankCell(cell);
-    if (!blank) {
-      facts.NonBlank.Set(row, col);
-      const FontMap* map = Config.Fonts.Slot(cell.Font);
-      if (map != nullptr && map->Draw) lastDrawn = col;
-    } else if (cell.Font == 0 && c != ' ' && c != '\t' && Config.AccentList.SomeItemStartsWith(c)) {
-      facts.MarkerAccentStart = true;  // only a blank marker cell counts
+    const uint8_t kind = kinds[c];
+    seen |= kind;
+    const uint8_t font = fontKinds[cell.Font];
+    bool again = (kind & kRare) != 0;
+    if (!IsBlankCell(cell)) {
+      if (nonBlank != nullptr) {
+        nonBlank[static_cast<size_t>(col) * stride] |= bit;
+      } else {
+        facts.NonBlank.Set(row, col);
+      }
+      fontsSeen |= font;
+      if ((font & ColumnFacts::kDraws) != 0) lastDrawn = col;
+      again = again || ((font & ColumnFacts::kMathText) != 0 && cell.Mapped);
+    } else if (cell.Font == 0 && c != ' ' && c != '\t') {
+      markers = true;
     }
+    if (again) {
+      if (notes < kNoted) {
+        noted[static_cast<size_t>(notes++)] = col;
+      } else {
+        allNoted = false;
+      }
+    }
+  }
+  if ((fontsSeen & ColumnFacts::kMath) != 0) facts.MathCell = true;
+  // The noted columns, or every column when there were more than noted holds.
+  const int looks = allNoted ? notes : count;
+  for (int i = 0; i < looks; ++i) {
+    const int col = allNoted ? noted[static_cast<size_t>(i)] : i + 1;
+    const Cell& cell = cells[col - 1];
+    const unsigned char c = cell.Char;
+    const bool blank = IsBlankCell(cell);
+    if (!blank && !facts.MathCell && IsMathCell(cell, Config.Fonts)) facts.MathCell = true;
     // Every first key of a sign is one of its keys.
     if (const int key = signs.KeyIndex(c); key >= 0) {
       if (signs.SomeItemStartsWith(c)) {
@@ -228,11 +339,19 @@ void ConversionContext::AddRowFacts(int row, std::bitset<256>* chars) {
       if (IsUnderlineCell(next)) SetSized(facts.UnderRule, rows, cols, row, col);
     }
   }
+  // Marker cells are few: their accents and the centring marker.
+  for (int col = 1; markers && col <= count; ++col) {
+    const Cell& cell = cells[col - 1];
+    const unsigned char c = cell.Char;
+    if (!IsBlankCell(cell) || cell.Font != 0 || c == ' ' || c == '\t') continue;
+    if ((kinds[c] & CharKinds::kAccentFirst) != 0) facts.MarkerAccentStart = true;
+    if (c == kCentreMark) facts.CentreMark = true;
+  }
   if (lastDrawn != 0) facts.LastDrawn[static_cast<size_t>(row)] = lastDrawn;
   // The cells beyond the line are blanks of font 1: only a space that
   // starts a sign or is one of its keys gives them bits.
   const int space = signs.KeyIndex(' ');
-  if (space < 0 || count >= cols) return;
+  if (space < 0 || count >= cols) return seen;
   const bool starts = signs.SomeItemStartsWith(' ');
   if (starts) facts.BlankSignKey = true;
   ColumnBits& piece = facts.Pieces[static_cast<size_t>(space)];
@@ -241,6 +360,7 @@ void ConversionContext::AddRowFacts(int row, std::bitset<256>* chars) {
     if (starts) facts.SignKey.Set(row, col);
     piece.Set(row, col);
   }
+  return seen;
 }
 
 void ConversionContext::DeleteCell(int row, int col) {
@@ -357,6 +477,15 @@ void ConversionContext::GiveBack(CharBuffer& buffer) {
   SpareBuffers.push_back(std::move(owned));
 }
 
+namespace {
+
+uint64_t RowMask(int top, int bottom, int rows) {
+  if (top < 1 || bottom > rows || top > bottom || top / 64 != bottom / 64) return 0;
+  return (~uint64_t{0} >> (63 - bottom % 64)) & (~uint64_t{0} << (top % 64));
+}
+
+}  // namespace
+
 Region::Region(const Rect& rect, int baseRow, ConversionContext& context)
     : RegionText(OwnBuffer()),
       Top(rect.Top),
@@ -364,7 +493,8 @@ Region::Region(const Rect& rect, int baseRow, ConversionContext& context)
       Left(rect.Left),
       Right(rect.Right),
       Context(context),
-      BaseRow(baseRow) {}
+      BaseRow(baseRow),
+      rowMask_(RowMask(Top, Bottom, Context.TheBlock.Count())) {}
 
 Region::Region(const Rect& rect, int baseRow, ConversionContext& context, SpareText)
     : RegionText(context.TakeBuffer()),
@@ -374,7 +504,8 @@ Region::Region(const Rect& rect, int baseRow, ConversionContext& context, SpareT
       Right(rect.Right),
       Context(context),
       BaseRow(baseRow),
-      spareText_(true) {}
+      spareText_(true),
+      rowMask_(RowMask(Top, Bottom, Context.TheBlock.Count())) {}
 
 Region::Region(const Rect& rect, int baseRow, Region& parent)
     : RegionText(parent.Buffer()),
@@ -383,7 +514,8 @@ Region::Region(const Rect& rect, int baseRow, Region& parent)
       Left(rect.Left),
       Right(rect.Right),
       Context(parent.Context),
-      BaseRow(baseRow) {}
+      BaseRow(baseRow),
+      rowMask_(RowMask(Top, Bottom, Context.TheBlock.Count())) {}
 
 Region::~Region() {
   if (spareText_) Context.GiveBack(Buffer());
@@ -465,8 +597,6 @@ int Region::FindBaseRow(const Rect& part) const {
   return 0;
 }
 
-bool Region::IsBlankColumn(int col) const { return !Columns().NonBlank.Any(col, Top, Bottom); }
-
 void Region::SkipBlankColumns(int& col) const {
   while (col <= Right && IsBlankColumn(col)) ++col;
 }
@@ -475,6 +605,19 @@ void Region::SkipBlankColumns(int& col) const {
 // centred on it; tells whether an empty column lay between a non-empty start
 // and the stop, which ends the material that belongs to the start.
 bool Region::SkipOffBaseColumns(int& col) const {
+  // The recognisers tried at one column ask the same in turn.
+  if (col == skip_.From && skip_.Changes == Context.CellChanges) {
+    col = skip_.To;
+    return skip_.Parted;
+  }
+  skip_.From = col;
+  skip_.Changes = Context.CellChanges;
+  skip_.Parted = PassOffBaseColumns(col);
+  skip_.To = col;
+  return skip_.Parted;
+}
+
+bool Region::PassOffBaseColumns(int& col) const {
   const bool startBlank = IsBlankColumn(col);
   bool seenBlank = startBlank;
   int first = 0;

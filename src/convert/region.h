@@ -54,9 +54,19 @@ class ColumnBits {
   // outside: whether the cells beyond the grid (missing ones, which read as
   // spaces of font 1) have the property.
   void Reset(int rows, int cols, bool outside = false);
+  // As never reset, the storage kept for the next Reset.
+  void Forget();
   // Never reset: no bit set, every question answered with none.
   bool Empty() const { return bits_.empty(); }
   int Cols() const { return cols_; }
+  // Only before a search has summarised the words may a caller set bits
+  // through RowWords itself.
+  bool Summarised() const { return summarised_; }
+  uint64_t* RowWords(int row) { return &bits_[Word(0, row)]; }
+  // The word of a row in column 0: the same word of column col lies
+  // col * Stride() words further, for col up to Cols().
+  const uint64_t* RowWords(int row) const { return &bits_[Word(0, row)]; }
+  size_t Stride() const { return static_cast<size_t>(words_); }
   void Set(int row, int col) {
     bits_[Word(col, row)] |= uint64_t{1} << (row % 64);
     if (summarised_) words_used_[Summary(col, row / 64)] |= uint64_t{1} << (row / 64 % 64);
@@ -136,6 +146,20 @@ class ColumnBits {
   bool outside_ = false;
 };
 
+// A cell counts as mathematics when its font is mathematical or draws, or
+// when its replacement text is set as mathematics or in the current mode.
+// Inline: the display test asks it of every cell of a line.
+inline bool IsMathCell(const Cell& cell, const FontTable& fonts) {
+  const FontMap* map = fonts.Slot(cell.Font);
+  if (map != nullptr && (map->Math || map->Draw)) return true;
+  if (!cell.Mapped) return false;
+  const std::string* text = fonts.TextOf(cell);
+  const auto wrapped = [&](char wrapper) {
+    return text->size() > 2 && text->front() == wrapper && text->back() == wrapper;
+  };
+  return text != nullptr && (wrapped('$') || wrapped('@'));
+}
+
 // What each column holds, read once per block and kept true by the
 // ConversionContext through every change of cells: the recognisers read
 // only these where they would scan whole columns. Each bit is the answer of
@@ -160,6 +184,42 @@ struct ColumnFacts {
   // cell carries no accent there: each blank above is a space or a marker
   // whose character starts none.
   bool MarkerAccentStart = false;
+  // Some non-blank cell counted as mathematics (IsMathCell) when the facts
+  // were read; without one no line of the block is a display.
+  bool MathCell = false;
+  // Some marker cell is the centring marker (kCentreMark).
+  bool CentreMark = false;
+  // By font number, as bits: the font draws; its cells are all mathematics
+  // (IsMathCell); it has a text of mathematics for some key. Fonts beyond
+  // the slots have none.
+  static constexpr uint8_t kDraws = 1;
+  static constexpr uint8_t kMath = 2;
+  static constexpr uint8_t kMathText = 4;
+  std::array<uint8_t, 256> FontKinds{};
+
+  // As made, every table keeping its storage for the next block's facts (a
+  // new field is emptied here too).
+  void Forget();
+};
+
+// What a character is to the column facts and the triggers, whatever its
+// font, as bits: found once a context from the configuration's symbol lists.
+struct CharKinds {
+  static constexpr uint8_t kSignKey = 1;      // a key of a "brac" or "sign" item
+  static constexpr uint8_t kSignFirst = 2;    // the first key of one
+  static constexpr uint8_t kWideFirst = 4;    // the first key of a "wide" item
+  static constexpr uint8_t kAccentFirst = 8;  // the first key of an "acce" item
+  static constexpr uint8_t kRadical = 16;     // kRadicalSign
+  static constexpr uint8_t kRule = 32;        // IsRuleCell's characters
+  static constexpr uint8_t kUnderscore = 64;
+  static constexpr uint8_t kFootnoteChar = 128;  // the character of the footnote marker
+  std::array<uint8_t, 256> Of{};
+  // Ends a run of letters (ContinuePlainRun): bit kRunEnds for no letter or
+  // digit and the first key of a wide symbol, bit kRunEndsOnOneRow for
+  // these and the first key of a sign.
+  static constexpr uint8_t kRunEnds = 1;
+  static constexpr uint8_t kRunEndsOnOneRow = 2;
+  std::array<uint8_t, 256> RunEnd{};
 };
 
 // What every Region of one block's conversion reads: the block's cells and
@@ -171,10 +231,16 @@ struct ConversionContext {
   ConversionNotes* Notes = nullptr;  // none: nothing is noted
   // The block is text of a footnote section: its own mark is LaTeX's.
   bool InFootnoteText = false;
+  // Makes the context that of the next block of the document: what was found
+  // of the last one is forgotten, the storage of its column facts kept for
+  // the next block's, so that a document's blocks allocate them once.
+  void NextBlock();
   // Found when first asked, once the block's keys are mapped.
   // Inline: the recognisers ask for them at every column.
   const BlockTriggers& Triggers() { return FoundTriggers ? *FoundTriggers : FindTriggers(); }
   const ColumnFacts& Columns() { return FoundColumns ? *FoundColumns : FindColumns(); }
+  // What each character is to the facts, found once for the context.
+  const CharKinds& Kinds() { return FoundKinds ? *FoundKinds : FindKinds(); }
   // Deletes the cell from its line, so that the rest of the row moves one
   // column to the left.
   void DeleteCell(int row, int col);
@@ -204,7 +270,9 @@ struct ConversionContext {
 
   std::optional<BlockTriggers> FoundTriggers{};
   std::unique_ptr<ColumnFacts> FoundColumns{};
-  int CellChanges = 0;  // answers found before a change of cells are stale
+  std::optional<CharKinds> FoundKinds{};        // the configuration's: kept from block to block
+  std::unique_ptr<ColumnFacts> SpareColumns{};  // the last block's, forgotten when taken
+  int CellChanges = 0;                          // answers found before a change of cells are stale
   // The cells over and under text characters of this row were counted as
   // dropped before the Regions ran (none when 0).
   int CountedBaseRow = 0;
@@ -212,8 +280,9 @@ struct ConversionContext {
  private:
   const BlockTriggers& FindTriggers();
   const ColumnFacts& FindColumns();
-  // The facts of the cells of one row; chars, when given, gets their characters.
-  void AddRowFacts(int row, std::bitset<256>* chars = nullptr);
+  const CharKinds& FindKinds();
+  // The facts of the cells of one row; gives the kinds of their characters.
+  uint8_t AddRowFacts(int row);
 };
 
 // A rectangle of rows Top..Bottom and columns Left..Right (inclusive).
@@ -260,10 +329,16 @@ class Region final : private OwnText, public RegionText, public RunningState {
   // right, and the plain-character steps.
   void Convert();
   std::string CellText(const Cell& cell, bool& isMath, bool& mathKnown) const;
-  void SetMathMode(bool on);
+  // Inline, for the characters that leave the mode as it is.
+  void SetMathMode(bool on) {
+    if (!Nested && InMath != on) ChangeMathMode(on);  // a sub-Region is always mathematics
+  }
   void ApplyAccent(std::string& text, int row, int col) const;
   bool MayCarryAccent(int row, int col) const;
-  void SwitchFont(const std::string* command);
+  // Inline, for the characters of the font already set.
+  void SwitchFont(const std::string* command) {
+    if (!InMath && command != FontCommand) ChangeFont(*command);
+  }
   void AdjustPunctuation(std::string& text);
   static void FilterText(std::string& text);
   bool EndsWithControlWord() const;
@@ -294,7 +369,17 @@ class Region final : private OwnText, public RegionText, public RunningState {
   // character after a space when spaced. Gives the length of the body.
   int WriteSubRegion(int baseRow, const Rect& part, bool spaced, bool inText = false);
   int FindBaseRow(const Rect& part) const;
-  bool IsBlankColumn(int col) const;
+  // Inline, with the rows of a Region in one word read at once: the Region
+  // loop asks it of every blank column.
+  bool IsBlankColumn(int col) const {
+    const ColumnBits& nonBlank = Columns().NonBlank;
+    return rowMask_ != 0 ? (nonBlank.WordAt(col, Top) & rowMask_) == 0
+                         : !nonBlank.Any(col, Top, Bottom);
+  }
+  // Whether some row of the Region has the bit in the column.
+  bool AnyInColumn(const ColumnBits& bits, int col) const {
+    return rowMask_ != 0 ? (bits.WordAt(col, Top) & rowMask_) != 0 : bits.Any(col, Top, Bottom);
+  }
   void SkipBlankColumns(int& col) const;
   bool SkipOffBaseColumns(int& col) const;
   const SymbolItem* FindColumnSymbol(int top, int bottom, int col, int& firstRow,
@@ -353,13 +438,22 @@ class Region final : private OwnText, public RegionText, public RunningState {
 
  private:
   bool spareText_ = false;  // the buffer is one of the context's spares, given back
+  // The Region's rows as a mask of the word of the column facts that holds
+  // them all, or 0 when they are not in one word (or there are none).
+  uint64_t rowMask_ = 0;
   // region_loop.cpp
   // True when the character was a letter or digit written as typed, which a
   // run of the same can follow (ContinuePlainRun, which gives the last
   // column it wrote).
-  bool ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool& mathKnown);
+  // A plain column (IsPlainColumn) holds nothing above its character
+  // that could be an accent but a marker cell.
+  bool ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool& mathKnown,
+                             bool plainColumn = false);
+  void ChangeMathMode(bool on);
+  void ChangeFont(const std::string& command);
   int ContinuePlainRun(int col, const Cell& first);
   bool IsPlainColumn(int col, const Cell& base);
+  bool ConvertWordSpace(int& col, const Cell& base);
   void NoteUnwrittenCells(int col);
   // A blank base-row cell writes a space (a dash after a lone hyphen, a wide
   // space for a tab); false for any other cell.
@@ -395,6 +489,15 @@ class Region final : private OwnText, public RegionText, public RunningState {
     int Changes = -1;  // CellChanges when found; -1 not yet
   };
   mutable std::vector<SymbolAnswer> symbolAnswers_;
+  // The last answer of SkipOffBaseColumns, while the cells are as they were.
+  bool PassOffBaseColumns(int& col) const;
+  struct SkipAnswer {
+    int From = -1;
+    int To = 0;
+    int Changes = -1;
+    bool Parted = false;
+  };
+  mutable SkipAnswer skip_;
 };
 
 }  // namespace glymora

@@ -2,6 +2,7 @@
 // The Region loop and the steps that turn one plain character into LaTeX.
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <string_view>
 #include <utility>
 
@@ -61,7 +62,10 @@ void Region::Convert() {
       continue;
     }
     if (IsPlainColumn(col, base)) {
-      if (ConvertPlainCharacter(base, col, isMath, mathKnown)) col = ContinuePlainRun(col, base);
+      if (ConvertPlainCharacter(base, col, isMath, mathKnown, true)) {
+        col = ContinuePlainRun(col, base);
+      }
+    } else if (ConvertWordSpace(col, base)) {
     } else if (!ConvertFootnote(col) && !ConvertColumnSymbol(col) && !ConvertWideSymbol(col) &&
                !ConvertRadical(col) && !ConvertFraction(col) && !ConvertOverline(col) &&
                !ConvertUnderline(col) && !ConvertScripts(col)) {
@@ -106,11 +110,62 @@ bool Region::IsPlainColumn(int col, const Cell& base) {
   if (IsRadicalCell(base)) return false;                                    // ConvertRadical
   if (Context.Config.WideList.SomeItemStartsWith(base.Char)) return false;  // ConvertWideSymbol
   const ColumnFacts& facts = Columns();
+  if (rowMask_ != 0) {
+    // The same questions of the one word that holds the Region's rows.
+    const uint64_t baseBit = uint64_t{1} << (BaseRow % 64);
+    if ((facts.NonBlank.WordAt(col, Top) & rowMask_) != baseBit) return false;
+    const uint64_t signs = facts.SignKey.WordAt(col, Top) & rowMask_;
+    return facts.BlankSignKey ? signs == 0 : (signs & baseBit) == 0;
+  }
   if (!facts.NonBlank.OnlyRow(col, Top, Bottom, BaseRow)) return false;
   // ConvertColumnSymbol: a sign starts in the column, in its one non-blank
   // cell unless a blank cell of the block may start one.
   return facts.BlankSignKey ? !facts.SignKey.Any(col, Top, Bottom)
                             : !facts.SignKey.Has(BaseRow, col);
+}
+
+// Most blank base-row cells stand between words in columns with nothing
+// above or below them, before a character that starts no construct: of the
+// recognisers only ConvertScripts takes them, and it writes them as it does
+// when both scripts are empty. Asked first, this writes them so in a few
+// reads of the column facts; anything else goes on to the recognisers.
+bool Region::ConvertWordSpace(int& col, const Cell& base) {
+  if (!IsBlankCell(base) || IsRuleCell(base)) return false;  // ConvertFraction
+  const BlockTriggers& triggers = Triggers();
+  if (triggers.FootnoteMark) return false;  // ConvertFootnote: a mark after the blanks
+  const ColumnFacts& facts = Columns();
+  const Line* line = Context.TheBlock.LineAt(BaseRow);
+  const int count = line != nullptr ? line->Count() : 0;
+  const Cell* cells = count > 0 ? line->At(1) : nullptr;  // one after another
+  const auto baseAt = [&](int c) { return c >= 1 && c <= count ? cells[c - 1] : Cell{}; };
+  // The columns up to the next base-row character: the scripts' columns,
+  // where SkipOffBaseColumns would look for a sign.
+  int stop = col;
+  while (stop <= Right && IsBlankCell(baseAt(stop))) {
+    if (!IsBlankColumn(stop) || AnyInColumn(facts.SignKey, stop)) return false;
+    ++stop;
+  }
+  if (stop > Right) return false;
+  // Where ConvertColumnSymbol, ConvertWideSymbol and ConvertRadical look
+  // past the blanks, and where a rule of ConvertOverline or ConvertUnderline
+  // would start.
+  if (triggers.SignKey && AnyInColumn(facts.SignKey, stop)) return false;
+  if (triggers.WideKey && Context.Config.WideList.SomeItemStartsWith(baseAt(stop).Char)) {
+    return false;
+  }
+  if (triggers.RadicalSign && AnyInColumn(facts.Radical, stop)) return false;
+  if (triggers.Rule && facts.OverRule.Any(col, Top, BaseRow - 1)) return false;
+  if ((triggers.Rule || triggers.Underscore) && facts.UnderRule.Any(col, BaseRow + 1, Bottom)) {
+    return false;
+  }
+  // ConvertScripts with both scripts empty.
+  WriteBlankCell(base);
+  const int last = stop - 1;
+  const int sup = Top <= BaseRow - 1 ? last : col;
+  const int sub = BaseRow + 1 <= Bottom ? last : col;
+  if (sup > col || sub > col) AddChar(' ');
+  col = std::max(sup, sub);
+  return true;
 }
 
 // A blank on the base row, with the scripts standing above and below it.
@@ -222,7 +277,8 @@ bool Region::IsMathDollar(int index) const {
 // Mathematics is opened or closed before anything of the character is
 // written, the font command follows a closing dollar, and a reference or
 // "\dots" replaces text already written before the new text is appended.
-bool Region::ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool& mathKnown) {
+bool Region::ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool& mathKnown,
+                                   bool plainColumn) {
   // Most characters write one letter or digit (Latin or Cyrillic), their
   // own or their font's text: no accent, reference, punctuation rule or
   // prime applies to it, so the steps below reduce to these (CellText's
@@ -233,7 +289,8 @@ bool Region::ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool
                  : replacement->size() == 1 ? (*replacement)[0]
                                             : '\0';
   const bool writesItself = replacement != nullptr || map == nullptr || !map->Draw;
-  if (IsLetterOrDigit(c) && writesItself && !MayCarryAccent(BaseRow, col)) {
+  if (IsLetterOrDigit(c) && writesItself &&
+      !((!plainColumn || Columns().MarkerAccentStart) && MayCarryAccent(BaseRow, col))) {
     const bool fontMath = map != nullptr && map->Math;
     if (replacement == nullptr || !mathKnown) isMath = fontMath;
     mathKnown = true;
@@ -284,42 +341,96 @@ int Region::ContinuePlainRun(int col, const Cell& first) {
   // blank over the letter: it can carry an accent only from a marker cell.
   const bool oneRow = Top == BaseRow && Bottom == BaseRow;
   const ColumnFacts& facts = Columns();
-  const int top = std::max(Top, 1);
-  const int bottom = std::min(Bottom, Context.TheBlock.Count());
-  const bool oneWord = top / 64 == bottom / 64 && top <= BaseRow && BaseRow <= bottom;
-  const uint64_t rows =
-      oneWord ? (~uint64_t{0} >> (63 - bottom % 64)) & (~uint64_t{0} << (top % 64)) : 0;
-  const uint64_t base = uint64_t{1} << (BaseRow % 64);
-  const SymbolList& wides = Context.Config.WideList;
-  const SymbolList& signs = Context.Config.SignList;
   const KeyTable& keys = map->Keys();
-  bool next = true;
-  for (; col < last; ++col) {
-    const Cell& cell = cells[col];  // the column after col
-    const char c = static_cast<char>(cell.Char);
-    if (cell.Font != first.Font || !IsLetterOrDigit(c) ||
+  // The characters that end a run whatever their column holds.
+  const std::array<uint8_t, 256>& runEnds = Context.Kinds().RunEnd;
+  const uint8_t endBit = oneRow ? CharKinds::kRunEndsOnOneRow : CharKinds::kRunEnds;
+  const auto ends = [&](unsigned char c) { return (runEnds[c] & endBit) != 0; };
+  // The words of the columns' facts for the Region's rows; a run ends
+  // within the line, which is no longer than the facts are wide.
+  const bool oneWord = !oneRow && rowMask_ != 0;
+  const uint64_t* nonBlank = oneWord ? facts.NonBlank.RowWords(Top) : nullptr;
+  const uint64_t* signKeys = oneWord ? facts.SignKey.RowWords(Top) : nullptr;
+  const size_t stride = facts.NonBlank.Stride();
+  const uint64_t baseBit = uint64_t{1} << (BaseRow % 64);
+  const uint64_t signMask = facts.BlankSignKey ? rowMask_ : baseBit;
+  int end = col;  // the last column of the run
+  // The usual case, a line of a block, in a loop that calls nothing. It also
+  // takes the blanks between words that ConvertWordSpace would write: the
+  // columns are blank, hold no key of a sign, and the first of them is a
+  // space of a text font; after them a base-row character whose column holds
+  // no key of a sign and which starts no wide symbol; no held text to
+  // release, no footnote mark, radical or rule in the block. The word after
+  // them goes on in the same run where its first letter could (the mode and
+  // the font it would set are set).
+  constexpr int kMostText = 512;  // what the loop writes into text at most
+  if (oneWord && !facts.MarkerAccentStart && last - col <= kMostText) {
+    const uint8_t font = first.Font;
+    const SymbolList& wides = Context.Config.WideList;
+    const bool spaces = HeldText.empty() && !Triggers().FootnoteMark && facts.Radical.Empty() &&
+                        facts.OverRule.Empty() && facts.UnderRule.Empty();
+    std::array<char, kMostText> text;
+    int length = 0;
+    const auto plainLetter = [&](const Cell& cell, size_t at) {
+      return cell.Font == font && !ends(cell.Char) &&
+             !(cell.Mapped && keys.Text[cell.Key] != nullptr) &&
+             (nonBlank[at] & rowMask_) == baseBit && (signKeys[at] & signMask) == 0;
+    };
+    while (end < last) {
+      const Cell& cell = cells[end];  // the column after end
+      const size_t at = static_cast<size_t>(end + 1) * stride;
+      if (plainLetter(cell, at)) {
+        text[static_cast<size_t>(length++)] = static_cast<char>(cell.Char);
+        ++end;
+        continue;
+      }
+      if (!spaces || cell.Char != ' ' || cell.Font == 0) break;
+      // The blank columns up to the next base-row character.
+      int stop = end + 1;
+      size_t stopAt = at;
+      while (stop <= last && IsBlankCell(cells[stop - 1]) &&
+             ((nonBlank[stopAt] | signKeys[stopAt]) & rowMask_) == 0) {
+        ++stop;
+        stopAt += stride;
+      }
+      if (stop > last) break;
+      const Cell& next = cells[stop - 1];
+      if (IsBlankCell(next) || (signKeys[stopAt] & rowMask_) != 0 ||
+          wides.SomeItemStartsWith(next.Char)) {
+        break;
+      }
+      // As ConvertScripts writes them: a blank, and one more for a gap wider
+      // than a column (the Region has a row above or below the base row).
+      text[static_cast<size_t>(length++)] = ' ';
+      if (stop - end > 2) text[static_cast<size_t>(length++)] = ' ';
+      end = stop - 1;
+      if (!plainLetter(next, stopAt)) break;
+    }
+    if (end == col) return col;
+    if (IsAsciiLetter(static_cast<char>(cells[col].Char)) && EndsWithControlWord()) AddChar(' ');
+    AddString(std::string_view(text.data(), static_cast<size_t>(length)));
+    return end;
+  }
+  for (; end < last; ++end) {
+    const Cell& cell = cells[end];  // the column after end
+    if (cell.Font != first.Font || ends(cell.Char) ||
         (cell.Mapped && keys.Text[cell.Key] != nullptr)) {
       break;
     }
-    if (oneRow) {
-      if (wides.SomeItemStartsWith(cell.Char) || signs.SomeItemStartsWith(cell.Char)) break;
-    } else if (oneWord) {
-      const uint64_t signRows = facts.SignKey.WordAt(col + 1, top) & rows;
-      if (wides.SomeItemStartsWith(cell.Char) ||
-          (facts.NonBlank.WordAt(col + 1, top) & rows) != base ||
-          (facts.BlankSignKey ? signRows != 0 : (signRows & base) != 0) ||
-          (facts.MarkerAccentStart && MayCarryAccent(BaseRow, col + 1))) {
-        break;
-      }
-    } else if (!IsPlainColumn(col + 1, cell) ||
-               (facts.MarkerAccentStart && MayCarryAccent(BaseRow, col + 1))) {
+    if (oneRow) continue;
+    if (oneWord) {
+      const size_t at = static_cast<size_t>(end + 1) * stride;
+      if ((nonBlank[at] & rowMask_) != baseBit || (signKeys[at] & signMask) != 0) break;
+    } else if (!IsPlainColumn(end + 1, cell)) {
       break;
     }
-    if (next && IsAsciiLetter(c) && EndsWithControlWord()) AddChar(' ');
-    next = false;
-    AddChar(c);
+    if (facts.MarkerAccentStart && MayCarryAccent(BaseRow, end + 1)) break;
   }
-  return col;
+  if (end == col) return col;
+  if (IsAsciiLetter(static_cast<char>(cells[col].Char)) && EndsWithControlWord()) AddChar(' ');
+  char* out = Extend(end - col);
+  for (int c = col; c < end; ++c) *out++ = static_cast<char>(cells[c].Char);
+  return end;
 }
 
 std::string Region::CellText(const Cell& cell, bool& isMath, bool& mathKnown) const {
@@ -348,8 +459,7 @@ std::string Region::CellText(const Cell& cell, bool& isMath, bool& mathKnown) co
   return text;
 }
 
-void Region::SetMathMode(bool on) {
-  if (Nested) return;  // a sub-Region is always mathematics
+void Region::ChangeMathMode(bool on) {
   if (!InMath && on) {
     AddChar('$');
     DelimiterCount = 0;
@@ -438,29 +548,29 @@ void Region::ApplyAccent(std::string& text, int row, int col) const {
 // opens a group, the change back closes it, and a change between two other
 // fonts happens inside the open group. A centred line and a sub-Region have
 // no groups of their own.
-void Region::SwitchFont(const std::string* command) {
-  if (InMath || command == FontCommand) return;  // the same font's command: nothing to compare
+// Another font's command: the same font's pointer was compared already.
+void Region::ChangeFont(const std::string& command) {
   const std::string& current = FontCommand != nullptr ? *FontCommand : kRomanCommand;
-  if (current == *command) {
+  if (current == command) {
     // The same command of another font (or roman after none): kept, so that
     // the next character of this font compares only the pointers.
-    FontCommand = command;
+    FontCommand = &command;
     return;
   }
   const bool wasOther = current != kRomanCommand;
   const bool plain = !InCentre && !InTableCell && !Nested;
-  if (wasOther && *command == kRomanCommand && plain) {
+  if (wasOther && command == kRomanCommand && plain) {
     AddChar('}');
     AddChar(kMoveBack);
   } else if (!wasOther && plain) {
     AddChar('{');
-    AddString(*command);
+    AddString(command);
     AddChar(' ');
   } else {
-    AddString(*command);
+    AddString(command);
     AddChar(' ');
   }
-  FontCommand = command;
+  FontCommand = &command;
 }
 
 void Region::AdjustPunctuation(std::string& text) {

@@ -40,16 +40,10 @@ Line& Block::AddLine() {
 }
 
 void Block::AddTextLine(std::string_view text) {
-  Line& line = AddLine();
-  // Room for a cell per character, given back below: no check per cell.
-  Cell* const first = line.Extend(static_cast<int>(text.size()));
-  Cell* cell = first;
-  LineMarks marks{line.Kind};
-  CurrentFont = ReadTextLine(text, CurrentFont, marks, [&](const Cell& read) { *cell++ = read; });
-  line.Kind = marks.Kind;
-  line.HardEnd = marks.HardEnd;
-  line.FormFeed = marks.FormFeed;
-  line.SetCount(static_cast<int>(cell - first));
+  AddReadLine(text.size(), [&](Cell* cell, LineMarks& marks) {
+    CurrentFont = ReadTextLine(text, CurrentFont, marks, [&](const Cell& read) { *cell++ = read; });
+    return cell;
+  });
 }
 
 void Block::PutCell(int row, int col, const Cell& cell) {

@@ -88,6 +88,13 @@ class Line : public ItemArray<Cell> {
   bool FormFeed = false;  // the line holds a page end
 };
 
+// What the escapes of a line say of the line itself.
+struct LineMarks {
+  uint8_t Kind = kFullLine;  // "\+" and "\-" tie it to the line below or above
+  bool HardEnd = false;      // "\,": the author pressed Enter
+  bool FormFeed = false;     // it holds a page end
+};
+
 // What the conversion of one block leaves for the next: the list, the
 // delimiters and the mathematics left open, a display that goes on, the
 // font command in force, and text held back for later.
@@ -123,6 +130,11 @@ class Block : public ItemArray<Line*>, public RunningState {
   void Clear();
   Line& AddLine();
   void AddTextLine(std::string_view text);
+  // A line that read(cells, marks) fills: it writes at most room cells from
+  // cells on, sets in marks (the kind of a full line) what the line's escapes
+  // say, and gives the end of the cells it wrote.
+  template <class Read>
+  void AddReadLine(size_t room, Read&& read);
 
   Line* LineAt(int row) const;
   // The cell at (row, col), or a blank of font 1 and false where there is none.
@@ -145,6 +157,19 @@ class Block : public ItemArray<Line*>, public RunningState {
   static constexpr size_t kSpareLines = 64;
   std::vector<Line*> spare_;
 };
+
+template <class Read>
+void Block::AddReadLine(size_t room, Read&& read) {
+  Line& line = AddLine();
+  // Room for every cell, given back below: no check per cell.
+  Cell* const first = line.Extend(static_cast<int>(room));
+  LineMarks marks{line.Kind};
+  Cell* const last = read(first, marks);
+  line.Kind = marks.Kind;
+  line.HardEnd = marks.HardEnd;
+  line.FormFeed = marks.FormFeed;
+  line.SetCount(static_cast<int>(last - first));
+}
 
 // The recognisers read cells millions of times a second: these stay inline.
 inline Line* Block::LineAt(int row) const {

@@ -8,13 +8,6 @@
 
 namespace glymora {
 
-// What the escapes of a line say of the line itself.
-struct LineMarks {
-  uint8_t Kind = kFullLine;  // "\+" and "\-" tie it to the line below or above
-  bool HardEnd = false;      // "\,": the author pressed Enter
-  bool FormFeed = false;     // it holds a page end
-};
-
 // Reads one line of a document as cells, from the font in force at its
 // start: onCell gets each cell in turn; marks gets what the escapes say of
 // the line. Gives the font in force at its end. Inline, so that the block and

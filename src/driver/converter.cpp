@@ -142,14 +142,6 @@ bool Converter::IsTextLine(std::string_view line, bool& converted) {
   }
 }
 
-bool Converter::BlockEnds(std::string_view previous, std::string_view current) {
-  if (previous.size() >= 2 && previous[0] == '\\') {
-    const char kind = previous[1];
-    if (kind == 'H' || kind == 'F' || kind == 'S' || kind == '+') return false;
-  }
-  return current.substr(0, 2) != "\\-";
-}
-
 // "\U" lines bind a font slot to a font of the configuration: the third
 // character picks the slot (slot 0 when it selects none), the rest names it.
 void Converter::BindFont(std::string_view line) {
@@ -169,6 +161,16 @@ void Converter::BindFont(std::string_view line) {
 void Converter::MapBlockKeys() {
   MapKeys(Config.Fonts, TheBlock, [this](const FontMap& map, unsigned char key, int row) {
     NoteUnmapped(map, key, TheBlock.FirstLine + row - 1);
+  });
+}
+
+// A line of a block that is converted or shown, its keys mapped as it is
+// read: every step after it reads the mapped cells.
+void Converter::ReadBlockLine(std::string_view line) {
+  TheBlock.AddReadLine(line.size(), [&](Cell* cells, LineMarks& marks) {
+    return ReadMappedLine(
+        Config.Fonts, line, TheBlock.CurrentFont, marks, mappingSkip_, lineNumber_, cells,
+        [this](const FontMap& map, unsigned char key, int at) { NoteUnmapped(map, key, at); });
   });
 }
 
@@ -221,17 +223,22 @@ char* Converter::ListingBuffer::Grow(size_t n) {
 
 void Converter::Run() {
   // Of the line before, BlockEnds reads two characters.
-  std::string previous;
+  char previous[2] = {};
+  size_t previousSize = 0;
   std::string_view current;  // in the reader's buffer, until it reads on
   bool inBlock = false;
   bool stop = false;
   bool converted = true;  // the block being read is converted
   // JobMode 0 only lists the blocks, which no step needs whole.
   const bool listing = Config.JobMode == 0;
+  const bool mapped = Config.JobMode >= 1 && Config.JobMode <= 3;
   const auto addLine = [&] {
     if (listing && converted) {
       ListLine(current);
+    } else if (mapped && converted && !stop) {
+      ReadBlockLine(current);
     } else {
+      // A block that is skipped only carries its fonts on.
       TheBlock.AddTextLine(current);
     }
   };
@@ -243,7 +250,7 @@ void Converter::Run() {
   while (!Input.AtEnd() && !stop) {
     Input.ReadLine(current);
     ++lineNumber_;
-    if (inBlock && BlockEnds(previous, current)) {
+    if (inBlock && BlockEnds(std::string_view(previous, previousSize), current)) {
       if (converted) stop = endBlock() == Next::kStop;
       inBlock = false;
     }
@@ -253,6 +260,7 @@ void Converter::Run() {
         inBlock = true;
         TheBlock.Clear();
         TheBlock.FirstLine = lineNumber_;
+        mappingSkip_ = false;
         addLine();
       } else if (current.substr(0, 2) == "\\U") {
         BindFont(current);
@@ -267,7 +275,8 @@ void Converter::Run() {
       addLine();
     }
     // Kept before the view goes: looking for the next line may read on.
-    previous.assign(current.substr(0, 2));
+    previousSize = std::min<size_t>(current.size(), 2);
+    std::memcpy(previous, current.data(), previousSize);
   }
   if (inBlock && !stop && converted) endBlock();
   if (listing_.Used > 0) WriteListed();
@@ -395,12 +404,19 @@ void Converter::ShowOnTerminal(std::string_view hint, std::string_view question)
 
 Converter::Next Converter::ProcessBlock() {
   TheBlock.PreviewY = 20;
-  place_ = BlockPlace{DocumentName, place_.Number + 1, TheBlock.FirstLine, TheBlock.Count()};
+  // The name's storage stays: only the numbers change from block to block.
+  place_.Document = DocumentName;
+  ++place_.Number;
+  place_.FirstLine = TheBlock.FirstLine;
+  place_.Rows = TheBlock.Count();
   Graphics& graphics = TheGraphics();
   // Without a window nobody reads the title.
   if (Config.JobMode != 0 && (graphics.HasWindow() || !graphics.GraphicsActive))
     graphics.ShowPlace(place_);
-  ConversionContext context{TheBlock, Config, notes_.get()};
+  // One context for all the blocks: their column facts reuse its storage.
+  if (!context_) context_.reset(new ConversionContext{TheBlock, Config, notes_.get()});
+  ConversionContext& context = *context_;
+  context.NextBlock();
   context.InFootnoteText = section_ != nullptr;
   if (Config.JobMode == 0) {
     MapBlockKeys();
@@ -412,7 +428,7 @@ Converter::Next Converter::ProcessBlock() {
   // drawing it would be most of the run's time.
   graphics.EnterGraphics();
   if (graphics.HasWindow() || !Config.Settings.SnapDir.empty()) return ShowBlock(context);
-  MapBlockKeys();
+  // The keys were mapped as the lines were read (ReadBlockLine).
   switch (Config.JobMode) {
     case 1: return WaitForKey();
     case 2:
@@ -428,6 +444,9 @@ Converter::Next Converter::ProcessBlock() {
 
 Converter::Next Converter::ShowBlock(ConversionContext& context) {
   Graphics& graphics = TheGraphics();
+  // The screen shows the keys as typed; they are mapped again after it, their
+  // unmapped keys told as the lines were read.
+  UnmapKeys(TheBlock);
   // A block taller than the screen gets a canvas that holds all of it.
   FitScreen(graphics, Config.Fonts, TheBlock, Config.Settings,
             Config.JobMode == 1   ? BlockScreen::kGrid
@@ -436,20 +455,20 @@ Converter::Next Converter::ShowBlock(ConversionContext& context) {
   switch (Config.JobMode) {
     case 1:
       DrawBlock(graphics, Config.Fonts, TheBlock, Config.Settings);
-      MapBlockKeys();
+      MapKeys(Config.Fonts, TheBlock);
       ListLines(graphics, TheBlock);
       ListFonts(graphics, 570, TheBlock.PreviewY + 50, Config.Fonts);
       SnapBlock();
       return WaitForKey();
     case 2:
       DrawBlock(graphics, Config.Fonts, TheBlock, Config.Settings);
-      MapBlockKeys();
+      MapKeys(Config.Fonts, TheBlock);
       ConvertBlock(context, Target(), AskTable(context));
       SnapBlock();
       return Keys().KeyWaiting() ? StopOn(Keys().GetKey()) : Next::kGoOn;
     default:
       DrawBlock(graphics, Config.Fonts, TheBlock, Config.Settings);
-      MapBlockKeys();
+      MapKeys(Config.Fonts, TheBlock);
       ListLines(graphics, TheBlock);
       ListFonts(graphics, 575, TheBlock.PreviewY + 50, Config.Fonts);
       ConvertBlock(context, Target(), AskTable(context));

@@ -81,7 +81,14 @@ class Converter {
   // Whether the line is text; converted is false for the lines of headers,
   // footers and notes ("\H", "\F", "\N", "\S"), whose blocks are skipped.
   static bool IsTextLine(std::string_view line, bool& converted);
-  static bool BlockEnds(std::string_view previous, std::string_view current);
+  // Inline: asked of every line.
+  static bool BlockEnds(std::string_view previous, std::string_view current) {
+    if (previous.size() >= 2 && previous[0] == '\\') {
+      const char kind = previous[1];
+      if (kind == 'H' || kind == 'F' || kind == 'S' || kind == '+') return false;
+    }
+    return current.size() < 2 || current[0] != '\\' || current[1] != '-';
+  }
 
   // The document's name as typed, for the warnings.
   std::string DocumentName;
@@ -109,6 +116,7 @@ class Converter {
   // what the wait is for, the question is the one printed after it.
   void ShowOnTerminal(std::string_view hint, std::string_view question = {});
   void MapBlockKeys();
+  void ReadBlockLine(std::string_view line);
   // Footnote sections: their blocks go to the section's writer until "\=".
   TexWriter& Target() { return section_ ? section_->Writer() : Writer; }
   void BeginNote(std::string_view line);
@@ -133,7 +141,8 @@ class Converter {
   };
   std::map<std::pair<std::string, unsigned char>, KeyCount> unmappedKeys_;
   std::unique_ptr<ConversionNotes> notes_;
-  std::unique_ptr<FootnoteSection> section_;  // the footnote section being read
+  std::unique_ptr<ConversionContext> context_;  // of the block being converted
+  std::unique_ptr<FootnoteSection> section_;    // the footnote section being read
   // What JobMode 0 listed and has not written yet: filled without zeroing.
   struct ListingBuffer {
     // Written once it holds this much: large enough for few writes, small
@@ -148,6 +157,8 @@ class Converter {
   ListingBuffer listing_;
   bool listedOnce_ = false;  // the first block's listing was written
   bool listingSkip_ = false;
+  // A footnote mark's number keeps its key, also across a line end.
+  bool mappingSkip_ = false;
 };
 
 }  // namespace glymora

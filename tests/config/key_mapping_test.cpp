@@ -65,45 +65,58 @@ TEST(MapKeys, TellsOfKeysThatPrintNothingAlsoWhereTheyStayAsTyped) {
   EXPECT_EQ(b.CellAt(2, 1).Char, 'q');
 }
 
+// Fonts of every kind a line's cells meet, and lines of every escape: the
+// readers that map lines as they read them must give what the block's cells
+// give once mapped.
+struct MappingCase {
+  MappingCase() {
+    text.SetKeyRow("AK", "ab cdefgh\xA1");  // ` 1 2 3 ...: a b, a blank, c d ...
+    text.SetKey('a', "\\alpha");
+    text.SetKey('\x82', "\\'e");  // a key above the keyboard with a text
+    draw.Draw = true;
+    // Bound to slot 0, it maps the marker cells too: the footnote mark to
+    // another character, the centre mark to the footnote mark's.
+    std::string keys(FontTable::Layout.substr(0, 48));
+    std::swap(keys[keys.find('x')], keys[keys.find('y')]);
+    markers.SetKeyRow("AK", keys);
+    t.Slots[1] = &text;
+    t.Slots[2] = &draw;
+    // Slot 3 names no FontMap: its keys stay as typed.
+    lines = {
+        "`1 2q\\\\\\ 3\x82\x83",        // characters, an escaped backslash and blank, unmapped keys
+        "\\2q`\\3q`\\1`",               // a drawing font, a font with no FontMap
+        "\\F`\\F",                      // footnote marks: the number after each keeps its key
+        "`\\^\\[\\+\\-\\,\f ",          // the other markers and escapes, a page end
+        "    ",                         // blanks only: no line end in a listing
+        "\\^\\[",                       // markers only
+        "1\\",                          // a backslash that ends the line
+        std::string("\\3\0`\\1\0", 7),  // key 0 in a font with no FontMap and in one with
+    };
+    std::mt19937 random(26);
+    const std::string alphabet = std::string("`12 3q\\\\\\F^[+-,\f~!@#x\x82\x83\x7F") + '\0';
+    for (int i = 0; i < 300; ++i) {
+      std::string line;
+      for (size_t n = random() % 12; n > 0; --n) line += alphabet[random() % alphabet.size()];
+      lines.push_back(line);
+    }
+  }
+  FontTable t;
+  FontMap text{t, "TEXT"};
+  FontMap draw{t, "DRAW"};
+  FontMap markers{t, "MARKERS"};
+  std::vector<std::string> lines;
+};
+
+using Told = std::vector<std::pair<unsigned char, int>>;
+
 // The listing reads lines straight to characters; it must give what the
 // block's cells give once mapped, line by line, with the same keys told.
 TEST(MapTextLine, GivesWhatTheMappedCellsOfABlockGive) {
-  FontTable t;
-  FontMap text(t, "TEXT");
-  text.SetKeyRow("AK", "ab cdefgh\xA1");  // ` 1 2 3 ...: a b, a blank, c d ...
-  text.SetKey('a', "\\alpha");
-  text.SetKey('\x82', "\\'e");  // a key above the keyboard with a text
-  FontMap draw(t, "DRAW");
-  draw.Draw = true;
-  FontMap markers(t, "MARKERS");
-  // Bound to slot 0, it maps the marker cells too: the footnote mark to
-  // another character, the centre mark to the footnote mark's.
-  std::string keys(FontTable::Layout.substr(0, 48));
-  std::swap(keys[keys.find('x')], keys[keys.find('y')]);
-  markers.SetKeyRow("AK", keys);
-  t.Slots[1] = &text;
-  t.Slots[2] = &draw;
-  // Slot 3 names no FontMap: its keys stay as typed.
-  const std::vector<std::string> fixed = {
-      "`1 2q\\\\\\ 3\x82\x83",  // characters, an escaped backslash and blank, unmapped keys
-      "\\2q`\\3q`\\1`",         // a drawing font, a font with no FontMap
-      "\\F`\\F",                // footnote marks: the number after each keeps its key
-      "`\\^\\[\\+\\-\\,\f ",    // the other markers and escapes, a page end
-      "    ",                   // blanks only: no line end in a listing
-      "\\^\\[",                 // markers only
-      "1\\",                    // a backslash that ends the line
-  };
-  std::mt19937 random(26);
-  const std::string alphabet = "`12 3q\\\\\\F^[+-,\f~!@#x\x82\x83\x7F";
-  std::vector<std::string> lines = fixed;
-  for (int i = 0; i < 300; ++i) {
-    std::string line;
-    for (size_t n = random() % 12; n > 0; --n) line += alphabet[random() % alphabet.size()];
-    lines.push_back(line);
-  }
+  MappingCase c;
+  FontTable& t = c.t;
+  const std::vector<std::string>& lines = c.lines;
   for (const bool boundMarkers : {false, true}) {
-    t.Slots[0] = boundMarkers ? &markers : nullptr;
-    using Told = std::vector<std::pair<unsigned char, int>>;
+    t.Slots[0] = boundMarkers ? &c.markers : nullptr;
     Block b;
     for (const std::string& line : lines) b.AddTextLine(line);
     Told byBlock;
@@ -131,6 +144,58 @@ TEST(MapTextLine, GivesWhatTheMappedCellsOfABlockGive) {
     }
     EXPECT_EQ(byLine, byBlock);
     EXPECT_FALSE(byBlock.empty());
+  }
+}
+
+// A block read with its keys mapped holds the cells, marks and fonts of one
+// read and then mapped, the same keys told; unmapped, the cells as read.
+TEST(ReadMappedLine, GivesWhatReadingAndThenMappingGive) {
+  MappingCase c;
+  for (const bool boundMarkers : {false, true}) {
+    c.t.Slots[0] = boundMarkers ? &c.markers : nullptr;
+    Block read;
+    Block expected;
+    for (const std::string& line : c.lines) {
+      read.AddTextLine(line);
+      expected.AddTextLine(line);
+    }
+    Told byBlock;
+    MapKeys(c.t, expected,
+            [&](const FontMap&, unsigned char key, int row) { byBlock.emplace_back(key, row); });
+    Block got;
+    Told byLine;
+    bool skip = false;
+    for (size_t i = 0; i < c.lines.size(); ++i) {
+      const std::string& line = c.lines[i];
+      got.AddReadLine(line.size(), [&](Cell* cells, LineMarks& marks) {
+        return ReadMappedLine(
+            c.t, line, got.CurrentFont, marks, skip, static_cast<int>(i) + 1, cells,
+            [&](const FontMap&, unsigned char key, int at) { byLine.emplace_back(key, at); });
+      });
+    }
+    EXPECT_EQ(byLine, byBlock);
+    EXPECT_EQ(got.CurrentFont, expected.CurrentFont);
+    const auto same = [&](const Block& a, const Block& b, const char* what) {
+      ASSERT_EQ(a.Count(), b.Count());
+      for (int row = 1; row <= a.Count(); ++row) {
+        const Line& x = *a.LineAt(row);
+        const Line& y = *b.LineAt(row);
+        EXPECT_EQ(x.Kind, y.Kind) << what << " line " << row;
+        EXPECT_EQ(x.HardEnd, y.HardEnd) << what << " line " << row;
+        EXPECT_EQ(x.FormFeed, y.FormFeed) << what << " line " << row;
+        ASSERT_EQ(x.Count(), y.Count()) << what << " line " << row;
+        for (int col = 1; col <= x.Count(); ++col) {
+          const Cell p = *x.At(col);
+          const Cell q = *y.At(col);
+          EXPECT_TRUE(p.Font == q.Font && p.Char == q.Char && p.Key == q.Key &&
+                      p.Mapped == q.Mapped)
+              << what << " line " << row << " column " << col << " markers " << boundMarkers;
+        }
+      }
+    };
+    same(got, expected, "mapped");
+    UnmapKeys(got);
+    same(got, read, "unmapped");
   }
 }
 

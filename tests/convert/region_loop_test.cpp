@@ -116,6 +116,38 @@ TEST(PlainText, AccentsDrawnAboveACharacter) {
   for (const auto& [lines, tex] : cases) EXPECT_EQ(ConvertLines(lines), tex) << lines.front();
 }
 
+TEST(PlainText, ABlankBetweenWordsLeavesWhatFollowsItToItsRecogniser) {
+  // Blank base-row cells are written quickly where nothing above, below or
+  // after them starts a construct; each case has something that does.
+  const std::string symbols = "brac = (( (\nsign = S \\sum\nwide = UU \\bigcup\n";
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"\\1a \\6S\\1b"}, "a $\\sum$ b <end>"},
+      {{"\\1a - \\6S\\1b"}, "a - $\\sum$ b <end>"},  // no dash, no tab's space before it
+      {{"\\1a\\[\\6S\\1b"}, "a $\\sum$ b <end>"},
+      {{"\\1a \\6(\\1b"}, "a $($b <end>"},
+      {{"\\1a \\6UU\\1 b"}, "a $\\bigcup$ b <end>"},
+      {{"\\1a  b"}, "a b <end>"},
+      {{"\\+\\1 ", "\\1a  b c", "\\-\\1 "}, "a b c <end>"},
+      {{"\\1a bc", "\\-\\5 ---"}, "a\\underline{bc} <end>"},
+      {{"\\+\\5 ---", "\\1a bc"}, "a$ \\overline{bc}$ <end>"},
+      {{"\\+\\4 2", "\\4a b"}, "$\\alpha^2b$ <end>"},
+      {{"\\+\\6 (", "\\4a  b", "\\-\\6 ("}, "$\\alpha\\left( b \\right.$<end>"},
+      // The same on lines with half-lines, where words and the blanks between
+      // them are read in runs.
+      {{"\\+\\1 ", "\\1ab cd \\6S\\1ef", "\\-\\1 "}, "ab cd $\\sum$ ef <end>"},
+      {{"\\+\\1 ", "\\1ab cd - \\6S\\1ef", "\\-\\1 "}, "ab cd - $\\sum$ ef <end>"},
+      {{"\\+\\1 ", "\\1ab cd  \\6(\\1ef", "\\-\\1 "}, "ab cd $($ef <end>"},
+      {{"\\+\\1 ", "\\1ab \\6UU\\1 ef", "\\-\\1 "}, "ab $\\bigcup$ ef <end>"},
+      {{"\\+\\1 ", "\\1ab cd \\2ef \\4gh \\1ij", "\\-\\1 "}, "ab cd {\\it ef $gh$} ij <end>"},
+      {{"\\+\\1     2", "\\1ab cd ef", "\\-\\1 "}, "ab cd$^2$ef <end>"},
+      {{"\\+\\1 ", "\\1ab cd ef", "\\-\\1      x"}, "ab cd ef x <end>"},
+      {{"\\+\\1 ", "\\1ab\\[cd", "\\-\\1 "}, "ab \\qquad cd <end>"},
+  };
+  for (const auto& [lines, tex] : cases) {
+    EXPECT_EQ(ConvertLines(lines, symbols), tex) << lines[lines.size() / 2];
+  }
+}
+
 TEST(PlainText, ABlockWithoutAFullLineWritesNothing) {
   EXPECT_EQ(ConvertLines({"\\+\\1ab"}), "<end>");
 }

@@ -147,6 +147,35 @@ TEST(ColumnFacts, StayTrueWhileCellsAreDeletedAndBlanked) {
   }
 }
 
+// A context serves one block after another: the facts of the next block,
+// found in the storage of the last one's, hold nothing of the last.
+TEST(ColumnFacts, AreFoundAnewForTheNextBlock) {
+  const std::vector<std::string> full = {"\\6a(S(", "\\6(\\5-=-=\\1x", "\\1a\\F!b",
+                                         "\\6SS \\1ab\\5==-", "\\1_\\^__"};
+  const std::vector<std::string> blocks[] = {{"\\1a b", "\\6S"}, full, {"\\1b"}};
+  for (const char* signs : {"brac = (( (\nsign = SS \\sum\n", "sign = y( \\why\nacce = y \\hat\n",
+                            "brac = \x7F( \\big(\nsign = (\x7F\x7F \\x\n"}) {
+    SCOPED_TRACE(signs);
+    BlockFixture f(full, signs);
+    f.Config().Fonts.Slot(5)->Draw = true;
+    Region r = f.MakeRegion(2);
+    ConversionContext& context = r.Context;
+    context.TheBlock.PutCell(1, 2, Cell{6, kRadicalSign});
+    ExpectFactsTrue(context);
+    for (const std::vector<std::string>& lines : blocks) {
+      SCOPED_TRACE(lines.front());
+      Block& block = context.TheBlock;
+      block.Clear();
+      for (const std::string& line : lines) block.AddTextLine(line);
+      MapKeys(context.Config.Fonts, block);
+      context.NextBlock();
+      ExpectFactsTrue(context);
+      EXPECT_EQ(context.Triggers().RadicalSign, false);
+      EXPECT_EQ(context.Columns().NonBlank.Cols(), block.LongestLine());
+    }
+  }
+}
+
 TEST(SkipOffBaseColumns, StopsAtBaseTextAndReportsACrossedEmptyColumn) {
   // Row 1 holds script material, row 2 is the base row.
   BlockFixture f({"\\+\\1 xx yyy", "\\1a      b"});
