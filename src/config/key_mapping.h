@@ -191,11 +191,16 @@ inline Cell* ReadMappedLine(const FontTable& fonts, std::string_view text, uint8
       // A run of keys whose cells are a look each, escaped blanks and font
       // changes: most of a line.
       while (p != end) {
-        if (const uint32_t word = keys->CellWord[*p]; word != 0) {
-          *out++ = std::bit_cast<Cell>(word | fontWord);
-          ++p;
-          continue;
+        // Counted by one index: the loop is most of the reading of a block.
+        const std::array<uint32_t, 256>& words = keys->CellWord;
+        const auto left = static_cast<size_t>(end - p);
+        size_t i = 0;
+        for (uint32_t word; i < left && (word = words[p[i]]) != 0; ++i) {
+          out[i] = std::bit_cast<Cell>(word | fontWord);
         }
+        p += i;
+        out += i;
+        if (p == end) break;
         if (*p != '\\' || p + 1 == end) break;
         if (const int selected = FontOfKey(static_cast<char>(p[1])); selected != 0) {
           font = static_cast<uint8_t>(selected);

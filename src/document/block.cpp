@@ -1,6 +1,8 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 #include "document/block.h"
 
+#include <algorithm>
+
 #include "document/text_line.h"
 
 namespace glymora {
@@ -50,32 +52,30 @@ void Block::PutCell(int row, int col, const Cell& cell) {
   if (Line* line = LineAt(row)) line->Put(col, cell);
 }
 
+// The conversion asks these of every block: the lines are read in one pass
+// over their pointers, with no bounds check a row.
 int Block::FirstFullLine() const {
-  for (int row = 1; row <= Count(); ++row) {
-    if (LineAt(row)->Kind == kFullLine) return row;
+  Line* const* const lines = Items();
+  for (int i = 0; i < Count(); ++i) {
+    if (lines[i]->Kind == kFullLine) return i + 1;
   }
   return 0;
 }
 
 bool Block::EndsHard() const {
-  for (int row = 1; row <= Count(); ++row) {
-    if (LineAt(row)->HardEnd) return true;
-  }
-  return false;
+  Line* const* const lines = Items();
+  return std::any_of(lines, lines + Count(), [](const Line* line) { return line->HardEnd; });
 }
 
 bool Block::HoldsFormFeed() const {
-  for (int row = 1; row <= Count(); ++row) {
-    if (LineAt(row)->FormFeed) return true;
-  }
-  return false;
+  Line* const* const lines = Items();
+  return std::any_of(lines, lines + Count(), [](const Line* line) { return line->FormFeed; });
 }
 
 int Block::LongestLine() const {
+  Line* const* const lines = Items();
   int longest = 0;
-  for (int row = 1; row <= Count(); ++row) {
-    if (LineAt(row)->Count() > longest) longest = LineAt(row)->Count();
-  }
+  for (int i = 0; i < Count(); ++i) longest = std::max(longest, lines[i]->Count());
   return longest;
 }
 

@@ -42,8 +42,9 @@ class TextScan {
       uint8_t lineFeeds = 0;
       for (size_t i = 0; i < n; ++i) {
         const unsigned char b = bytes[i];
-        notText = static_cast<uint8_t>(notText +
-                                       ((b < 0x20) & (b != 9) & (b != 10) & (b != 12) & (b != 13)));
+        // Of the bytes below 0x20, 9 to 13 but 11 are text.
+        const auto inTab = static_cast<uint8_t>(b - 9);
+        notText = static_cast<uint8_t>(notText + ((b < 0x20) & ((inTab > 4) | (b == 11))));
         lineFeeds = static_cast<uint8_t>(lineFeeds + (b == '\n'));
       }
       binary += notText;

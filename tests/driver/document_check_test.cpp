@@ -24,6 +24,11 @@ TEST(CheckDocument, LooksAtLongFilesAsAWhole) {
            "\r\nmore\r\n\x1A";
   };
   const std::string damaged = "\\1cw 3.16\r\n" + std::string(kPiece, 'x') + "\r\nab\x01\r\n\x02";
+  // Every control byte but the Ctrl-Z: tab, line feed, form feed and
+  // carriage return are text, the other 27 not.
+  std::string controls = "\\1cw 3.16\r\n";
+  for (char c = 0; c < 0x20; ++c) controls += c == '\x1A' ? "" : std::string(1, c);
+  controls += "\r\n\x1A";
   struct Case {
     std::string bytes;
     bool refused;
@@ -38,6 +43,7 @@ TEST(CheckDocument, LooksAtLongFilesAsAWhole) {
        "are|d.chi:4: warning: no Ctrl-Z at the end, where ChiWriter ends every document: the "
        "copy may be cut off"},
       {std::string(kPiece + 10, ' ') + "\x1A\\U1TEXT", true, "nothing but blanks"},
+      {controls, false, "d.chi:2: warning: 27 bytes that are not text"},
   };
   ScratchDir dir;
   for (const Case& c : cases) {
