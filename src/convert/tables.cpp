@@ -392,6 +392,15 @@ bool LooksLikeTable(const ConversionContext& context) {
   // rule (the fields of a record). Rules alone, and the corners that end an
   // underline, are no box.
   const Block& block = context.TheBlock;
+  // Cells on one row at most make no second band, and a box needs pieces on
+  // two rows: most blocks, a line between empty half-lines, are answered
+  // without reading a cell.
+  int filledRows = 0;
+  for (int r = 1; r <= block.Count() && filledRows < 2; ++r) {
+    const Line* line = block.LineAt(r);
+    if (line != nullptr && line->Count() > 0) ++filledRows;
+  }
+  if (filledRows < 2) return false;
   const uint32_t drawFonts = DrawingFonts(context);
   // One pass over the cells finds the bands and, for each row, whether it
   // holds box pieces and a rule of two of them or more.
