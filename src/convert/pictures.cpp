@@ -29,13 +29,8 @@ constexpr double kRowHeight = 1.0;
 // How far the two lines of a double rule stand from its middle.
 constexpr double kDoubleGap = 0.15;
 
-void AppendPoint(std::string& text, double x, double y) {
-  text += '(';
-  AppendNumber(text, x);
-  text += ',';
-  AppendNumber(text, y);
-  text += ')';
-}
+// Appends "(x,y)" with the coordinates as AppendNumber writes them.
+void AppendPoint(std::string& text, double x, double y);
 
 // The runs of one line of the drawing, along a row (at y) or a column (at
 // x), single or double, given in the order of where they start: those that
@@ -105,6 +100,10 @@ class PictureWriter {
     for (size_t i = 0; i < vertical.size(); i += 2) {
       armRows_[next[static_cast<size_t>(vertical[i + 1])]++] = vertical[i];
     }
+    // Room for what is written, told from what was found: a few dozen
+    // characters a run of a line, arrow or label, allocated once.
+    out_.reserve(others_.size() + 3 * texts_.size() +
+                 48 * (armColumns_.size() + armRows_.size() + 2 * labels_.size()) + 512);
     out_ += kLineBreak;
     out_ += kLineBreak;
     out_ += kOpenFit;
@@ -389,31 +388,28 @@ class PictureWriter {
 
 }  // namespace
 
-void AppendNumber(std::string& text, double value) {
+namespace {
+
+// The longest number PutNumber writes: a sign, 17 digits, a point and two.
+constexpr size_t kNumberRoom = 24;
+
+// Writes a value below 2^56 as AppendNumber does, at p; gives the end.
+char* PutNumber(char* p, double value) {
   const double size = std::fabs(value);
-  if (!(size < 0x1p56)) {
-    // Beyond any grid (and not a number at all): printf's digits as they are.
-    char digits[400];
-    std::snprintf(digits, sizeof digits, "%.2f", value);
-    std::string_view s = digits;
-    while (s.back() == '0') s.remove_suffix(1);
-    if (s.back() == '.') s.remove_suffix(1);
-    text += s;
-    return;
-  }
   // Most coordinates are whole or half columns and rows: exact, no rounding.
   const double twice = size * 2;
   if (const auto halves = static_cast<uint64_t>(twice); static_cast<double>(halves) == twice) {
     if (halves == 0) {
-      text += '0';  // never "-0"
-      return;
+      *p++ = '0';  // never "-0"
+      return p;
     }
-    if (value < 0) text += '-';
-    char digits[24];
-    const char* end = std::to_chars(digits, digits + sizeof digits, halves / 2).ptr;
-    text.append(digits, static_cast<size_t>(end - digits));
-    if (halves % 2 != 0) text += ".5";
-    return;
+    if (value < 0) *p++ = '-';
+    p = std::to_chars(p, p + kNumberRoom, halves / 2).ptr;
+    if (halves % 2 != 0) {
+      *p++ = '.';
+      *p++ = '5';
+    }
+    return p;
   }
   // The value is mantissa / 2^shift exactly; its hundredths are rounded from
   // that, a tie to even, as printf rounds.
@@ -433,20 +429,62 @@ void AppendNumber(std::string& text, double value) {
     if (rest > half || (rest == half && hundredths % 2 != 0)) ++hundredths;
   }  // else below 2^-11: no hundredth
   if (hundredths == 0) {
-    text += '0';  // never "-0"
-    return;
+    *p++ = '0';  // never "-0"
+    return p;
   }
-  if (value < 0) text += '-';
-  char digits[24];
-  const char* end = std::to_chars(digits, digits + sizeof digits, hundredths / 100).ptr;
-  text.append(digits, static_cast<size_t>(end - digits));
+  if (value < 0) *p++ = '-';
+  p = std::to_chars(p, p + kNumberRoom, hundredths / 100).ptr;
   const auto cents = static_cast<int>(hundredths % 100);
   if (cents != 0) {
-    text += '.';
-    text += static_cast<char>('0' + cents / 10);
-    if (cents % 10 != 0) text += static_cast<char>('0' + cents % 10);
+    *p++ = '.';
+    *p++ = static_cast<char>('0' + cents / 10);
+    if (cents % 10 != 0) *p++ = static_cast<char>('0' + cents % 10);
   }
+  return p;
 }
+
+bool Writable(double value) { return std::fabs(value) < 0x1p56; }  // and a number at all
+
+}  // namespace
+
+void AppendNumber(std::string& text, double value) {
+  if (!Writable(value)) {
+    // Beyond any grid (and not a number at all): printf's digits as they are.
+    char digits[400];
+    std::snprintf(digits, sizeof digits, "%.2f", value);
+    std::string_view s = digits;
+    while (s.back() == '0') s.remove_suffix(1);
+    if (s.back() == '.') s.remove_suffix(1);
+    text += s;
+    return;
+  }
+  char digits[kNumberRoom];
+  text.append(digits, static_cast<size_t>(PutNumber(digits, value) - digits));
+}
+
+namespace {
+
+void AppendPoint(std::string& text, double x, double y) {
+  if (!Writable(x) || !Writable(y)) {
+    text += '(';
+    AppendNumber(text, x);
+    text += ',';
+    AppendNumber(text, y);
+    text += ')';
+    return;
+  }
+  // The point goes on in one piece.
+  char point[2 * kNumberRoom + 3];
+  char* p = point;
+  *p++ = '(';
+  p = PutNumber(p, x);
+  *p++ = ',';
+  p = PutNumber(p, y);
+  *p++ = ')';
+  text.append(point, static_cast<size_t>(p - point));
+}
+
+}  // namespace
 
 void WritePicture(ConversionContext& context, const DrawingPieces& pieces, TexWriter& writer) {
   PictureWriter(context, pieces).Write(writer);
