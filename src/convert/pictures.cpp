@@ -210,10 +210,14 @@ class PictureWriter {
              i < rowArms_[static_cast<size_t>(row) + 1]; ++i) {
           const int col = armColumns_[i];
           const Piece& p = DrawingPieces::PieceOf(kinds[col - 1]);
-          for (const Direction d : {kLeft, kRight}) {
-            if (p.Arms[d] != weight) continue;
-            const double end = ArmEnd(row, col, d);
-            AddRun(line, std::min(X(col), end), std::max(X(col), end));
+          // An arm ends left of the middle, the other right of it: two arms
+          // of the weight are one run across the cell, as the second would
+          // join the first.
+          const bool left = p.Arms[kLeft] == weight;
+          const bool right = p.Arms[kRight] == weight;
+          if (left || right) {
+            AddRun(line, left ? ArmEnd(row, col, kLeft) : X(col),
+                   right ? ArmEnd(row, col, kRight) : X(col));
           }
         }
         EndLine(line);
@@ -228,10 +232,12 @@ class PictureWriter {
              i-- > columnArms_[static_cast<size_t>(col)];) {
           const int row = armRows_[i];
           const Piece& p = DrawingPieces::PieceOf(pieces_.Row(row)[col - 1]);
-          for (const Direction d : {kDown, kUp}) {
-            if (p.Arms[d] != weight) continue;
-            const double end = ArmEnd(row, col, d);
-            AddRun(line, std::min(Y(row), end), std::max(Y(row), end));
+          // The arm down ends below the middle, the arm up above it.
+          const bool down = p.Arms[kDown] == weight;
+          const bool up = p.Arms[kUp] == weight;
+          if (down || up) {
+            AddRun(line, down ? ArmEnd(row, col, kDown) : Y(row),
+                   up ? ArmEnd(row, col, kUp) : Y(row));
           }
         }
         EndLine(line);

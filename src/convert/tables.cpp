@@ -195,8 +195,10 @@ bool FindGrid(const DrawingPieces& pieces, Grid& grid) {
   if (pieces.HasArrowsOrDiagonals()) return false;
   grid.Left = pieces.Cols() + 1;
   for (int row = 1; row <= pieces.Rows(); ++row) {
-    for (int col = 1; col <= pieces.Cols(); ++col) {
-      const Piece& p = pieces.At(row, col);
+    const int last = pieces.LastMarked(row);  // no piece after it
+    const uint8_t* kinds = last > 0 ? pieces.Row(row) : nullptr;
+    for (int col = 1; col <= last; ++col) {
+      const Piece& p = DrawingPieces::PieceOf(kinds[col - 1]);
       if (!p.Horizontal() && !p.Vertical()) continue;
       grid.Top = grid.Top == 0 ? row : grid.Top;
       grid.Bottom = row;
@@ -229,10 +231,15 @@ bool FindGrid(const DrawingPieces& pieces, Grid& grid) {
   grid.Left = 1;
   grid.Right = pieces.Cols();
   for (int row = grid.Top; row <= grid.Bottom; ++row) {
+    const int last = pieces.LastMarked(row);  // no piece or label after it
+    const uint8_t* kinds = last > 0 ? pieces.Row(row) : nullptr;
     bool ruled = false;
-    for (int col = 1; col <= pieces.Cols(); ++col)
-      ruled = ruled || pieces.At(row, col).Horizontal();
-    if (ruled && HasLabel(pieces, row, 1, pieces.Cols())) return false;
+    bool label = false;
+    for (int col = 1; col <= last; ++col) {
+      ruled = ruled || DrawingPieces::PieceOf(kinds[col - 1]).Horizontal();
+      label = label || kinds[col - 1] == DrawingPieces::kLabel;
+    }
+    if (ruled && label) return false;
   }
   return hasText();
 }
