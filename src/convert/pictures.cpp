@@ -64,30 +64,7 @@ class PictureWriter {
   void Write(TexWriter& writer) {
     if (top_ == 0) return;
     std::vector<int> vertical;  // row and column of each piece with arms up or down, by row
-    for (int row = top_; row <= bottom_; ++row) {
-      const uint8_t* kinds = pieces_.Row(row);
-      const int last = pieces_.LastMarked(row);
-      for (int col = 1; col <= last; ++col) {
-        const uint8_t kind = kinds[col - 1];
-        if (!DrawingPieces::IsPieceKind(kind)) continue;
-        const Piece& p = DrawingPieces::PieceOf(kind);
-        AddPiece(row, col, p);
-        // Which rows (columns) hold arms along them, single or double: the
-        // lines are written from those alone, and from the pieces that have
-        // arms that way.
-        if (const int along = p.Arms[kLeft] | p.Arms[kRight]; along != 0) {
-          rowWeights_[static_cast<size_t>(row)] |= static_cast<uint8_t>(along);
-          armColumns_.push_back(col);
-        }
-        if (const int across = p.Arms[kUp] | p.Arms[kDown]; across != 0) {
-          columnWeights_[static_cast<size_t>(col)] |= static_cast<uint8_t>(across);
-          vertical.push_back(row);
-          vertical.push_back(col);
-        }
-      }
-      rowArms_[static_cast<size_t>(row) + 1] = armColumns_.size();
-      FindLabels(row);
-    }
+    for (int row = top_; row <= bottom_; ++row) AddRow(row, vertical);
     // The pieces with vertical arms by column, each column's rows from the
     // top down.
     columnArms_.assign(static_cast<size_t>(right_) + 2, 0);
@@ -275,41 +252,58 @@ class PictureWriter {
     }
   }
 
-  // The row's labels: runs of text cells, one blank inside a run, more
-  // parting two; each is set with its left end at its first column.
-  void FindLabels(int row) {
+  // The pieces of a row, and its labels: runs of text cells, one blank
+  // inside a run, more parting two; each is set with its left end at its
+  // first column.
+  void AddRow(int row, std::vector<int>& vertical) {
     const uint8_t* kinds = pieces_.Row(row);
-    const int last = pieces_.LastMarked(row);  // nothing after it parts or ends a label
+    const int last = pieces_.LastMarked(row);  // nothing after it
     const size_t firstOfRow = labels_.size();
     int col = 1;
     while (col <= last) {
       const uint8_t kind = kinds[col - 1];
-      if (kind != DrawingPieces::kLabel) {
-        // A piece ends the room of the label before it at its line, in the
-        // middle of its column; a blank cell of a drawing font ends none.
-        if (DrawingPieces::IsPieceKind(kind) && labels_.size() > firstOfRow &&
-            labels_.back().Room == 0) {
-          labels_.back().Room = col - labels_.back().First + 0.3;
+      if (kind == DrawingPieces::kLabel) {
+        int end = col;
+        for (int next = col + 1; next <= last; ++next) {
+          if (kinds[next - 1] == DrawingPieces::kLabel) {
+            end = next;
+          } else if (!(kinds[next - 1] == DrawingPieces::kBlank && next < last &&
+                       kinds[next] == DrawingPieces::kLabel)) {
+            break;
+          }
         }
-        ++col;
+        // The next label leaves a blank's width before it.
+        if (labels_.size() > firstOfRow && labels_.back().Room == 0) {
+          labels_.back().Room = col - labels_.back().First - 0.5;
+        }
+        AddLabel(row, col, end);
+        col = end + 1;
         continue;
       }
-      int end = col;
-      for (int next = col + 1; next <= last; ++next) {
-        if (kinds[next - 1] == DrawingPieces::kLabel) {
-          end = next;
-        } else if (!(kinds[next - 1] == DrawingPieces::kBlank && next < last &&
-                     kinds[next] == DrawingPieces::kLabel)) {
-          break;
+      if (DrawingPieces::IsPieceKind(kind)) {
+        const Piece& p = DrawingPieces::PieceOf(kind);
+        AddPiece(row, col, p);
+        // Which rows (columns) hold arms along them, single or double: the
+        // lines are written from those alone, and from the pieces that have
+        // arms that way.
+        if (const int along = p.Arms[kLeft] | p.Arms[kRight]; along != 0) {
+          rowWeights_[static_cast<size_t>(row)] |= static_cast<uint8_t>(along);
+          armColumns_.push_back(col);
+        }
+        if (const int across = p.Arms[kUp] | p.Arms[kDown]; across != 0) {
+          columnWeights_[static_cast<size_t>(col)] |= static_cast<uint8_t>(across);
+          vertical.push_back(row);
+          vertical.push_back(col);
+        }
+        // A piece ends the room of the label before it at its line, in the
+        // middle of its column; a blank cell of a drawing font ends none.
+        if (labels_.size() > firstOfRow && labels_.back().Room == 0) {
+          labels_.back().Room = col - labels_.back().First + 0.3;
         }
       }
-      // The next label leaves a blank's width before it.
-      if (labels_.size() > firstOfRow && labels_.back().Room == 0) {
-        labels_.back().Room = col - labels_.back().First - 0.5;
-      }
-      AddLabel(row, col, end);
-      col = end + 1;
+      ++col;
     }
+    rowArms_[static_cast<size_t>(row) + 1] = armColumns_.size();
   }
 
   // The label's text, converted as a Region of its own, without control

@@ -454,8 +454,10 @@ bool LooksLikeTable(const ConversionContext& context) {
   for (int r = 1; r <= block.Count(); ++r) {
     if ((row(r) & kBoxes) == 0) continue;
     const Line* line = block.LineAt(r);
+    const Cell* cells = line->At(1);  // the row has box pieces: cells
     for (int col = 1; col <= line->Count(); ++col) {
-      const unsigned char c = line->At(col)->Char;
+      const unsigned char c = cells[col - 1].Char;
+      if (kBoxArmBits[c] == 0) continue;  // both tests below need a box piece
       if (BoxArm(c, kDown) && (up(r + 1, col) || up(r + 2, col))) return true;
       if ((c == 0xB3 || c == 0xBA) && (rule(r - 1) || rule(r - 2) || rule(r + 1) || rule(r + 2))) {
         return true;
