@@ -149,18 +149,68 @@ uint32_t DrawingFonts(const ConversionContext& context) {
   return fonts;
 }
 
+namespace {
+
+// What a cell of a font other than 0 draws by itself, by its character, in
+// a text font (0) and in a drawing font (1): OwnKind once for every
+// character, so that a cell costs a look.
+const std::array<std::array<uint8_t, 256>, 2>& OwnKinds() {
+  static const std::array<std::array<uint8_t, 256>, 2> kinds = [] {
+    std::array<std::array<uint8_t, 256>, 2> table{};
+    for (int draw = 0; draw < 2; ++draw) {
+      for (int c = 0; c < 256; ++c) {
+        const Cell cell{1, static_cast<unsigned char>(c), 0, false};
+        table[static_cast<size_t>(draw)][static_cast<size_t>(c)] = OwnKind(cell, draw == 1);
+      }
+    }
+    return table;
+  }();
+  return kinds;
+}
+
+// Whether every kind reads as IsMarked and IsPieceKind say.
+constexpr bool KindsAreOrdered(const std::array<Piece, DrawingPieces::kKindCount>& kinds) {
+  for (int k = 0; k < DrawingPieces::kKindCount; ++k) {
+    const Piece& p = kinds[static_cast<size_t>(k)];
+    if (p.Label != (k == DrawingPieces::kLabel) || p.IsPiece != (k > DrawingPieces::kLabel)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 DrawingPieces::DrawingPieces(const ConversionContext& context)
     : rows_(context.TheBlock.Count()), cols_(context.TheBlock.LongestLine()) {
+  static_assert(KindsAreOrdered(kKinds));
   const uint32_t drawFonts = DrawingFonts(context);
+  const auto& ownKinds = OwnKinds();
   kinds_.assign(static_cast<size_t>(rows_) * static_cast<size_t>(cols_), kBlank);
+  lastMarked_.assign(static_cast<size_t>(rows_) + 1, 0);
+  uint64_t seen = 0;  // a bit for every kind met
   for (int row = 1; row <= rows_; ++row) {
     const Line* line = context.TheBlock.LineAt(row);
     if (line == nullptr || line->Count() == 0) continue;
     const Cell* cells = line->At(1);  // the line's cells lie in one array
     const int count = line->Count();
     uint8_t* kinds = &kinds_[static_cast<size_t>(row - 1) * static_cast<size_t>(cols_)];
-    for (int i = 0; i < count; ++i)
-      kinds[i] = OwnKind(cells[i], IsDrawingFont(drawFonts, cells[i].Font));
+    bool slashOrBar = false;
+    int last = 0;
+    for (int i = 0; i < count; ++i) {
+      const Cell& cell = cells[i];
+      if (cell.Char == ' ') continue;  // a blank in every font, as kinds_ holds already
+      const bool drawFont = IsDrawingFont(drawFonts, cell.Font);
+      const uint8_t kind =
+          cell.Font == 0 ? OwnKind(cell, drawFont) : ownKinds[drawFont ? 1 : 0][cell.Char];
+      kinds[i] = kind;
+      seen |= uint64_t{1} << kind;
+      if (IsMarked(kind)) last = i + 1;
+      slashOrBar = slashOrBar ||
+                   (kind == kLabel && (cell.Char == '/' || cell.Char == '\\' || cell.Char == '|'));
+    }
+    lastMarked_[static_cast<size_t>(row)] = last;
+    if (!slashOrBar) continue;
     // A slash or a bar with nothing but blanks or pieces beside it is a line
     // of the drawing, not a character of a word: decided from what its
     // neighbours draw by themselves.
@@ -175,12 +225,18 @@ DrawingPieces::DrawingPieces(const ConversionContext& context)
         } else if (c == '|' && kKinds[left].IsPiece && kKinds[right].IsPiece) {
           kinds[i] = BoxKind(0xB3);
         }
+        seen |= uint64_t{1} << kinds[i];
       }
       left = own;
-      lines_ = lines_ || kinds[i] >= kBoxFirst || (kinds[i] >= kArrow && kinds[i] < kDiagonal);
-      arrows_ = arrows_ || (kinds[i] >= kArrow && kinds[i] < kBoxFirst);
     }
   }
+  // Lines and arrows draw lines; arrows and diagonals make no grid.
+  static_assert(kKindCount <= 64);
+  const auto range = [](int from, int to) {  // the bits of kinds from .. to - 1
+    return (to >= 64 ? ~uint64_t{0} : (uint64_t{1} << to) - 1) & ~((uint64_t{1} << from) - 1);
+  };
+  lines_ = (seen & (range(kBoxFirst, kKindCount) | range(kArrow, kDiagonal))) != 0;
+  arrows_ = (seen & range(kArrow, kBoxFirst)) != 0;
 }
 
 }  // namespace glymora

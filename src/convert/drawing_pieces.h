@@ -47,6 +47,14 @@ class DrawingPieces {
 
   // A cell outside the block is none.
   const Piece& At(int row, int col) const { return kKinds[KindAt(row, col)]; }
+  // The kinds of the cells of a row from 1 .. Rows, for columns 1 .. Cols
+  // (index 0 the first), read a byte at a time where a drawing walks a row.
+  const uint8_t* Row(int row) const {
+    return &kinds_[static_cast<size_t>(row - 1) * static_cast<size_t>(cols_)];
+  }
+  static const Piece& PieceOf(uint8_t kind) { return kKinds[kind]; }
+  // The last column of the row that holds a piece or a label, 0 for none.
+  int LastMarked(int row) const { return lastMarked_[static_cast<size_t>(row)]; }
   // The cell is blank, or outside the block.
   bool IsBlank(int row, int col) const { return KindAt(row, col) == kBlank; }
   int Rows() const { return rows_; }
@@ -64,6 +72,9 @@ class DrawingPieces {
   static constexpr uint8_t kDiagonal = 8;   // "/"; "\" is the next
   static constexpr uint8_t kBoxFirst = 10;  // + the character - 0xB3
   static constexpr int kKindCount = kBoxFirst + 0xDA - 0xB3 + 1;
+  // Every kind from kLabel on is a label or a piece, every one after it a piece.
+  static bool IsMarked(uint8_t kind) { return kind >= kLabel; }
+  static bool IsPieceKind(uint8_t kind) { return kind > kLabel; }
 
  private:
   uint8_t KindAt(int row, int col) const {
@@ -76,7 +87,8 @@ class DrawingPieces {
 
   int rows_ = 0;
   int cols_ = 0;
-  std::vector<uint8_t> kinds_;  // by row, then column
+  std::vector<uint8_t> kinds_;   // by row, then column
+  std::vector<int> lastMarked_;  // by row, from 1
   bool lines_ = false;
   bool arrows_ = false;
 };

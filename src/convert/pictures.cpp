@@ -2,6 +2,7 @@
 #include "convert/pictures.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -19,6 +20,8 @@ namespace glymora {
 
 namespace {
 
+using namespace std::string_view_literals;
+
 // One column is the picture's unit, 0.6 em: a label set in the text font
 // stays within the columns that it took on the editor's grid. A row, half a
 // text line, is one of them: half the usual line distance of 1.2 em.
@@ -26,25 +29,8 @@ constexpr double kRowHeight = 1.0;
 // How far the two lines of a double rule stand from its middle.
 constexpr double kDoubleGap = 0.15;
 
-void AppendPoint(std::string& text, double x, double y) {
-  text += '(';
-  AppendNumber(text, x);
-  text += ',';
-  AppendNumber(text, y);
-  text += ')';
-}
-
-std::string Point(double x, double y) {
-  std::string point;
-  AppendPoint(point, x, y);
-  return point;
-}
-
-std::string Length(double value) {
-  std::string text;
-  AppendNumber(text, value);
-  return text;
-}
+// Appends "(x,y)" with the coordinates as AppendNumber writes them.
+void AppendPoint(std::string& text, double x, double y);
 
 // The runs of one line of the drawing, along a row (at y) or a column (at
 // x), single or double, given in the order of where they start: those that
@@ -57,65 +43,68 @@ struct DrawnLine {
   double From = 0, To = 0;
 };
 
+// The picture's text is made whole, then goes to the writer in one piece:
+// the same characters in the same order as one call for each command.
 class PictureWriter {
  public:
   PictureWriter(ConversionContext& context, const DrawingPieces& pieces)
       : context_(context), pieces_(pieces) {
     for (int row = 1; row <= pieces.Rows(); ++row) {
-      for (int col = 1; col <= pieces.Cols(); ++col) {
-        const Piece& p = pieces.At(row, col);
-        if (!p.IsPiece && !p.Label) continue;
-        top_ = top_ == 0 ? row : top_;
-        bottom_ = row;
-        right_ = std::max(right_, col);
-      }
+      const int last = pieces.LastMarked(row);
+      if (last == 0) continue;
+      top_ = top_ == 0 ? row : top_;
+      bottom_ = row;
+      right_ = std::max(right_, last);
     }
     rowWeights_.assign(static_cast<size_t>(bottom_) + 1, 0);
     columnWeights_.assign(static_cast<size_t>(right_) + 1, 0);
+    rowArms_.assign(static_cast<size_t>(bottom_) + 2, 0);
   }
 
   void Write(TexWriter& writer) {
     if (top_ == 0) return;
-    for (int row = top_; row <= bottom_; ++row) {
-      for (int col = 1; col <= right_; ++col) {
-        const Piece& p = pieces_.At(row, col);
-        if (!p.IsPiece) continue;
-        AddPiece(row, col);
-        // Which rows (columns) hold arms along them, single or double: the
-        // lines are written from those alone.
-        for (const Direction d : {kUp, kDown, kLeft, kRight}) {
-          if (p.Arms[d] == 0) continue;
-          uint8_t& weights = d == kUp || d == kDown ? columnWeights_[static_cast<size_t>(col)]
-                                                    : rowWeights_[static_cast<size_t>(row)];
-          weights = static_cast<uint8_t>(weights | p.Arms[d]);
-        }
-      }
-      FindLabels(row);
+    std::vector<int> vertical;  // row and column of each piece with arms up or down, by row
+    for (int row = top_; row <= bottom_; ++row) AddRow(row, vertical);
+    // The pieces with vertical arms by column, each column's rows from the
+    // top down.
+    columnArms_.assign(static_cast<size_t>(right_) + 2, 0);
+    for (size_t i = 1; i < vertical.size(); i += 2) {
+      ++columnArms_[static_cast<size_t>(vertical[i]) + 1];
     }
-    writer.AddChar(kLineBreak);
-    writer.AddChar(kLineBreak);
-    writer.AddText(kOpenFit + "\\setlength{\\unitlength}{0.6em}%");
-    WidenForLabels(writer);
-    writer.AddChar(kLineBreak);
-    writer.AddText("\\begin{picture}" + Point(right_, (bottom_ - top_ + 1) * kRowHeight));
-    WriteLines(writer);
-    for (const std::string& command : others_) {
-      writer.AddChar(kLineBreak);
-      writer.AddText(command);
+    for (size_t col = 1; col < columnArms_.size(); ++col) columnArms_[col] += columnArms_[col - 1];
+    armRows_.resize(vertical.size() / 2);
+    std::vector<size_t> next(columnArms_.begin(), columnArms_.end() - 1);
+    for (size_t i = 0; i < vertical.size(); i += 2) {
+      armRows_[next[static_cast<size_t>(vertical[i + 1])]++] = vertical[i];
     }
+    // Room for what is written, told from what was found: a few dozen
+    // characters a run of a line, arrow or label, allocated once.
+    out_.reserve(others_.size() + 3 * texts_.size() +
+                 48 * (armColumns_.size() + armRows_.size() + 2 * labels_.size()) + 512);
+    out_ += kLineBreak;
+    out_ += kLineBreak;
+    out_ += kOpenFit;
+    out_ += "\\setlength{\\unitlength}{0.6em}%"sv;
+    WidenForLabels();
+    out_ += kLineBreak;
+    out_ += "\\begin{picture}"sv;
+    AppendPoint(out_, right_, (bottom_ - top_ + 1) * kRowHeight);
+    WriteLines();
+    out_ += others_;
     for (const Label& label : labels_) {
-      writer.AddChar(kLineBreak);
-      command_ = "\\put";
-      AppendPoint(command_, label.First - 1, Y(label.Row));
-      command_ += "{\\makebox(0,0)[l]{";
-      writer.AddText(command_);
-      writer.AddText(label.Text);
-      writer.AddText("}}");
+      out_ += kLineBreak;
+      out_ += "\\put"sv;
+      AppendPoint(out_, label.First - 1, Y(label.Row));
+      out_ += "{\\makebox(0,0)[l]{"sv;
+      out_ += TextOf(label);
+      out_ += "}}"sv;
     }
-    writer.AddChar(kLineBreak);
-    writer.AddText("\\end{picture}" + kCloseFit);
-    writer.AddChar(kLineBreak);
-    writer.AddChar(kLineBreak);
+    out_ += kLineBreak;
+    out_ += "\\end{picture}"sv;
+    out_ += kCloseFit;
+    out_ += kLineBreak;
+    out_ += kLineBreak;
+    writer.AddText(out_);
   }
 
  private:
@@ -137,14 +126,16 @@ class PictureWriter {
     return X(col) + dc * (into ? 1.0 : 0.5);
   }
 
-  void AddPiece(int row, int col) {
-    const Piece& p = pieces_.At(row, col);
+  void AddPiece(int row, int col, const Piece& p) {
     if (p.Arrow >= 0) AddArrow(row, col, static_cast<Direction>(p.Arrow));
     if (p.Diagonal != 0) {
       // A slash spans a whole text line, two rows, and its column.
       const double rise = p.Diagonal * kRowHeight;
-      others_.push_back("\\qbezier" + Point(col - 1, Y(row) - rise) + Point(X(col), Y(row)) +
-                        Point(col, Y(row) + rise));
+      others_ += kLineBreak;
+      others_ += "\\qbezier"sv;
+      AppendPoint(others_, col - 1, Y(row) - rise);
+      AppendPoint(others_, X(col), Y(row));
+      AppendPoint(others_, col, Y(row) + rise);
     }
   }
 
@@ -166,154 +157,213 @@ class PictureWriter {
     const double cell = vertical ? kRowHeight : 1.0;
     const double from = onLine ? tip - sign * cell : middle - sign * 0.5 * cell;
     static constexpr const char* kSlope[] = {"(0,1)", "(0,-1)", "(-1,0)", "(1,0)"};
-    const std::string start = vertical ? Point(X(col), from) : Point(from, Y(row));
-    others_.push_back("\\put" + start + "{\\vector" + kSlope[d] + "{" +
-                      Length(tip > from ? tip - from : from - tip) + "}}");
+    others_ += kLineBreak;
+    others_ += "\\put"sv;
+    if (vertical) {
+      AppendPoint(others_, X(col), from);
+    } else {
+      AppendPoint(others_, from, Y(row));
+    }
+    others_ += "{\\vector"sv;
+    others_ += kSlope[d];
+    others_ += '{';
+    AppendNumber(others_, tip > from ? tip - from : from - tip);
+    others_ += "}}"sv;
   }
 
   // Every line of the drawing: along each row, then along each column, its
   // single runs before its double ones. The arms of a row are met from left
   // to right and those of a column from the bottom up, each one's after the
   // start of the one before.
-  void WriteLines(TexWriter& writer) {
+  void WriteLines() {
     for (int row = top_; row <= bottom_; ++row) {
+      const uint8_t weights = rowWeights_[static_cast<size_t>(row)];
+      if (weights == 0) continue;
+      const uint8_t* kinds = pieces_.Row(row);
       for (const int weight : {1, 2}) {
-        if ((rowWeights_[static_cast<size_t>(row)] & weight) == 0) continue;
+        if ((weights & weight) == 0) continue;
         DrawnLine line{Y(row), true, weight == 2};
-        for (int col = 1; col <= right_; ++col) {
-          const Piece& p = pieces_.At(row, col);
-          for (const Direction d : {kLeft, kRight}) {
-            if (p.Arms[d] != weight) continue;
-            const double end = ArmEnd(row, col, d);
-            AddRun(writer, line, std::min(X(col), end), std::max(X(col), end));
+        for (size_t i = rowArms_[static_cast<size_t>(row)];
+             i < rowArms_[static_cast<size_t>(row) + 1]; ++i) {
+          const int col = armColumns_[i];
+          const Piece& p = DrawingPieces::PieceOf(kinds[col - 1]);
+          // An arm ends left of the middle, the other right of it: two arms
+          // of the weight are one run across the cell, as the second would
+          // join the first.
+          const bool left = p.Arms[kLeft] == weight;
+          const bool right = p.Arms[kRight] == weight;
+          if (left || right) {
+            AddRun(line, left ? ArmEnd(row, col, kLeft) : X(col),
+                   right ? ArmEnd(row, col, kRight) : X(col));
           }
         }
-        EndLine(writer, line);
+        EndLine(line);
       }
     }
     for (int col = 1; col <= right_; ++col) {
+      const uint8_t weights = columnWeights_[static_cast<size_t>(col)];
       for (const int weight : {1, 2}) {
-        if ((columnWeights_[static_cast<size_t>(col)] & weight) == 0) continue;
+        if ((weights & weight) == 0) continue;
         DrawnLine line{X(col), false, weight == 2};
-        for (int row = bottom_; row >= top_; --row) {
-          const Piece& p = pieces_.At(row, col);
-          for (const Direction d : {kDown, kUp}) {
-            if (p.Arms[d] != weight) continue;
-            const double end = ArmEnd(row, col, d);
-            AddRun(writer, line, std::min(Y(row), end), std::max(Y(row), end));
+        for (size_t i = columnArms_[static_cast<size_t>(col) + 1];
+             i-- > columnArms_[static_cast<size_t>(col)];) {
+          const int row = armRows_[i];
+          const Piece& p = DrawingPieces::PieceOf(pieces_.Row(row)[col - 1]);
+          // The arm down ends below the middle, the arm up above it.
+          const bool down = p.Arms[kDown] == weight;
+          const bool up = p.Arms[kUp] == weight;
+          if (down || up) {
+            AddRun(line, down ? ArmEnd(row, col, kDown) : Y(row),
+                   up ? ArmEnd(row, col, kUp) : Y(row));
           }
         }
-        EndLine(writer, line);
+        EndLine(line);
       }
     }
   }
 
-  void AddRun(TexWriter& writer, DrawnLine& line, double from, double to) {
+  void AddRun(DrawnLine& line, double from, double to) {
     if (line.Open && from <= line.To + 1e-6) {
       line.To = std::max(line.To, to);
       return;
     }
-    EndLine(writer, line);
+    EndLine(line);
     line.Open = true;
     line.From = from;
     line.To = to;
   }
 
   // Writes the run joined so far, twice for a double line.
-  void EndLine(TexWriter& writer, DrawnLine& line) {
+  void EndLine(DrawnLine& line) {
     if (!line.Open || line.To - line.From < 1e-6) return;
     line.Open = false;
     for (const double offset : {-kDoubleGap, 0.0, kDoubleGap}) {
       if ((offset == 0.0) == line.Double) continue;
-      command_ = "\\put";
+      out_ += kLineBreak;
+      out_ += "\\put"sv;
       if (line.Along) {
-        AppendPoint(command_, line.From, line.At + offset);
+        AppendPoint(out_, line.From, line.At + offset);
       } else {
-        AppendPoint(command_, line.At + offset, line.From);
+        AppendPoint(out_, line.At + offset, line.From);
       }
-      command_ += line.Along ? "{\\line(1,0){" : "{\\line(0,1){";
-      AppendNumber(command_, line.To - line.From);
-      command_ += "}}";
-      writer.AddChar(kLineBreak);
-      writer.AddText(command_);
+      out_ += line.Along ? "{\\line(1,0){"sv : "{\\line(0,1){"sv;
+      AppendNumber(out_, line.To - line.From);
+      out_ += "}}"sv;
     }
   }
 
-  // The row's labels: runs of text cells, one blank inside a run, more
-  // parting two; each is set with its left end at its first column.
-  void FindLabels(int row) {
+  // The pieces of a row, and its labels: runs of text cells, one blank
+  // inside a run, more parting two; each is set with its left end at its
+  // first column.
+  void AddRow(int row, std::vector<int>& vertical) {
+    const uint8_t* kinds = pieces_.Row(row);
+    const int last = pieces_.LastMarked(row);  // nothing after it
     const size_t firstOfRow = labels_.size();
     int col = 1;
-    while (col <= right_) {
-      if (!pieces_.At(row, col).Label) {
-        // A piece ends the room of the label before it at its line, in the
-        // middle of its column; a blank cell of a drawing font ends none.
-        if (pieces_.At(row, col).IsPiece && labels_.size() > firstOfRow &&
-            labels_.back().Room == 0) {
-          labels_.back().Room = col - labels_.back().First + 0.3;
+    while (col <= last) {
+      const uint8_t kind = kinds[col - 1];
+      if (kind == DrawingPieces::kLabel) {
+        int end = col;
+        for (int next = col + 1; next <= last; ++next) {
+          if (kinds[next - 1] == DrawingPieces::kLabel) {
+            end = next;
+          } else if (!(kinds[next - 1] == DrawingPieces::kBlank && next < last &&
+                       kinds[next] == DrawingPieces::kLabel)) {
+            break;
+          }
         }
-        ++col;
+        // The next label leaves a blank's width before it.
+        if (labels_.size() > firstOfRow && labels_.back().Room == 0) {
+          labels_.back().Room = col - labels_.back().First - 0.5;
+        }
+        AddLabel(row, col, end);
+        col = end + 1;
         continue;
       }
-      int last = col;
-      for (int next = col + 1; next <= right_; ++next) {
-        if (pieces_.At(row, next).Label) {
-          last = next;
-        } else if (!(pieces_.IsBlank(row, next) && pieces_.At(row, next + 1).Label)) {
-          break;
+      if (DrawingPieces::IsPieceKind(kind)) {
+        const Piece& p = DrawingPieces::PieceOf(kind);
+        AddPiece(row, col, p);
+        // Which rows (columns) hold arms along them, single or double: the
+        // lines are written from those alone, and from the pieces that have
+        // arms that way.
+        if (const int along = p.Arms[kLeft] | p.Arms[kRight]; along != 0) {
+          rowWeights_[static_cast<size_t>(row)] |= static_cast<uint8_t>(along);
+          armColumns_.push_back(col);
+        }
+        if (const int across = p.Arms[kUp] | p.Arms[kDown]; across != 0) {
+          columnWeights_[static_cast<size_t>(col)] |= static_cast<uint8_t>(across);
+          vertical.push_back(row);
+          vertical.push_back(col);
+        }
+        // A piece ends the room of the label before it at its line, in the
+        // middle of its column; a blank cell of a drawing font ends none.
+        if (labels_.size() > firstOfRow && labels_.back().Room == 0) {
+          labels_.back().Room = col - labels_.back().First + 0.3;
         }
       }
-      // The next label leaves a blank's width before it.
-      if (labels_.size() > firstOfRow && labels_.back().Room == 0) {
-        labels_.back().Room = col - labels_.back().First - 0.5;
-      }
-      if (std::string text = LabelText(row, col, last); !text.empty()) {
-        labels_.push_back({row, col, std::move(text), 0});
-      }
-      col = last + 1;
+      ++col;
     }
+    rowArms_[static_cast<size_t>(row) + 1] = armColumns_.size();
   }
 
-  std::string LabelText(int row, int first, int last) {
-    Region label(Rect{row, row, first, last}, row, context_);
+  // The label's text, converted as a Region of its own, without control
+  // bytes and blanks at its ends; an empty one is no label.
+  void AddLabel(int row, int first, int last) {
+    // Its buffer is one of the block's spares: the labels of a drawing
+    // allocate no text storage of their own.
+    Region label(Rect{row, row, first, last}, row, context_, SpareText{});
     label.InTableCell = true;  // no line start, no font groups
     label.Convert();
     label.SetMathMode(false);
-    std::string text;
+    const size_t start = texts_.size();
     for (const char c : label.View()) {
       if (c == kLineBreak) {
-        text += ' ';
+        texts_ += ' ';
       } else if (c != kMoveBack && c != kRemoveLast) {
-        text += c;
+        texts_ += c;
       }
     }
-    const size_t begin = text.find_first_not_of(' ');
-    if (begin == std::string::npos) return "";
-    return text.substr(begin, text.find_last_not_of(' ') + 1 - begin);
+    const size_t begin = texts_.find_first_not_of(' ', start);
+    if (begin == std::string::npos) {
+      texts_.resize(start);
+      return;
+    }
+    texts_.resize(texts_.find_last_not_of(' ') + 1);
+    texts_.erase(start, begin - start);
+    labels_.push_back({row, first, start, texts_.size() - start, 0});
   }
 
   // The text font is wider than the editor's grid: where a label would run
   // into the line or the label after it, the unit grows until it fits, and
   // the whole picture with it (shrunk back to the text width when too wide).
-  void WidenForLabels(TexWriter& writer) {
+  void WidenForLabels() {
     for (const Label& label : labels_) {
       if (label.Room <= 0) continue;
       // A line of its own, ended by "%": no blank gets into the box.
-      writer.AddChar(kLineBreak);
-      writer.AddText("\\settowidth{\\dimen0}{");
-      writer.AddText(label.Text);
-      writer.AddText("}\\dimen0=\\dimexpr\\dimen0*10/" +
-                     std::to_string(static_cast<int>(label.Room * 10 + 0.5)) +
-                     "\\relax\\ifdim\\dimen0>\\unitlength\\setlength{\\unitlength}{\\dimen0}\\fi%");
+      out_ += kLineBreak;
+      out_ += "\\settowidth{\\dimen0}{"sv;
+      out_ += TextOf(label);
+      out_ += "}\\dimen0=\\dimexpr\\dimen0*10/"sv;
+      char digits[16];
+      const char* end =
+          std::to_chars(digits, digits + sizeof digits, static_cast<int>(label.Room * 10 + 0.5))
+              .ptr;
+      out_.append(digits, static_cast<size_t>(end - digits));
+      out_ += "\\relax\\ifdim\\dimen0>\\unitlength\\setlength{\\unitlength}{\\dimen0}\\fi%"sv;
     }
   }
 
   struct Label {
     int Row;
     int First;
-    std::string Text;
+    size_t Start;  // of its text in texts_
+    size_t Length;
     double Room;  // the width it has, in columns; 0 when nothing stands after it
   };
+
+  std::string_view TextOf(const Label& label) const {
+    return std::string_view(texts_).substr(label.Start, label.Length);
+  }
 
   ConversionContext& context_;
   const DrawingPieces& pieces_;
@@ -323,31 +373,51 @@ class PictureWriter {
   // By row (column): 1 where single arms run along it, 2 double, 3 both.
   std::vector<uint8_t> rowWeights_;
   std::vector<uint8_t> columnWeights_;
-  std::string command_;              // the command being written
-  std::vector<std::string> others_;  // arrows and diagonals
+  // The columns of the pieces with arms along their row, row after row; a
+  // row's run from rowArms_[row] to rowArms_[row + 1]. The same for the
+  // rows of the pieces with arms up or down, column after column.
+  std::vector<int> armColumns_;
+  std::vector<size_t> rowArms_;
+  std::vector<int> armRows_;
+  std::vector<size_t> columnArms_;
+  std::string out_;     // the picture's text
+  std::string others_;  // arrows and diagonals, each after a line break
+  std::string texts_;   // the labels' texts, one after another
   std::vector<Label> labels_;
 };
 
 }  // namespace
 
-void AppendNumber(std::string& text, double value) {
+namespace {
+
+// The longest number PutNumber writes: a sign, 17 digits, a point and two.
+constexpr size_t kNumberRoom = 24;
+
+// Writes a value below 2^56 as AppendNumber does, at p; gives the end.
+char* PutNumber(char* p, double value) {
   const double size = std::fabs(value);
-  if (!(size < 0x1p56)) {
-    // Beyond any grid (and not a number at all): printf's digits as they are.
-    char digits[400];
-    std::snprintf(digits, sizeof digits, "%.2f", value);
-    std::string_view s = digits;
-    while (s.back() == '0') s.remove_suffix(1);
-    if (s.back() == '.') s.remove_suffix(1);
-    text += s;
-    return;
+  // Most coordinates are whole or half columns and rows: exact, no rounding.
+  const double twice = size * 2;
+  if (const auto halves = static_cast<uint64_t>(twice); static_cast<double>(halves) == twice) {
+    if (halves == 0) {
+      *p++ = '0';  // never "-0"
+      return p;
+    }
+    if (value < 0) *p++ = '-';
+    p = std::to_chars(p, p + kNumberRoom, halves / 2).ptr;
+    if (halves % 2 != 0) {
+      *p++ = '.';
+      *p++ = '5';
+    }
+    return p;
   }
   // The value is mantissa / 2^shift exactly; its hundredths are rounded from
   // that, a tie to even, as printf rounds.
-  int exponent = 0;
-  const double fraction = std::frexp(size, &exponent);
-  const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
-  const int shift = 53 - exponent;
+  const auto bits = std::bit_cast<uint64_t>(size);
+  const auto biased = static_cast<int>(bits >> 52);  // the sign bit is clear
+  uint64_t mantissa = bits & ((uint64_t{1} << 52) - 1);
+  if (biased != 0) mantissa |= uint64_t{1} << 52;
+  const int shift = biased != 0 ? 1075 - biased : 1074;
   uint64_t hundredths = 0;
   if (shift <= 0) {
     hundredths = (mantissa << -shift) * 100;  // a whole number, below 2^56
@@ -359,20 +429,62 @@ void AppendNumber(std::string& text, double value) {
     if (rest > half || (rest == half && hundredths % 2 != 0)) ++hundredths;
   }  // else below 2^-11: no hundredth
   if (hundredths == 0) {
-    text += '0';  // never "-0"
-    return;
+    *p++ = '0';  // never "-0"
+    return p;
   }
-  if (value < 0) text += '-';
-  char digits[24];
-  const char* end = std::to_chars(digits, digits + sizeof digits, hundredths / 100).ptr;
-  text.append(digits, static_cast<size_t>(end - digits));
+  if (value < 0) *p++ = '-';
+  p = std::to_chars(p, p + kNumberRoom, hundredths / 100).ptr;
   const auto cents = static_cast<int>(hundredths % 100);
   if (cents != 0) {
-    text += '.';
-    text += static_cast<char>('0' + cents / 10);
-    if (cents % 10 != 0) text += static_cast<char>('0' + cents % 10);
+    *p++ = '.';
+    *p++ = static_cast<char>('0' + cents / 10);
+    if (cents % 10 != 0) *p++ = static_cast<char>('0' + cents % 10);
   }
+  return p;
 }
+
+bool Writable(double value) { return std::fabs(value) < 0x1p56; }  // and a number at all
+
+}  // namespace
+
+void AppendNumber(std::string& text, double value) {
+  if (!Writable(value)) {
+    // Beyond any grid (and not a number at all): printf's digits as they are.
+    char digits[400];
+    std::snprintf(digits, sizeof digits, "%.2f", value);
+    std::string_view s = digits;
+    while (s.back() == '0') s.remove_suffix(1);
+    if (s.back() == '.') s.remove_suffix(1);
+    text += s;
+    return;
+  }
+  char digits[kNumberRoom];
+  text.append(digits, static_cast<size_t>(PutNumber(digits, value) - digits));
+}
+
+namespace {
+
+void AppendPoint(std::string& text, double x, double y) {
+  if (!Writable(x) || !Writable(y)) {
+    text += '(';
+    AppendNumber(text, x);
+    text += ',';
+    AppendNumber(text, y);
+    text += ')';
+    return;
+  }
+  // The point goes on in one piece.
+  char point[2 * kNumberRoom + 3];
+  char* p = point;
+  *p++ = '(';
+  p = PutNumber(p, x);
+  *p++ = ',';
+  p = PutNumber(p, y);
+  *p++ = ')';
+  text.append(point, static_cast<size_t>(p - point));
+}
+
+}  // namespace
 
 void WritePicture(ConversionContext& context, const DrawingPieces& pieces, TexWriter& writer) {
   PictureWriter(context, pieces).Write(writer);

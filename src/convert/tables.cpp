@@ -195,8 +195,10 @@ bool FindGrid(const DrawingPieces& pieces, Grid& grid) {
   if (pieces.HasArrowsOrDiagonals()) return false;
   grid.Left = pieces.Cols() + 1;
   for (int row = 1; row <= pieces.Rows(); ++row) {
-    for (int col = 1; col <= pieces.Cols(); ++col) {
-      const Piece& p = pieces.At(row, col);
+    const int last = pieces.LastMarked(row);  // no piece after it
+    const uint8_t* kinds = last > 0 ? pieces.Row(row) : nullptr;
+    for (int col = 1; col <= last; ++col) {
+      const Piece& p = DrawingPieces::PieceOf(kinds[col - 1]);
       if (!p.Horizontal() && !p.Vertical()) continue;
       grid.Top = grid.Top == 0 ? row : grid.Top;
       grid.Bottom = row;
@@ -229,10 +231,15 @@ bool FindGrid(const DrawingPieces& pieces, Grid& grid) {
   grid.Left = 1;
   grid.Right = pieces.Cols();
   for (int row = grid.Top; row <= grid.Bottom; ++row) {
+    const int last = pieces.LastMarked(row);  // no piece or label after it
+    const uint8_t* kinds = last > 0 ? pieces.Row(row) : nullptr;
     bool ruled = false;
-    for (int col = 1; col <= pieces.Cols(); ++col)
-      ruled = ruled || pieces.At(row, col).Horizontal();
-    if (ruled && HasLabel(pieces, row, 1, pieces.Cols())) return false;
+    bool label = false;
+    for (int col = 1; col <= last; ++col) {
+      ruled = ruled || DrawingPieces::PieceOf(kinds[col - 1]).Horizontal();
+      label = label || kinds[col - 1] == DrawingPieces::kLabel;
+    }
+    if (ruled && label) return false;
   }
   return hasText();
 }
@@ -392,6 +399,15 @@ bool LooksLikeTable(const ConversionContext& context) {
   // rule (the fields of a record). Rules alone, and the corners that end an
   // underline, are no box.
   const Block& block = context.TheBlock;
+  // Cells on one row at most make no second band, and a box needs pieces on
+  // two rows: most blocks, a line between empty half-lines, are answered
+  // without reading a cell.
+  int filledRows = 0;
+  for (int r = 1; r <= block.Count() && filledRows < 2; ++r) {
+    const Line* line = block.LineAt(r);
+    if (line != nullptr && line->Count() > 0) ++filledRows;
+  }
+  if (filledRows < 2) return false;
   const uint32_t drawFonts = DrawingFonts(context);
   // One pass over the cells finds the bands and, for each row, whether it
   // holds box pieces and a rule of two of them or more.
@@ -438,8 +454,10 @@ bool LooksLikeTable(const ConversionContext& context) {
   for (int r = 1; r <= block.Count(); ++r) {
     if ((row(r) & kBoxes) == 0) continue;
     const Line* line = block.LineAt(r);
+    const Cell* cells = line->At(1);  // the row has box pieces: cells
     for (int col = 1; col <= line->Count(); ++col) {
-      const unsigned char c = line->At(col)->Char;
+      const unsigned char c = cells[col - 1].Char;
+      if (kBoxArmBits[c] == 0) continue;  // both tests below need a box piece
       if (BoxArm(c, kDown) && (up(r + 1, col) || up(r + 2, col))) return true;
       if ((c == 0xB3 || c == 0xBA) && (rule(r - 1) || rule(r - 2) || rule(r + 1) || rule(r + 2))) {
         return true;

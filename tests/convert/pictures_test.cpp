@@ -112,6 +112,21 @@ TEST(Drawings, ASlashBetweenBlanksIsADiagonalAndInAWordAText) {
                     Widen("a/b c", "65")));  // up to a blank before "d"
 }
 
+TEST(Drawings, ABarBetweenPiecesIsALineAndInAWordAText) {
+  // A bar typed in the text font between two pieces of the drawing is a
+  // vertical line through its cell; between letters it stays in the label.
+  // The arrow makes the box no grid.
+  EXPECT_EQ(Convert({"\\+\\7u-o", "\\+\\7p\\1|\\7p\\1  a|b", "\\7m-.L"}),
+            Picture("(8,3)",
+                    "\r\n\\put(0.5,2.5){\\line(1,0){2}}"
+                    "\r\n\\put(0.5,0.5){\\line(1,0){2}}"
+                    "\r\n\\put(0.5,0.5){\\line(0,1){2}}"
+                    "\r\n\\put(1.5,0.5){\\line(0,1){2}}"  // the bar
+                    "\r\n\\put(2.5,0.5){\\line(0,1){2}}"
+                    "\r\n\\put(3,0.5){\\vector(1,0){1}}"
+                    "\r\n\\put(5,1.5){\\makebox(0,0)[l]{a|b}}"));
+}
+
 TEST(Drawings, GridsAreTablesWithTheirRules) {
   const struct {
     const char* why;

@@ -93,6 +93,7 @@ TEST(Tables, OneBandOfContentIsNeverOffered) {
       {{"\\1a plain line"}, 0},
       {{"\\+\\1a b", "\\1c d"}, 0},
       {{"\\1word", "\\-\\7+--+"}, 0},
+      {{"\\+", "\\7|\\1a \\7|"}, 0},  // box pieces on the one row that holds cells
       {{"\\+\\7+--+", "\\+\\7|\\1a \\7|", "\\7+--+"}, 1},
       {{"\\+\\7-----", "\\7|\\1a \\7|\\1b"}, 1},  // the fields of a record under a rule
   };
