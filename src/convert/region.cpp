@@ -167,8 +167,9 @@ const ColumnFacts& ConversionContext::FindColumns() {
   // The bits of radicals and rules are sized by the first cell that has
   // one: most blocks hold neither.
   facts.NonBlank.Reset(rows, cols);
-  facts.SignKey.Reset(rows, cols, signs.SomeItemStartsWith(' '));
-  facts.BlankSignKey = signs.SomeItemStartsWith(' ');
+  const bool missingStarts = StartsSign(Cell{});
+  facts.SignKey.Reset(rows, cols, missingStarts);
+  facts.BlankSignKey = missingStarts;
   // The keys of the signs are numbered by the configuration: a table per
   // key, sized when the block holds that key (most hold few).
   facts.Pieces.resize(static_cast<size_t>(signs.KeyCount()));
@@ -221,9 +222,9 @@ void SetSized(ColumnBits& bits, int rows, int cols, int row, int col) {
 
 // The bits of one cell that it has on its own, without its neighbours.
 void SetCellFacts(ColumnFacts& facts, const SymbolList& signs, int rows, int cols, int row, int col,
-                  const Cell& cell) {
+                  const Cell& cell, bool startsSign) {
   if (!IsBlankCell(cell)) facts.NonBlank.Set(row, col);
-  if (signs.SomeItemStartsWith(cell.Char)) {
+  if (startsSign) {
     facts.SignKey.Set(row, col);
     facts.BlankSignKey |= IsBlankCell(cell);
   }
@@ -326,7 +327,7 @@ uint8_t ConversionContext::AddRowFacts(int row) {
     if (!blank && !facts.MathCell && IsMathCell(cell, Config.Fonts)) facts.MathCell = true;
     // Every first key of a sign is one of its keys.
     if (const int key = signs.KeyIndex(c); key >= 0) {
-      if (signs.SomeItemStartsWith(c)) {
+      if (StartsSign(cell)) {
         facts.SignKey.Set(row, col);
         facts.BlankSignKey |= blank;
       }
@@ -352,7 +353,7 @@ uint8_t ConversionContext::AddRowFacts(int row) {
   // starts a sign or is one of its keys gives them bits.
   const int space = signs.KeyIndex(' ');
   if (space < 0 || count >= cols) return seen;
-  const bool starts = signs.SomeItemStartsWith(' ');
+  const bool starts = StartsSign(Cell{});
   if (starts) facts.BlankSignKey = true;
   ColumnBits& piece = facts.Pieces[static_cast<size_t>(space)];
   if (piece.Empty()) piece.Reset(rows, cols);
@@ -405,7 +406,8 @@ void ConversionContext::BlankCell(int row, int col) {
     bits->Clear(row, col);
     bits->Clear(row, col - 1);
   }
-  SetCellFacts(facts, Config.SignList, TheBlock.Count(), facts.NonBlank.Cols(), row, col, blank);
+  SetCellFacts(facts, Config.SignList, TheBlock.Count(), facts.NonBlank.Cols(), row, col, blank,
+               StartsSign(blank));
   int& last = facts.LastDrawn[static_cast<size_t>(row)];
   if (last == col) {
     // Blanks are made from left to right: the search for the drawing cell
@@ -413,6 +415,20 @@ void ConversionContext::BlankCell(int row, int col) {
     for (--last; last > 0 && !IsDrawingCell(*line->At(last)); --last) {
     }
   }
+}
+
+bool ConversionContext::StartsSign(const Cell& cell) const {
+  const SymbolList& signs = Config.SignList;
+  if (!signs.SomeItemStartsWith(cell.Char)) return false;
+  const FontMap* map = Config.Fonts.Slot(cell.Font);
+  for (int k = 1; k <= signs.Count(); ++k) {
+    const SymbolItem& item = *signs.At(k);
+    if (item.Font == map && !item.Keys.Empty() &&
+        static_cast<unsigned char>(item.Keys[0]) == cell.Char) {
+      return true;
+    }
+  }
+  return false;
 }
 
 bool ConversionContext::IsTextCell(const Cell& cell) const {

@@ -166,7 +166,7 @@ inline bool IsMathCell(const Cell& cell, const FontTable& fonts) {
 // the cell test of its kind (block.h, SymbolList), missing cells included.
 struct ColumnFacts {
   ColumnBits NonBlank;
-  ColumnBits SignKey;  // the first key of a "brac" or "sign" item
+  ColumnBits SignKey;  // the first key of a "brac" or "sign" item of the cell's font
   // Some blank cell, a missing one included, may have had a SignKey bit:
   // without one, only the non-blank cells of a column can start a sign.
   bool BlankSignKey = false;
@@ -253,6 +253,9 @@ struct ConversionContext {
     const FontMap* map = Config.Fonts.Slot(cell.Font);
     return map != nullptr && map->Draw && !IsBlankCell(cell);
   }
+  // A "brac" or "sign" item of the cell's font begins with its character:
+  // only there can a column symbol begin (SearchColumnSymbol).
+  bool StartsSign(const Cell& cell) const;
   // A character of a text font (box drawing draws whatever its font).
   bool IsTextCell(const Cell& cell) const;
   // The first key of an accent of the cell's font.

@@ -81,7 +81,7 @@ void ExpectFactsTrue(ConversionContext& context) {
       const Cell cell = block.CellAt(row, col);
       const Cell next = block.CellAt(row, col + 1);
       EXPECT_EQ(facts.NonBlank.Has(row, col), !IsBlankCell(cell));
-      EXPECT_EQ(facts.SignKey.Has(row, col), signs.SomeItemStartsWith(cell.Char));
+      EXPECT_EQ(facts.SignKey.Has(row, col), context.StartsSign(cell));
       EXPECT_EQ(facts.Radical.Has(row, col), IsRadicalCell(cell));
       EXPECT_EQ(facts.OverRule.Has(row, col), IsRuleCell(cell) && IsRuleCell(next));
       EXPECT_EQ(facts.UnderRule.Has(row, col), IsUnderlineCell(cell) && IsUnderlineCell(next));
@@ -90,7 +90,7 @@ void ExpectFactsTrue(ConversionContext& context) {
                   signs.KeyIndex(cell.Char) == static_cast<int>(key));
       }
       if (context.IsDrawingCell(cell)) lastDrawn = col;
-      if (IsBlankCell(cell) && signs.SomeItemStartsWith(cell.Char)) {
+      if (IsBlankCell(cell) && context.StartsSign(cell)) {
         EXPECT_TRUE(facts.BlankSignKey);
       }
       if (IsBlankCell(cell) && cell.Font == 0 && cell.Char != ' ' && cell.Char != '\t' &&
