@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,7 @@ class OutputFile {
   void Write(std::string_view bytes);
   void WriteChar(char c) { Write(std::string_view(&c, 1)); }
   void WriteLineEnd() { Write(utf8_ ? std::string_view("\n") : std::string_view("\r\n")); }
+  // The text and a line end.
   void WriteLine(std::string_view text);
   // From here on the code page 866 bytes go out in UTF-8, a line end as LF;
   // a character is still one byte for everything that counts line lengths.
@@ -68,6 +70,11 @@ class OutputFile {
   void Open();
   void OpenTemporary();
   void CopyOver();
+  // Room for n more bytes in the buffer, spilling it first where needed;
+  // false when n bytes do not fit even an empty buffer.
+  bool Room(size_t n);
+  void Spill();
+  void WriteOut(std::string_view bytes);
 
   std::FILE* stream_;
   std::string path_;
@@ -76,7 +83,13 @@ class OutputFile {
   bool pending_;           // created, but no byte written yet
   bool utf8_ = false;
   Way way_;
-  std::string line_;  // a line with its end, reused
+  // A plain file's bytes gather here, in place of the stream's buffer: a
+  // line costs a copy, not a call of the stream. What is written in place (a
+  // terminal, a pipe, a device) goes through the stream as before, to be
+  // seen as the stream shows it.
+  std::unique_ptr<char[]> buffer_;
+  size_t used_ = 0;
+  std::string line_;  // a line with its end, for a stream written as it comes
 };
 
 }  // namespace glymora
