@@ -18,10 +18,6 @@ namespace glymora {
 
 namespace {
 
-// As large as the pieces a stream writes a file in, so that the bytes reach
-// the file as soon as through a stream's own buffer.
-constexpr size_t kBufferBytes = 4096;
-
 int ErrorOr(int fallback) { return errno != 0 ? errno : fallback; }
 
 // A link is followed, so that the file it names gets the output, as a plain
@@ -198,7 +194,7 @@ void OutputFile::Write(std::string_view bytes) {
   WriteOut(utf8_ ? std::string_view(Cp866ToUtf8(bytes)) : bytes);
 }
 
-void OutputFile::WriteLine(std::string_view text) {
+void OutputFile::WriteLineApart(std::string_view text) {
   if (pending_) Open();
   if (buffer_ == nullptr && !utf8_) {
     // The line and its end in one write to the stream.

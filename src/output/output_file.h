@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,7 +43,17 @@ class OutputFile {
   void WriteChar(char c) { Write(std::string_view(&c, 1)); }
   void WriteLineEnd() { Write(utf8_ ? std::string_view("\n") : std::string_view("\r\n")); }
   // The text and a line end.
-  void WriteLine(std::string_view text);
+  void WriteLine(std::string_view text) {
+    // The usual line: code page 866 that fits in the buffer.
+    if (buffer_ != nullptr && !utf8_ && text.size() + 2 <= kBufferBytes - used_) {
+      char* const at = buffer_.get() + used_;
+      std::memcpy(at, text.data(), text.size());
+      std::memcpy(at + text.size(), "\r\n", 2);
+      used_ += text.size() + 2;
+      return;
+    }
+    WriteLineApart(text);
+  }
   // From here on the code page 866 bytes go out in UTF-8, a line end as LF;
   // a character is still one byte for everything that counts line lengths.
   void WriteInUtf8() { utf8_ = true; }
@@ -67,8 +78,13 @@ class OutputFile {
     kAdopted,
   };
   OutputFile(std::FILE* stream, std::string path, bool pending, Way way = Way::kAdopted);
+  // As large as the pieces a stream writes a file in, so that the bytes
+  // reach the file as soon as through a stream's own buffer.
+  static constexpr size_t kBufferBytes = 4096;
+
   void Open();
   void OpenTemporary();
+  void WriteLineApart(std::string_view text);
   void CopyOver();
   // Room for n more bytes in the buffer, spilling it first where needed;
   // false when n bytes do not fit even an empty buffer.

@@ -160,29 +160,29 @@ void TexWriter::AddText(std::string_view text) {
     const char before = end_ > begin_ ? data_[end_ - 1] : ' ';
     const bool blankDroppedFirst = before == ' ' || before == kLineBreak;
     if constexpr (std::endian::native == std::endian::little) {
-      // Eight at a time up to the first that needs a look of its own: a
-      // control byte, a blank that is dropped, one from 0xF3 up.
+      // Eight at a time, as long as eight more fit (fewer are copied than
+      // read), up to the first that needs a look of its own: a control byte,
+      // a blank that is dropped, one from 0xF3 up.
       uint64_t blankBefore = blankDroppedFirst ? 0x80 : 0;  // as a blank before the word
-      while (end - p >= 8 && out < full) {
+      const char* const lastWord = most >= 8 ? p + (most - 8) : nullptr;
+      while (lastWord != nullptr && p <= lastWord) {
         uint64_t word = 0;
         std::memcpy(&word, p, 8);
         std::memcpy(out, &word, 8);
         const uint64_t blanks = Blanks(word);
         const uint64_t stops = FromF3(word) | (blanks & ((blanks << 8) | blankBefore));
-        if (stops == 0 && full - out >= 8) {
+        if (stops == 0) {
           if (blanks != 0) blank = out + 7 - std::countl_zero(blanks) / 8;
           blankBefore = blanks >> 56;
           p += 8;
           out += 8;
           continue;
         }
-        const int take =
-            static_cast<int>(std::min<int64_t>(full - out, std::countr_zero(stops) / 8));
+        const int take = std::countr_zero(stops) / 8;
         const uint64_t taken = take == 0 ? 0 : blanks & (~uint64_t{0} >> (64 - 8 * take));
         if (taken != 0) blank = out + 7 - std::countl_zero(taken) / 8;
         p += take;
         out += take;
-        if (out == full) break;
         const char c = *p;
         const Kind kind = kKinds[static_cast<unsigned char>(c)];
         if (kind == kControl) break;
@@ -211,7 +211,14 @@ void TexWriter::AddText(std::string_view text) {
     }
     end_ += static_cast<int>(out - first);
     if (blank != nullptr) lastBlank_ = static_cast<int>(blank - Chars()) + 1;
-    if (p < end && out < full) AddCharInLine(*p++);  // a control byte
+    if (p < end && out < full) {  // a control byte
+      const char c = *p++;
+      if (c == kLineBreak) {
+        InsertBreak(Count() + 1);
+      } else {
+        AddCharInLine(c);
+      }
+    }
   }
 }
 
@@ -278,14 +285,16 @@ void TexWriter::InsertBreak(int pos) {
 }
 
 void TexWriter::WriteFirstLine() {
-  const std::string_view text = View();
-  const void* marker = text.empty() ? nullptr : std::memchr(text.data(), kLineBreak, text.size());
-  int removed = Count();
+  const char* const text = Chars();
+  const int count = Count();
+  const void* marker =
+      count == 0 ? nullptr : std::memchr(text, kLineBreak, static_cast<size_t>(count));
+  int removed = count;
   if (marker == nullptr) {
-    OutFile.Write(text);
+    OutFile.Write(View());
   } else {
-    removed = static_cast<int>(static_cast<const char*>(marker) - text.data()) + 1;
-    OutFile.WriteLine(text.substr(0, static_cast<size_t>(removed - 1)));
+    removed = static_cast<int>(static_cast<const char*>(marker) - text) + 1;
+    OutFile.WriteLine({text, static_cast<size_t>(removed - 1)});
   }
   DropFirst(removed);
   lineStart_ = lineStart_ - removed < 0 ? 0 : lineStart_ - removed;
