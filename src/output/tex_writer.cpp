@@ -281,7 +281,15 @@ void TexWriter::InsertBreak(int pos) {
   }
   lineStart_ = pos + 1;
   lastBlank_ = pos + 1;
-  if (++pendingBreaks_ > keepLines_) WriteFirstLine();
+  if (++pendingBreaks_ > keepLines_) {
+    // The oldest line goes out; the break just made ends one, if no earlier
+    // break does.
+    const char* const held = Chars();
+    const auto* marker =
+        static_cast<const char*>(std::memchr(held, kLineBreak, static_cast<size_t>(Count())));
+    OutFile.WriteLine({held, static_cast<size_t>(marker - held)});
+    LineWritten(static_cast<int>(marker - held) + 1);
+  }
 }
 
 void TexWriter::WriteFirstLine() {
@@ -296,6 +304,10 @@ void TexWriter::WriteFirstLine() {
     removed = static_cast<int>(static_cast<const char*>(marker) - text) + 1;
     OutFile.WriteLine({text, static_cast<size_t>(removed - 1)});
   }
+  LineWritten(removed);
+}
+
+void TexWriter::LineWritten(int removed) {
   DropFirst(removed);
   lineStart_ = lineStart_ - removed < 0 ? 0 : lineStart_ - removed;
   lastBlank_ = lastBlank_ - removed < 0 ? 0 : lastBlank_ - removed;

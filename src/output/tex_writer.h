@@ -95,6 +95,8 @@ class TexWriter : public PreambleSink {
   void InsertGap(int pos, int n);
   void DropLast(int n) { end_ -= n < Count() ? n : Count(); }
   void DropFirst(int n);
+  // The first removed characters (a line and its break) have been written.
+  void LineWritten(int removed);
   void Clear() { begin_ = end_ = 0; }
 
   std::unique_ptr<char[]> data_;
