@@ -33,6 +33,9 @@ inline constexpr std::array<char16_t, 128> kCp866High = {
 
 // The text in UTF-8; bytes below 0x80 are ASCII in both.
 std::string Cp866ToUtf8(std::string_view text);
+// The same written at out, which has room for three bytes a character;
+// gives the end of what it wrote.
+char* Cp866ToUtf8(std::string_view text, char* out);
 // The text in code page 866; characters that it has no code for are dropped,
 // and so are broken UTF-8 sequences.
 std::string Utf8ToCp866(std::string_view text);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/cp866.h"
 #include "core/io_error.h"
@@ -71,8 +72,11 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
       guard_(other.guard_),
       pending_(other.pending_),
       utf8_(other.utf8_),
-      way_(other.way_) {
+      way_(other.way_),
+      buffer_(std::move(other.buffer_)),
+      used_(other.used_) {
   other.stream_ = nullptr;
+  other.used_ = 0;
   other.temporary_.clear();
   other.guard_ = -1;
   other.pending_ = false;
@@ -111,14 +115,21 @@ OutputFile OutputFile::ToStandardOutput() {
 // and opens no device.
 void OutputFile::Open() {
   pending_ = false;
-  if (way_ == Way::kReplace) return OpenTemporary();
-  errno = 0;
-  if (way_ == Way::kCopyOver) {
-    // Unnamed, so that nothing of it stays behind however the run ends.
-    stream_ = std::tmpfile();
-    if (stream_ == nullptr) throw IoError(ErrorOr(EIO), path_, "write");
+  if (way_ == Way::kReplace || way_ == Way::kCopyOver) {
+    if (way_ == Way::kReplace) {
+      OpenTemporary();
+    } else {
+      errno = 0;
+      // Unnamed, so that nothing of it stays behind however the run ends.
+      stream_ = std::tmpfile();
+      if (stream_ == nullptr) throw IoError(ErrorOr(EIO), path_, "write");
+    }
+    // The buffer takes the place of the stream's own.
+    buffer_.reset(new char[kBufferBytes]);
+    std::setvbuf(stream_, nullptr, _IONBF, 0);
     return;
   }
+  errno = 0;
   const int fd = ::open(path_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) throw IoError(errno, path_, "open");
   stream_ = ::fdopen(fd, "wb");
@@ -170,8 +181,58 @@ OutputFile OutputFile::Adopt(std::FILE* stream, std::string name) {
 void OutputFile::Write(std::string_view bytes) {
   if (bytes.empty()) return;
   if (pending_) Open();
-  std::string utf8;
-  if (utf8_) bytes = utf8 = Cp866ToUtf8(bytes);
+  if (buffer_ != nullptr && Room(utf8_ ? 3 * bytes.size() : bytes.size())) {
+    char* const at = buffer_.get() + used_;
+    if (utf8_) {
+      used_ += static_cast<size_t>(Cp866ToUtf8(bytes, at) - at);
+    } else {
+      std::memcpy(at, bytes.data(), bytes.size());
+      used_ += bytes.size();
+    }
+    return;
+  }
+  WriteOut(utf8_ ? std::string_view(Cp866ToUtf8(bytes)) : bytes);
+}
+
+void OutputFile::WriteLineApart(std::string_view text) {
+  if (pending_) Open();
+  if (buffer_ == nullptr && !utf8_) {
+    // The line and its end in one write to the stream.
+    line_.assign(text);
+    line_ += "\r\n";
+    WriteOut(line_);
+    return;
+  }
+  if (buffer_ == nullptr || !Room((utf8_ ? 3 * text.size() : text.size()) + 2)) {
+    Write(text);
+    WriteLineEnd();
+    return;
+  }
+  char* at = buffer_.get() + used_;
+  if (utf8_) {
+    at = Cp866ToUtf8(text, at);
+  } else {
+    std::memcpy(at, text.data(), text.size());
+    at += text.size();
+    *at++ = '\r';
+  }
+  *at++ = '\n';
+  used_ = static_cast<size_t>(at - buffer_.get());
+}
+
+bool OutputFile::Room(size_t n) {
+  if (n > kBufferBytes - used_) Spill();
+  return n <= kBufferBytes;
+}
+
+void OutputFile::Spill() {
+  if (used_ == 0) return;
+  const size_t used = used_;
+  used_ = 0;
+  WriteOut({buffer_.get(), used});
+}
+
+void OutputFile::WriteOut(std::string_view bytes) {
   errno = 0;
   // One thread at a time writes a stream (the converting one, which the
   // starting thread only waits for): the stream's lock would guard nothing.
@@ -180,27 +241,16 @@ void OutputFile::Write(std::string_view bytes) {
   }
 }
 
-void OutputFile::WriteLine(std::string_view text) {
-  if (utf8_) {
-    Write(text);
-    WriteLineEnd();
-    return;
-  }
-  // The line and its end in one write: a call saved for each of a
-  // document's many lines.
-  line_.assign(text);
-  line_ += "\r\n";
-  Write(line_);
-}
-
 void OutputFile::Flush() {
   if (pending_) Open();
+  Spill();
   errno = 0;
   if (std::fflush(stream_) != 0) throw IoError(ErrorOr(EIO), path_, "write");
 }
 
 void OutputFile::Commit() {
   if (pending_) Open();
+  Spill();
   switch (way_) {
     case Way::kAdopted:
     case Way::kStandardOutput: Flush(); return;
@@ -275,6 +325,7 @@ void OutputFile::CopyOver() {
 
 void OutputFile::Discard() {
   pending_ = false;
+  used_ = 0;
   if (way_ == Way::kInPlace || way_ == Way::kCopyOver) {
     // In place nothing can be taken back; the unnamed copy goes with its stream.
     if (stream_ != nullptr) std::fclose(stream_);

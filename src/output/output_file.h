@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -40,7 +42,18 @@ class OutputFile {
   void Write(std::string_view bytes);
   void WriteChar(char c) { Write(std::string_view(&c, 1)); }
   void WriteLineEnd() { Write(utf8_ ? std::string_view("\n") : std::string_view("\r\n")); }
-  void WriteLine(std::string_view text);
+  // The text and a line end.
+  void WriteLine(std::string_view text) {
+    // The usual line: code page 866 that fits in the buffer.
+    if (buffer_ != nullptr && !utf8_ && text.size() + 2 <= kBufferBytes - used_) {
+      char* const at = buffer_.get() + used_;
+      std::memcpy(at, text.data(), text.size());
+      std::memcpy(at + text.size(), "\r\n", 2);
+      used_ += text.size() + 2;
+      return;
+    }
+    WriteLineApart(text);
+  }
   // From here on the code page 866 bytes go out in UTF-8, a line end as LF;
   // a character is still one byte for everything that counts line lengths.
   void WriteInUtf8() { utf8_ = true; }
@@ -65,9 +78,19 @@ class OutputFile {
     kAdopted,
   };
   OutputFile(std::FILE* stream, std::string path, bool pending, Way way = Way::kAdopted);
+  // As large as the pieces a stream writes a file in, so that the bytes
+  // reach the file as soon as through a stream's own buffer.
+  static constexpr size_t kBufferBytes = 4096;
+
   void Open();
   void OpenTemporary();
+  void WriteLineApart(std::string_view text);
   void CopyOver();
+  // Room for n more bytes in the buffer, spilling it first where needed;
+  // false when n bytes do not fit even an empty buffer.
+  bool Room(size_t n);
+  void Spill();
+  void WriteOut(std::string_view bytes);
 
   std::FILE* stream_;
   std::string path_;
@@ -76,7 +99,13 @@ class OutputFile {
   bool pending_;           // created, but no byte written yet
   bool utf8_ = false;
   Way way_;
-  std::string line_;  // a line with its end, reused
+  // A plain file's bytes gather here, in place of the stream's buffer: a
+  // line costs a copy, not a call of the stream. What is written in place (a
+  // terminal, a pipe, a device) goes through the stream as before, to be
+  // seen as the stream shows it.
+  std::unique_ptr<char[]> buffer_;
+  size_t used_ = 0;
+  std::string line_;  // a line with its end, for a stream written as it comes
 };
 
 }  // namespace glymora

@@ -1,35 +1,86 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 #include "output/tex_writer.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string>
 
 namespace glymora {
 
 namespace {
 
-// The characters that AddChar gives a meaning beyond their place on the
-// line: the control bytes and the blank.
-constexpr std::array<bool, 256> kSpecial = [] {
-  std::array<bool, 256> special{};
-  for (const char c : {kLineBreak, kRemoveLast, kMoveBack, ' '}) {
-    special[static_cast<unsigned char>(c)] = true;
+// What a character is to a run of text that fits on the line.
+enum Kind : unsigned char { kOrdinary, kBlank, kControl };
+constexpr std::array<Kind, 256> kKinds = [] {
+  std::array<Kind, 256> kinds{};
+  for (const char c : {kLineBreak, kRemoveLast, kMoveBack}) {
+    kinds[static_cast<unsigned char>(c)] = kControl;
   }
-  return special;
+  kinds[' '] = kBlank;
+  return kinds;
 }();
 
-bool IsSpecial(char c) { return kSpecial[static_cast<unsigned char>(c)]; }
+// Eight characters at once, as the high bits of their bytes: which are
+// blanks, and which lie from 0xF3 up, where every control byte lies.
+constexpr uint64_t kOnes = 0x0101010101010101;
+constexpr uint64_t kHighBits = kOnes * 0x80;
+constexpr uint64_t kLowBits = kOnes * 0x7F;
+uint64_t Blanks(uint64_t word) {
+  const uint64_t zeroWhereBlank = word ^ (kOnes * ' ');
+  return ~(((zeroWhereBlank & kLowBits) + kLowBits) | zeroWhereBlank) & kHighBits;
+}
+uint64_t FromF3(uint64_t word) { return ((word & kLowBits) + kOnes * 0x0D) & word & kHighBits; }
+
+// The held text's storage to begin with: a few screenfuls of lines, so that
+// the window seldom moves.
+constexpr int kFirstCapacity = 16 * 1024;
 
 }  // namespace
 
-TexWriter::TexWriter(OutputFile file, int keepLines, int lineLimit) : OutFile(std::move(file)) {
-  // The held lines are written out and refilled without end: their storage
-  // stays.
-  KeepStorage();
+TexWriter::TexWriter(OutputFile file, int keepLines, int lineLimit)
+    : OutFile(std::move(file)), data_(new char[kFirstCapacity]), capacity_(kFirstCapacity) {
   SetKeepLines(keepLines);
   SetLineLimit(lineLimit);
 }
 
-void TexWriter::AddChar(char c) {
+void TexWriter::MakeRoom(int n) {
+  const int count = Count();
+  // Moving the text to the front leaves at least half the buffer free, so
+  // that every character is moved a bounded number of times on average.
+  if (count + n <= capacity_ / 2) {
+    std::memmove(data_.get(), data_.get() + begin_, static_cast<size_t>(count));
+  } else {
+    int capacity = capacity_;
+    while (capacity < 2 * (count + n)) capacity *= 2;
+    std::unique_ptr<char[]> moved(new char[static_cast<size_t>(capacity)]);
+    std::memcpy(moved.get(), data_.get() + begin_, static_cast<size_t>(count));
+    data_ = std::move(moved);
+    capacity_ = capacity;
+  }
+  begin_ = 0;
+  end_ = count;
+}
+
+// Opens room for n characters before pos, clamped to the text; the caller
+// fills it.
+void TexWriter::InsertGap(int pos, int n) {
+  if (pos < 1) pos = 1;
+  if (pos > Count() + 1) pos = Count() + 1;
+  const int after = Count() - (pos - 1);
+  Extend(n);
+  char* const at = Chars() + (pos - 1);
+  std::memmove(at + n, at, static_cast<size_t>(after));
+}
+
+void TexWriter::DropFirst(int n) {
+  begin_ += n < Count() ? n : Count();
+  if (begin_ == end_) Clear();  // the next text starts at the front again
+}
+
+void TexWriter::AddCharInLine(char c) {
   if (c == kLineBreak) {
     InsertBreak(Count() + 1);
     return;
@@ -58,7 +109,7 @@ void TexWriter::AddChar(char c) {
     return;
   }
   if (c == ' ' && (Count() == 0 || Last() == ' ' || Last() == kLineBreak)) return;
-  AppendChar(c);
+  *Extend(1) = c;
   if (Count() - lineStart_ > lineLimit_) {
     if (lastBlank_ > lineStart_) {
       InsertBreak(lastBlank_ + 1);
@@ -80,29 +131,93 @@ void TexWriter::AddChar(char c) {
 
 void TexWriter::AddText(std::string_view text) {
   const char* p = text.data();
+  if (p >= data_.get() && p < data_.get() + capacity_) {
+    // Text the writer holds, which making room could move.
+    AddText(std::string(text));
+    return;
+  }
   const char* const end = p + text.size();
   while (p < end) {
-    // Ordinary characters change no state but the line's length: those that
-    // fit on the line go in at once.
     const int room = lineLimit_ - (Count() - lineStart_);
-    const char* const stop = room >= end - p ? end : p + (room > 0 ? room : 0);
-    const char* q = p;
-    while (q < stop && !IsSpecial(*q)) ++q;
-    if (q > p) {
-      AppendChars({p, static_cast<size_t>(q - p)});
-      p = q;
+    if (room <= 0) {
+      AddCharInLine(*p++);
+      continue;
     }
-    if (p == end) break;
-    const char c = *p++;
-    if (c == ' ' && Count() - lineStart_ < lineLimit_) {
-      // A blank that fits breaks no line: only its dropping and its place
-      // matter.
-      if (Count() != 0 && Last() != ' ' && Last() != kLineBreak) {
-        AppendChar(' ');
-        lastBlank_ = Count();
+    // Ordinary characters and blanks that fit on the line change no state
+    // but the line's length and the place of its last blank: they are
+    // copied as they are looked at, blanks that are dropped left out, up to
+    // a control byte or the character that does not fit, which goes in by
+    // itself. Eight bytes are stored at a time, so there is room for eight
+    // more than the run.
+    const int most = end - p < room ? static_cast<int>(end - p) : room;
+    if (end_ + most + 8 > capacity_) MakeRoom(most + 8);
+    char* const first = data_.get() + end_;
+    char* const full = first + most;
+    char* out = first;
+    char* blank = nullptr;
+    // A blank after a blank or a line end is dropped, and so is one that
+    // would start the text.
+    const char before = end_ > begin_ ? data_[end_ - 1] : ' ';
+    const bool blankDroppedFirst = before == ' ' || before == kLineBreak;
+    if constexpr (std::endian::native == std::endian::little) {
+      // Eight at a time, as long as eight more fit (fewer are copied than
+      // read), up to the first that needs a look of its own: a control byte,
+      // a blank that is dropped, one from 0xF3 up.
+      uint64_t blankBefore = blankDroppedFirst ? 0x80 : 0;  // as a blank before the word
+      const char* const lastWord = most >= 8 ? p + (most - 8) : nullptr;
+      while (lastWord != nullptr && p <= lastWord) {
+        uint64_t word = 0;
+        std::memcpy(&word, p, 8);
+        std::memcpy(out, &word, 8);
+        const uint64_t blanks = Blanks(word);
+        const uint64_t stops = FromF3(word) | (blanks & ((blanks << 8) | blankBefore));
+        if (stops == 0) {
+          if (blanks != 0) blank = out + 7 - std::countl_zero(blanks) / 8;
+          blankBefore = blanks >> 56;
+          p += 8;
+          out += 8;
+          continue;
+        }
+        const int take = std::countr_zero(stops) / 8;
+        const uint64_t taken = take == 0 ? 0 : blanks & (~uint64_t{0} >> (64 - 8 * take));
+        if (taken != 0) blank = out + 7 - std::countl_zero(taken) / 8;
+        p += take;
+        out += take;
+        const char c = *p;
+        const Kind kind = kKinds[static_cast<unsigned char>(c)];
+        if (kind == kControl) break;
+        ++p;
+        if (kind == kBlank) {
+          blankBefore = 0x80;
+          if (out > first ? out[-1] == ' ' : blankDroppedFirst) continue;
+          blank = out;
+        } else {
+          blankBefore = 0;
+        }
+        *out++ = c;
       }
-    } else {
-      AddChar(c);
+    }
+    // The last few (or every one where words are not read so) one by one.
+    while (out < full && p < end) {
+      const char c = *p;
+      const Kind kind = kKinds[static_cast<unsigned char>(c)];
+      if (kind == kControl) break;
+      ++p;
+      if (kind == kBlank) {
+        if (out > first ? out[-1] == ' ' : blankDroppedFirst) continue;
+        blank = out;
+      }
+      *out++ = c;
+    }
+    end_ += static_cast<int>(out - first);
+    if (blank != nullptr) lastBlank_ = static_cast<int>(blank - Chars()) + 1;
+    if (p < end && out < full) {  // a control byte
+      const char c = *p++;
+      if (c == kLineBreak) {
+        InsertBreak(Count() + 1);
+      } else {
+        AddCharInLine(c);
+      }
     }
   }
 }
@@ -156,25 +271,44 @@ void TexWriter::InsertBreak(int pos) {
   if (pos > 2 && pos - 1 <= Count() && text[pos - 3] == kLineBreak && text[pos - 2] == kLineBreak) {
     return;
   }
-  InsertGap(pos, 1);
-  if (pos < 1) pos = 1;
-  if (pos > Count()) pos = Count();
-  Chars()[pos - 1] = kLineBreak;
+  if (pos > Count()) {
+    *Extend(1) = kLineBreak;  // the usual place: the end
+    pos = Count();
+  } else {
+    if (pos < 1) pos = 1;
+    InsertGap(pos, 1);
+    Chars()[pos - 1] = kLineBreak;
+  }
   lineStart_ = pos + 1;
   lastBlank_ = pos + 1;
-  if (++pendingBreaks_ > keepLines_) WriteFirstLine();
+  if (++pendingBreaks_ > keepLines_) {
+    // The oldest line goes out; the break just made ends one, if no earlier
+    // break does.
+    const char* const held = Chars();
+    const auto* marker =
+        static_cast<const char*>(std::memchr(held, kLineBreak, static_cast<size_t>(Count())));
+    OutFile.WriteLine({held, static_cast<size_t>(marker - held)});
+    LineWritten(static_cast<int>(marker - held) + 1);
+  }
 }
 
 void TexWriter::WriteFirstLine() {
-  const std::string_view text = View();
-  const size_t marker = text.find(kLineBreak);
-  const int removed = marker == std::string_view::npos ? Count() : static_cast<int>(marker) + 1;
-  if (marker == std::string_view::npos) {
-    OutFile.Write(text);
+  const char* const text = Chars();
+  const int count = Count();
+  const void* marker =
+      count == 0 ? nullptr : std::memchr(text, kLineBreak, static_cast<size_t>(count));
+  int removed = count;
+  if (marker == nullptr) {
+    OutFile.Write(View());
   } else {
-    OutFile.WriteLine(text.substr(0, marker));
+    removed = static_cast<int>(static_cast<const char*>(marker) - text) + 1;
+    OutFile.WriteLine({text, static_cast<size_t>(removed - 1)});
   }
-  Delete(1, removed);
+  LineWritten(removed);
+}
+
+void TexWriter::LineWritten(int removed) {
+  DropFirst(removed);
   lineStart_ = lineStart_ - removed < 0 ? 0 : lineStart_ - removed;
   lastBlank_ = lastBlank_ - removed < 0 ? 0 : lastBlank_ - removed;
   --pendingBreaks_;

@@ -38,17 +38,53 @@ TEST(TexWriter, TextAddedAtOnceIsWrittenAsCharacterByCharacter) {
       "efghijklmnopqrstu vw\xFB",
       "          x          ",
       "a \xFE b  \xFB c d\xFE  e",
+      // Runs longer than eight characters whose words straddle the wrap
+      // column, with blanks doubled there and after line ends.
+      "justified  text   set    in     blocks of words and  one  longword!",
+      "\xFE   leading blanks\xFE\xFE  after  breaks \xFE"
+      "end",
+      // A control word or an escaped character at the wrap.
+      "word \\textbf{bold}\\alpha\\beta\\gamma \\{x\\} \\\\ \\% 100\\%",
+      // Characters from 0xF3 up that are no control byte, and other high ones.
+      "\x80\xA0\xAF\xE0\xEF  \xF0\xF2\xF4\xF8\xFC\xFF abcdefgh\xF8ijklmnop \xFF\xFF",
   };
   for (const std::string& text : cases) {
-    for (int limit : {1, 5, 10, 11}) {
+    for (int limit : {1, 5, 10, 11, 70}) {
       Written whole(2, limit);
       Written single(2, limit);
       whole.writer.AddString("12");
       single.writer.AddString("12");
       whole.writer.AddText(text);
       for (const char c : text) single.writer.AddChar(c);
-      EXPECT_EQ(whole.Flushed(), single.Flushed()) << text << " " << limit;
+      const std::string expected = single.Flushed();
+      EXPECT_EQ(whole.Flushed(), expected) << text << " " << limit;
+      // Two runs meet anywhere: a blank at the end of one, another at the
+      // start of the next.
+      for (size_t split = 1; split < text.size(); ++split) {
+        Written pieces(2, limit);
+        pieces.writer.AddString("12");
+        pieces.writer.AddText(std::string_view(text).substr(0, split));
+        pieces.writer.AddText(std::string_view(text).substr(split));
+        EXPECT_EQ(pieces.Flushed(), expected) << text << " " << limit << " " << split;
+      }
     }
+  }
+}
+
+TEST(TexWriter, ALongTextComesOutWholeWhileItsLinesAreHeld) {
+  // Far more than the writer's first storage, held back by few or many
+  // lines; each line is revised after its break, which only a line held
+  // back can take.
+  for (const int keep : {0, 3, 25, 100000}) {
+    Written w(keep, 70);
+    std::string expected;
+    for (int i = 0; i < 5000; ++i) {
+      const std::string n = std::to_string(i);
+      w.writer.AddText("line " + n + " \xFEx\xFB$\xF3");
+      expected +=
+          keep == 0 ? (i == 0 ? "" : "$") + ("line " + n + " \r\n") : "line " + n + "$ \r\n";
+    }
+    EXPECT_EQ(w.Flushed(), keep == 0 ? expected + "$" : expected) << keep;
   }
 }
 
