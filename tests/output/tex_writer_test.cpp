@@ -81,8 +81,14 @@ TEST(TexWriter, ALongTextComesOutWholeWhileItsLinesAreHeld) {
     for (int i = 0; i < 5000; ++i) {
       const std::string n = std::to_string(i);
       w.writer.AddText("line " + n + " \xFEx\xFB$\xF3");
-      expected +=
-          keep == 0 ? (i == 0 ? "" : "$") + ("line " + n + " \r\n") : "line " + n + "$ \r\n";
+      // Appended piece by piece: g++ 12 at -O3 misreads a text put before a
+      // temporary string as an overlapping copy.
+      if (keep == 0) {
+        if (i > 0) expected += '$';
+        expected.append("line ").append(n).append(" \r\n");
+      } else {
+        expected.append("line ").append(n).append("$ \r\n");
+      }
     }
     EXPECT_EQ(w.Flushed(), keep == 0 ? expected + "$" : expected) << keep;
   }
