@@ -148,6 +148,8 @@ inline char* MapTextLine(const FontTable& fonts, std::string_view text, uint8_t&
     } else if (next == '\\' || next == ' ') {
       putKey(next);
     } else if (next == 'F') {
+      // The markers of EscapeMarker, spelt out: through it this loop, the
+      // listing's, takes a few per cent more.
       put(Cell{0, kFootnoteMark});
     } else if (next == '^') {
       put(Cell{0, kCentreMark});
@@ -232,18 +234,10 @@ inline Cell* ReadMappedLine(const FontTable& fonts, std::string_view text, uint8
       fontWord = fontWordOf(font);
     } else if (next == '\\' || next == ' ') {
       put(Cell{font, next});
-    } else if (next == 'F') {
-      put(Cell{0, kFootnoteMark});
-    } else if (next == '^') {
-      put(Cell{0, kCentreMark});
-    } else if (next == '[') {
-      put(Cell{0, kTabMark});
-    } else if (next == '+') {
-      marks.Kind = kJoinedBelow;
-    } else if (next == '-') {
-      marks.Kind = kJoinedAbove;
-    } else if (next == ',') {
-      marks.HardEnd = true;
+    } else if (const unsigned char marker = EscapeMarker(static_cast<char>(next)); marker != 0) {
+      put(Cell{0, marker});
+    } else {
+      MarkLine(static_cast<char>(next), marks);
     }
   }
   lineFont = font;

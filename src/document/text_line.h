@@ -8,6 +8,24 @@
 
 namespace glymora {
 
+// The marker cell's character that an escape's second character stands for
+// ("\F" the footnote mark, "\^" the centring marker, "\[" a tab), 0 for none.
+inline unsigned char EscapeMarker(char next) {
+  return next == 'F' ? kFootnoteMark : next == '^' ? kCentreMark : next == '[' ? kTabMark : 0;
+}
+
+// What an escape's second character says of its line: "\+" and "\-" tie it
+// to the line below or above, "\," is the author's Enter.
+inline void MarkLine(char next, LineMarks& marks) {
+  if (next == '+') {
+    marks.Kind = kJoinedBelow;
+  } else if (next == '-') {
+    marks.Kind = kJoinedAbove;
+  } else if (next == ',') {
+    marks.HardEnd = true;
+  }
+}
+
 // Reads one line of a document as cells, from the font in force at its
 // start: onCell gets each cell in turn; marks gets what the escapes say of
 // the line. Gives the font in force at its end. Inline, so that the block and
@@ -31,18 +49,10 @@ inline uint8_t ReadTextLine(std::string_view text, uint8_t font, LineMarks& mark
       font = static_cast<uint8_t>(selected);
     } else if (next == '\\' || next == ' ') {
       onCell(Cell{font, static_cast<unsigned char>(next)});
-    } else if (next == 'F') {
-      onCell(Cell{0, kFootnoteMark});
-    } else if (next == '^') {
-      onCell(Cell{0, kCentreMark});
-    } else if (next == '[') {
-      onCell(Cell{0, kTabMark});
-    } else if (next == '+') {
-      marks.Kind = kJoinedBelow;
-    } else if (next == '-') {
-      marks.Kind = kJoinedAbove;
-    } else if (next == ',') {
-      marks.HardEnd = true;
+    } else if (const unsigned char marker = EscapeMarker(next); marker != 0) {
+      onCell(Cell{0, marker});
+    } else {
+      MarkLine(next, marks);
     }
   }
   return font;
