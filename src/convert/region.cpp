@@ -63,7 +63,9 @@ void ColumnBits::Forget() {
 
 void ColumnFacts::Forget() {
   for (ColumnBits* bits : {&NonBlank, &SignKey, &Radical, &OverRule, &UnderRule}) bits->Forget();
-  for (ColumnBits& bits : Pieces) bits.Forget();
+  for (ColumnBits& bits : Pieces) {
+    if (!bits.Empty()) bits.Forget();  // most blocks hold few keys of signs
+  }
   BlankSignKey = false;
   LastDrawn.clear();
   MarkerAccentStart = false;
@@ -75,6 +77,13 @@ void ConversionContext::NextBlock() {
   FoundTriggers.reset();
   if (FoundColumns) SpareColumns = std::move(FoundColumns);
   CountedBaseRow = 0;
+}
+
+void ColumnBits::SummariseRow(int row) {
+  const int word = row / 64;
+  for (int col = 0; col <= cols_; ++col) {
+    if (bits_[Word(col, row)] != 0) words_used_[Summary(col, word)] |= uint64_t{1} << (word % 64);
+  }
 }
 
 void ColumnBits::Summarise() const {
@@ -179,13 +188,19 @@ const ColumnFacts& ConversionContext::FindColumns() {
   facts.LastDrawn.assign(static_cast<size_t>(rows + 1), 0);
   // By font slot: which draw, and which hold cells of mathematics: all of
   // their cells (Math, Draw), or mapped ones whose text is mathematics.
-  for (int font = 0; font <= kFontSlots; ++font) {
-    const FontMap* map = Config.Fonts.Slot(font);
-    uint8_t kind = 0;
-    if (map != nullptr && map->Draw) kind |= ColumnFacts::kDraws;
-    if (map != nullptr && (map->Math || map->Draw)) kind |= ColumnFacts::kMath;
-    if (map != nullptr && map->Keys().MathText) kind |= ColumnFacts::kMathText;
-    facts.FontKinds[static_cast<size_t>(font)] = kind;
+  // The fonts stay bound from block to block: the kinds of the last block's
+  // facts hold while its slots are the same.
+  if (!facts.FontKindsFound || facts.FontKindsOf != Config.Fonts.Slots) {
+    for (int font = 0; font <= kFontSlots; ++font) {
+      const FontMap* map = Config.Fonts.Slot(font);
+      uint8_t kind = 0;
+      if (map != nullptr && map->Draw) kind |= ColumnFacts::kDraws;
+      if (map != nullptr && (map->Math || map->Draw)) kind |= ColumnFacts::kMath;
+      if (map != nullptr && map->Keys().MathText) kind |= ColumnFacts::kMathText;
+      facts.FontKinds[static_cast<size_t>(font)] = kind;
+    }
+    facts.FontKindsOf = Config.Fonts.Slots;
+    facts.FontKindsFound = true;
   }
   // The triggers, when not asked for yet, are found in the same pass: the
   // kinds of the characters they would be found from are the ones read here,
@@ -254,9 +269,8 @@ const CharKinds& ConversionContext::FindKinds() {
     kinds.Of[ch] = kind;
     const bool ends =
         !IsLetterOrDigit(static_cast<char>(ch)) || (kind & CharKinds::kWideFirst) != 0;
-    kinds.RunEnd[ch] = static_cast<uint8_t>(
-        (ends ? CharKinds::kRunEnds | CharKinds::kRunEndsOnOneRow : 0) |
-        ((kind & CharKinds::kSignFirst) != 0 ? CharKinds::kRunEndsOnOneRow : 0));
+    kinds.RunEnds[ch] = ends;
+    kinds.RunEndsOnOneRow[ch] = ends || (kind & CharKinds::kSignFirst) != 0;
   }
   return kinds;
 }
@@ -275,7 +289,7 @@ uint8_t ConversionContext::AddRowFacts(int row) {
   // that and the row its last drawing cell, and notes the columns of the
   // others (keys of signs, radicals, rules, texts of mathematics) for a
   // second look, which does the rest of SetCellFacts for them.
-  uint64_t* nonBlank = facts.NonBlank.Summarised() ? nullptr : facts.NonBlank.RowWords(row);
+  uint64_t* const nonBlank = facts.NonBlank.RowWords(row);
   const size_t stride = facts.NonBlank.Stride();
   const uint64_t bit = uint64_t{1} << (row % 64);
   const std::array<uint8_t, 256>& fontKinds = facts.FontKinds;
@@ -288,7 +302,6 @@ uint8_t ConversionContext::AddRowFacts(int row) {
   uint8_t seen = 0;
   uint8_t fontsSeen = 0;
   bool markers = false;
-  int lastDrawn = 0;
   for (int col = 1; col <= count; ++col) {
     const Cell& cell = cells[col - 1];
     const unsigned char c = cell.Char;
@@ -297,13 +310,8 @@ uint8_t ConversionContext::AddRowFacts(int row) {
     const uint8_t font = fontKinds[cell.Font];
     bool again = (kind & kRare) != 0;
     if (!IsBlankCell(cell)) {
-      if (nonBlank != nullptr) {
-        nonBlank[static_cast<size_t>(col) * stride] |= bit;
-      } else {
-        facts.NonBlank.Set(row, col);
-      }
+      nonBlank[static_cast<size_t>(col) * stride] |= bit;
       fontsSeen |= font;
-      if ((font & ColumnFacts::kDraws) != 0) lastDrawn = col;
       again = again || ((font & ColumnFacts::kMathText) != 0 && cell.Mapped);
     } else if (cell.Font == 0 && c != ' ' && c != '\t') {
       markers = true;
@@ -317,6 +325,17 @@ uint8_t ConversionContext::AddRowFacts(int row) {
     }
   }
   if ((fontsSeen & ColumnFacts::kMath) != 0) facts.MathCell = true;
+  // Set past the summaries of a search, the bits are summarised too.
+  if (facts.NonBlank.Summarised()) facts.NonBlank.SummariseRow(row);
+  // The last cell of a drawing font, looked for only in a row that holds one.
+  int lastDrawn = 0;
+  for (int col = count; (fontsSeen & ColumnFacts::kDraws) != 0 && col >= 1; --col) {
+    const Cell& cell = cells[col - 1];
+    if (!IsBlankCell(cell) && (fontKinds[cell.Font] & ColumnFacts::kDraws) != 0) {
+      lastDrawn = col;
+      break;
+    }
+  }
   // The noted columns, or every column when there were more than noted holds.
   const int looks = allNoted ? notes : count;
   for (int i = 0; i < looks; ++i) {

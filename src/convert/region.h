@@ -59,10 +59,13 @@ class ColumnBits {
   // Never reset: no bit set, every question answered with none.
   bool Empty() const { return bits_.empty(); }
   int Cols() const { return cols_; }
-  // Only before a search has summarised the words may a caller set bits
-  // through RowWords itself.
+  // Whether a search has summarised the words: a caller that set bits
+  // through RowWords then calls SummariseRow.
   bool Summarised() const { return summarised_; }
   uint64_t* RowWords(int row) { return &bits_[Word(0, row)]; }
+  // Marks in the summaries, once made, the words of the row's bits that a
+  // caller set through RowWords.
+  void SummariseRow(int row);
   // The word of a row in column 0: the same word of column col lies
   // col * Stride() words further, for col up to Cols().
   const uint64_t* RowWords(int row) const { return &bits_[Word(0, row)]; }
@@ -196,6 +199,10 @@ struct ColumnFacts {
   static constexpr uint8_t kMath = 2;
   static constexpr uint8_t kMathText = 4;
   std::array<uint8_t, 256> FontKinds{};
+  // The font slots FontKinds was made for; kept when the facts are
+  // forgotten, as the fonts of a document do not change.
+  std::array<FontMap*, kFontSlots + 1> FontKindsOf{};
+  bool FontKindsFound = false;
 
   // As made, every table keeping its storage for the next block's facts (a
   // new field is emptied here too).
@@ -214,12 +221,11 @@ struct CharKinds {
   static constexpr uint8_t kUnderscore = 64;
   static constexpr uint8_t kFootnoteChar = 128;  // the character of the footnote marker
   std::array<uint8_t, 256> Of{};
-  // Ends a run of letters (ContinuePlainRun): bit kRunEnds for no letter or
-  // digit and the first key of a wide symbol, bit kRunEndsOnOneRow for
-  // these and the first key of a sign.
-  static constexpr uint8_t kRunEnds = 1;
-  static constexpr uint8_t kRunEndsOnOneRow = 2;
-  std::array<uint8_t, 256> RunEnd{};
+  // Ends a run of letters (ContinuePlainRun): no letter or digit, or the
+  // first key of a wide symbol; on a Region of one row the first key of a
+  // sign too.
+  std::array<bool, 256> RunEnds{};
+  std::array<bool, 256> RunEndsOnOneRow{};
 };
 
 // What every Region of one block's conversion reads: the block's cells and

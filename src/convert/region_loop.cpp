@@ -343,9 +343,9 @@ int Region::ContinuePlainRun(int col, const Cell& first) {
   const ColumnFacts& facts = Columns();
   const KeyTable& keys = map->Keys();
   // The characters that end a run whatever their column holds.
-  const std::array<uint8_t, 256>& runEnds = Context.Kinds().RunEnd;
-  const uint8_t endBit = oneRow ? CharKinds::kRunEndsOnOneRow : CharKinds::kRunEnds;
-  const auto ends = [&](unsigned char c) { return (runEnds[c] & endBit) != 0; };
+  const bool* const runEnds =
+      oneRow ? Context.Kinds().RunEndsOnOneRow.data() : Context.Kinds().RunEnds.data();
+  const auto ends = [runEnds](unsigned char c) { return runEnds[c]; };
   // The words of the columns' facts for the Region's rows; a run ends
   // within the line, which is no longer than the facts are wide.
   const bool oneWord = !oneRow && rowMask_ != 0;
@@ -353,7 +353,8 @@ int Region::ContinuePlainRun(int col, const Cell& first) {
   const uint64_t* signKeys = oneWord ? facts.SignKey.RowWords(Top) : nullptr;
   const size_t stride = facts.NonBlank.Stride();
   const uint64_t baseBit = uint64_t{1} << (BaseRow % 64);
-  const uint64_t signMask = facts.BlankSignKey ? rowMask_ : baseBit;
+  const uint64_t rows = rowMask_;  // held here: the stores to text cannot touch it
+  const uint64_t signMask = facts.BlankSignKey ? rows : baseBit;
   int end = col;  // the last column of the run
   // The usual case, a line of a block, in a loop that calls nothing. It also
   // takes the blanks between words that ConvertWordSpace would write: the
@@ -373,8 +374,8 @@ int Region::ContinuePlainRun(int col, const Cell& first) {
     int length = 0;
     const auto plainLetter = [&](const Cell& cell, size_t at) {
       return cell.Font == font && !ends(cell.Char) &&
-             !(cell.Mapped && keys.Text[cell.Key] != nullptr) &&
-             (nonBlank[at] & rowMask_) == baseBit && (signKeys[at] & signMask) == 0;
+             !(cell.Mapped && keys.Text[cell.Key] != nullptr) && (nonBlank[at] & rows) == baseBit &&
+             (signKeys[at] & signMask) == 0;
     };
     while (end < last) {
       const Cell& cell = cells[end];  // the column after end
@@ -389,13 +390,13 @@ int Region::ContinuePlainRun(int col, const Cell& first) {
       int stop = end + 1;
       size_t stopAt = at;
       while (stop <= last && IsBlankCell(cells[stop - 1]) &&
-             ((nonBlank[stopAt] | signKeys[stopAt]) & rowMask_) == 0) {
+             ((nonBlank[stopAt] | signKeys[stopAt]) & rows) == 0) {
         ++stop;
         stopAt += stride;
       }
       if (stop > last) break;
       const Cell& next = cells[stop - 1];
-      if (IsBlankCell(next) || (signKeys[stopAt] & rowMask_) != 0 ||
+      if (IsBlankCell(next) || (signKeys[stopAt] & rows) != 0 ||
           wides.SomeItemStartsWith(next.Char)) {
         break;
       }
@@ -420,7 +421,7 @@ int Region::ContinuePlainRun(int col, const Cell& first) {
     if (oneRow) continue;
     if (oneWord) {
       const size_t at = static_cast<size_t>(end + 1) * stride;
-      if ((nonBlank[at] & rowMask_) != baseBit || (signKeys[at] & signMask) != 0) break;
+      if ((nonBlank[at] & rows) != baseBit || (signKeys[at] & signMask) != 0) break;
     } else if (!IsPlainColumn(end + 1, cell)) {
       break;
     }

@@ -43,6 +43,22 @@ TEST(ColumnBits, OnlyRowWithinOneWordAndAcrossWords) {
   EXPECT_FALSE(bits.Has(63, 2));
 }
 
+TEST(ColumnBits, BitsSetThroughARowsWordsAreFoundPastTheSummaries) {
+  // A tall column's search passes empty words by their summaries: a bit set
+  // through RowWords once they are made is found only after SummariseRow.
+  ColumnBits bits;
+  bits.Reset(400, 2);
+  bits.Set(10, 1);
+  EXPECT_EQ(bits.First(1, 11, 400), 0);  // makes the summaries
+  ASSERT_TRUE(bits.Summarised());
+  bits.RowWords(300)[1 * bits.Stride()] |= uint64_t{1} << (300 % 64);
+  bits.SummariseRow(300);
+  EXPECT_EQ(bits.First(1, 11, 400), 300);
+  EXPECT_EQ(bits.Last(1, 1, 400), 300);
+  EXPECT_TRUE(bits.Any(1, 200, 400));
+  EXPECT_EQ(bits.First(2, 1, 400), 0);  // the other column keeps none
+}
+
 TEST(ColumnBits, AnyWithinOneWordAcrossWordsAndPastTheGrid) {
   ColumnBits bits;
   bits.Reset(130, 3);
