@@ -388,7 +388,10 @@ bool Converter::AskTable(const ConversionContext& context) {
   // The title, too, says that only y or n goes on.
   Graphics& graphics = TheGraphics();
   if (graphics.HasWindow()) graphics.ShowPlace(place_, kTableAwaited);
-  const char answer = AskYesNo(kTableQuestion.View());
+  // Without a window or pictures nobody sees the screen: drawing the
+  // question on it would take longer than the rest of the block.
+  const char answer =
+      AskYesNo(kTableQuestion.View(), graphics.HasWindow() || !Config.Settings.SnapDir.empty());
   if (graphics.HasWindow()) graphics.ShowPlace(place_);
   if (answer != kNoAnswer) return answer == 'y';
   // Nobody can answer: a table kept as one loses nothing, while its rules

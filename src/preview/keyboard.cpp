@@ -189,22 +189,26 @@ char WaitForYesOrNo(Keyboard& keys, char atEnd) {
 
 }  // namespace
 
-char AskYesNo(Graphics& graphics, Keyboard& keys, std::string_view prompt) {
-  graphics.Screen.SetColor(7);
-  graphics.Screen.OutTextXY(0, 0, prompt);
-  // The wheel may scroll a tall block away under it: the question stays.
-  graphics.HoldTop(kQuestionRows);
-  graphics.Present();
+char AskYesNo(Graphics& graphics, Keyboard& keys, std::string_view prompt, bool drawn) {
+  if (drawn) {
+    graphics.Screen.SetColor(7);
+    graphics.Screen.OutTextXY(0, 0, prompt);
+    // The wheel may scroll a tall block away under it: the question stays.
+    graphics.HoldTop(kQuestionRows);
+    graphics.Present();
+  }
   // Without a window the question would stand on a screen nobody sees; a
   // user at a terminal gets it there.
   const bool onTerminal = !graphics.HasWindow() && ::isatty(STDIN_FILENO) == 1;
   if (onTerminal) ConsolePrompt(prompt);
   const char answer = WaitForYesOrNo(keys, graphics.HasWindow() ? 'n' : kNoAnswer);
   if (onTerminal) ConsolePrompt((answer == kNoAnswer ? "" : std::string(1, answer)) + "\r\n");
-  graphics.HoldTop(0);
+  if (drawn) graphics.HoldTop(0);
   return answer;
 }
 
-char AskYesNo(std::string_view prompt) { return AskYesNo(TheGraphics(), Keys(), prompt); }
+char AskYesNo(std::string_view prompt, bool drawn) {
+  return AskYesNo(TheGraphics(), Keys(), prompt, drawn);
+}
 
 }  // namespace glymora

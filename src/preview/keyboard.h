@@ -115,8 +115,9 @@ inline constexpr char kNoAnswer = '\0';
 // Writes the question at the top left corner of the screen and waits for y,
 // Y, n or N, ignoring every other key; gives 'y' or 'n'. When the keys end
 // first it gives kNoAnswer, or 'n' while a window is shown (closing it is
-// Escape, which stops the run).
-char AskYesNo(Graphics& graphics, Keyboard& keys, std::string_view prompt);
-char AskYesNo(std::string_view prompt);
+// Escape, which stops the run). Not drawn, the question leaves the screen
+// as it is: for a run whose screen no window shows and no picture keeps.
+char AskYesNo(Graphics& graphics, Keyboard& keys, std::string_view prompt, bool drawn = true);
+char AskYesNo(std::string_view prompt, bool drawn = true);
 
 }  // namespace glymora

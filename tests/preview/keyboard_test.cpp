@@ -114,5 +114,12 @@ TEST_F(KeyboardTest, TheQuestionStandsAtTheTopLeftInLightGrey) {
   EXPECT_EQ(graphics.Screen.GetPixel(8, 0), 0);
 }
 
+TEST_F(KeyboardTest, AQuestionNotDrawnLeavesTheScreenAndStillWaits) {
+  keys.Type({'x', 'y'}, true);
+  Graphics graphics;
+  EXPECT_EQ(AskYesNo(graphics, keyboard, "\xDB", false), 'y');
+  EXPECT_EQ(graphics.Screen.GetPixel(0, 0), 0);
+}
+
 }  // namespace
 }  // namespace glymora
