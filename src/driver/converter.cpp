@@ -266,8 +266,12 @@ void Converter::Run() {
         BindFont(current);
       } else if (current.starts_with("\\pRM")) {
         // Where the editor wrapped the lines: the conversion tells a short
-        // line the author ended from a full one by it.
-        TheBlock.RightMargin = static_cast<int>(TextToNumber(current.substr(4)));
+        // line the author ended from a full one by it. A margin far past any
+        // line reads as any other such margin; unbounded, its cast to int
+        // would be undefined.
+        constexpr double kFarMargin = 1'000'000;
+        TheBlock.RightMargin =
+            static_cast<int>(std::clamp(TextToNumber(current.substr(4)), -kFarMargin, kFarMargin));
       } else if (current.starts_with("\\=")) {
         EndNote();
       }

@@ -87,6 +87,16 @@ TEST(LineEnds, AShortLineWithoutEnterIsNoWrapAgainstTheDocumentsMargin) {
             "<end>");
   // Without a margin nothing tells them apart: the lines run on.
   EXPECT_EQ(ConvertLines(AsTyped(lines)), "Goals: -mix all of it and stir; -ask <end>");
+  // A margin beyond any number of columns (and beyond int) is a far margin:
+  // every line was short.
+  for (const char* far : {"\\pRM 300", "\\pRM 1e30", "\\pRM 99999999999999999999"}) {
+    Lines withFar = AsTyped(lines);
+    withFar.insert(withFar.begin(), far);
+    EXPECT_EQ(ConvertLines(withFar),
+              "\\noindent Goals: \r\n\r\n\\noindent -mix all of it and \r\n\r\n\\noindent stir; "
+              "\r\n\r\n\\noindent -ask <end>")
+        << far;
+  }
 }
 
 TEST(LineEnds, FlushRightLinesAndCentredLines) {
