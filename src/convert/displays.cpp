@@ -71,20 +71,10 @@ bool Region::StartDisplay() {
       unread += std::max(0, std::min(Right, line->Count()) - std::max(Left, 1) + 1);
     }
   }
-  // IsMathCell by font slot: all cells of a font that is mathematics or
-  // draws, the mapped ones with a text of mathematics of the others.
-  const FontTable& fonts = Context.Config.Fonts;
-  uint32_t mathFonts = 0;
-  uint32_t textFonts = 0;
-  for (int font = 0; font <= kFontSlots; ++font) {
-    const FontMap* map = fonts.Slot(font);
-    if (map == nullptr) continue;
-    if (map->Math || map->Draw) {
-      mathFonts |= uint32_t{1} << font;
-    } else if (map->Keys().MathText) {
-      textFonts |= uint32_t{1} << font;
-    }
-  }
+  // IsMathCell by the facts' kinds of the fonts: all cells of a font that
+  // is mathematics or draws, the mapped ones with a text of mathematics of
+  // the others.
+  const std::array<uint8_t, 256>& fontKinds = Columns().FontKinds;
   for (int row = Top; row <= Bottom; ++row) {
     const Line* line = Context.TheBlock.LineAt(row);
     if (line == nullptr) continue;
@@ -95,9 +85,9 @@ bool Region::StartDisplay() {
       if (IsBlankCell(cell)) continue;
       // A rule under or over words of text underlines them: no mathematics.
       if (row != BaseRow && IsRuleCell(cell) && IsTextOnBase(col)) continue;
-      const uint32_t font = cell.Font <= kFontSlots ? uint32_t{1} << cell.Font : 0;
-      if ((mathFonts & font) != 0 ||
-          ((textFonts & font) != 0 && IsMathCell(cell, Context.Config.Fonts))) {
+      const uint8_t font = fontKinds[cell.Font];
+      if ((font & ColumnFacts::kMath) != 0 ||
+          ((font & ColumnFacts::kMathText) != 0 && IsMathCell(cell, Context.Config.Fonts))) {
         ++math;
       } else if (++ordinary >= math + unread && math + ordinary >= 20) {
         return false;

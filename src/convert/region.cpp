@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <bitset>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,32 +11,32 @@ namespace glymora {
 
 namespace {
 
-// Which cells that start a construct a block holds, from the characters
-// its cells hold.
-void SetTriggers(BlockTriggers& found, const Configuration& config, std::bitset<256> chars) {
-  chars.set(' ');  // a cell that is missing reads as a space
-  found.RadicalSign = chars.test(kRadicalSign);
-  found.Rule = chars.test(0xC4) || chars.test(0xCD);
-  found.Underscore = chars.test('_');
-  found.SignKey = (chars & config.SignList.FirstKeys()).any();
-  found.WideKey = (chars & config.WideList.FirstKeys()).any();
-  found.AccentKey = (chars & config.AccentList.FirstKeys()).any();
+// Which cells that start a construct a block holds, from the kinds of the
+// characters its cells hold; a cell that is missing reads as a space.
+void SetTriggers(BlockTriggers& found, uint8_t seen) {
+  found.RadicalSign = (seen & CharKinds::kRadical) != 0;
+  found.Rule = (seen & CharKinds::kRule) != 0;
+  found.Underscore = (seen & CharKinds::kUnderscore) != 0;
+  found.SignKey = (seen & CharKinds::kSignFirst) != 0;
+  found.WideKey = (seen & CharKinds::kWideFirst) != 0;
+  found.AccentKey = (seen & CharKinds::kAccentFirst) != 0;
 }
 
 }  // namespace
 
 const BlockTriggers& ConversionContext::FindTriggers() {
   BlockTriggers& found = FoundTriggers.emplace();
-  std::bitset<256> chars;
+  const std::array<uint8_t, 256>& kinds = Kinds().Of;
+  uint8_t seen = kinds[' '];
   for (int row = 1; row <= TheBlock.Count(); ++row) {
     const Line& line = *TheBlock.LineAt(row);
     const Cell* cells = line.At(1);  // the line's cells lie one after another
     for (int i = 0; i < line.Count(); ++i) {
-      chars.set(cells[i].Char);
+      seen |= kinds[cells[i].Char];
       found.FootnoteMark |= IsFootnoteMarkCell(cells[i]);
     }
   }
-  SetTriggers(found, Config, chars);
+  SetTriggers(found, seen);
   return found;
 }
 
@@ -209,12 +208,7 @@ const ColumnFacts& ConversionContext::FindColumns() {
   for (int row = 1; row <= rows; ++row) seen |= AddRowFacts(row);
   if (!FoundTriggers) {
     BlockTriggers& triggers = FoundTriggers.emplace();
-    triggers.RadicalSign = (seen & CharKinds::kRadical) != 0;
-    triggers.Rule = (seen & CharKinds::kRule) != 0;
-    triggers.Underscore = (seen & CharKinds::kUnderscore) != 0;
-    triggers.SignKey = (seen & CharKinds::kSignFirst) != 0;
-    triggers.WideKey = (seen & CharKinds::kWideFirst) != 0;
-    triggers.AccentKey = (seen & CharKinds::kAccentFirst) != 0;
+    SetTriggers(triggers, seen);
     // Only a block that holds the marker's character is read again for it.
     for (int row = 1;
          row <= rows && (seen & CharKinds::kFootnoteChar) != 0 && !triggers.FootnoteMark; ++row) {

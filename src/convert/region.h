@@ -463,6 +463,7 @@ class Region final : private OwnText, public RegionText, public RunningState {
   int ContinuePlainRun(int col, const Cell& first);
   bool IsPlainColumn(int col, const Cell& base);
   bool ConvertWordSpace(int& col, const Cell& base);
+  void PassEmptyScripts(int& col, int stop);
   void NoteUnwrittenCells(int col);
   // A blank base-row cell writes a space (a dash after a lone hyphen, a wide
   // space for a tab); false for any other cell.

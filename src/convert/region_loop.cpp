@@ -2,7 +2,6 @@
 // The Region loop and the steps that turn one plain character into LaTeX.
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <string_view>
 #include <utility>
 
@@ -160,12 +159,18 @@ bool Region::ConvertWordSpace(int& col, const Cell& base) {
   }
   // ConvertScripts with both scripts empty.
   WriteBlankCell(base);
+  PassEmptyScripts(col, stop);
+  return true;
+}
+
+// The blank columns from col up to stop, where both scripts would be empty:
+// a blank more for a gap wider than a column that a script could have taken.
+void Region::PassEmptyScripts(int& col, int stop) {
   const int last = stop - 1;
-  const int sup = Top <= BaseRow - 1 ? last : col;
-  const int sub = BaseRow + 1 <= Bottom ? last : col;
+  const int sup = Top <= BaseRow - 1 && last >= col ? last : col;
+  const int sub = BaseRow + 1 <= Bottom && last >= col ? last : col;
   if (sup > col || sub > col) AddChar(' ');
   col = std::max(sup, sub);
-  return true;
 }
 
 // A blank on the base row, with the scripts standing above and below it.
@@ -179,11 +184,7 @@ bool Region::ConvertScripts(int& col) {
   int blank = col;
   while (blank < stop && IsBlankColumn(blank)) ++blank;
   if (blank == stop) {
-    const int last = stop - 1;
-    const int sup = Top <= BaseRow - 1 && last >= col ? last : col;
-    const int sub = BaseRow + 1 <= Bottom && last >= col ? last : col;
-    if (sup > col || sub > col) AddChar(' ');
-    col = std::max(sup, sub);
+    PassEmptyScripts(col, stop);
     return true;
   }
   const int sup = ConvertScript(Top, BaseRow - 1, col, '^');
