@@ -2,6 +2,7 @@
 #include "config/configuration.h"
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -10,8 +11,23 @@
 
 namespace glymora {
 
+namespace {
+
+// x rounded to a whole number, a half away from zero (std::round), written
+// out so that the program needs no maths library.
+double RoundHalfAway(double x) {
+  if (!(std::fabs(x) < 0x1p52)) return x;  // whole already, infinite or not a number
+  const double whole = static_cast<double>(static_cast<int64_t>(x));  // toward zero
+  const double rest = x - whole;                                      // exact
+  if (rest >= 0.5) return whole + 1;
+  if (rest <= -0.5) return whole - 1;
+  return whole;
+}
+
+}  // namespace
+
 std::optional<int16_t> SettingNumber(std::string_view value) {
-  const double rounded = std::round(TextToNumber(value));
+  const double rounded = RoundHalfAway(TextToNumber(value));
   if (!(rounded >= INT16_MIN && rounded <= INT16_MAX)) return std::nullopt;
   return static_cast<int16_t>(rounded);
 }

@@ -67,6 +67,7 @@ void ColumnFacts::Forget() {
   }
   BlankSignKey = false;
   LastDrawn.clear();
+  TextRows.clear();
   MarkerAccentStart = false;
   MathCell = false;
   CentreMark = false;
@@ -185,14 +186,16 @@ const ColumnFacts& ConversionContext::FindColumns() {
     facts.Pieces[static_cast<size_t>(space)].Reset(rows, cols, true);
   }
   facts.LastDrawn.assign(static_cast<size_t>(rows + 1), 0);
+  facts.TextRows.assign(static_cast<size_t>(rows / 64 + 1), 0);
   // By font slot: which draw, and which hold cells of mathematics: all of
   // their cells (Math, Draw), or mapped ones whose text is mathematics.
   // The fonts stay bound from block to block: the kinds of the last block's
   // facts hold while its slots are the same.
   if (!facts.FontKindsFound || facts.FontKindsOf != Config.Fonts.Slots) {
+    facts.FontKinds.fill(ColumnFacts::kAny);
     for (int font = 0; font <= kFontSlots; ++font) {
       const FontMap* map = Config.Fonts.Slot(font);
-      uint8_t kind = 0;
+      uint8_t kind = ColumnFacts::kAny;
       if (map != nullptr && map->Draw) kind |= ColumnFacts::kDraws;
       if (map != nullptr && (map->Math || map->Draw)) kind |= ColumnFacts::kMath;
       if (map != nullptr && map->Keys().MathText) kind |= ColumnFacts::kMathText;
@@ -319,6 +322,7 @@ uint8_t ConversionContext::AddRowFacts(int row) {
     }
   }
   if ((fontsSeen & ColumnFacts::kMath) != 0) facts.MathCell = true;
+  if (fontsSeen != 0) facts.TextRows[static_cast<size_t>(row / 64)] |= bit;
   // Set past the summaries of a search, the bits are summarised too.
   if (facts.NonBlank.Summarised()) facts.NonBlank.SummariseRow(row);
   // The last cell of a drawing font, looked for only in a row that holds one.
@@ -391,6 +395,7 @@ void ConversionContext::DeleteCell(int row, int col) {
   }
   for (ColumnBits& bits : facts.Pieces) bits.ClearRow(row);
   facts.LastDrawn[static_cast<size_t>(row)] = 0;
+  facts.TextRows[static_cast<size_t>(row / 64)] &= ~(uint64_t{1} << (row % 64));
   AddRowFacts(row);
 }
 

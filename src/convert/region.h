@@ -179,6 +179,11 @@ struct ColumnFacts {
   // By row, the last column with a cell of a drawing font (0: none): the bar
   // of a root is looked for right of its sign.
   std::vector<int> LastDrawn;
+  // By 64 rows, a bit for each row that holds a non-blank cell. A row whose
+  // last one is blanked keeps its bit: a Region that reads none over its
+  // other rows knows them blank, and holding no key of a sign unless
+  // BlankSignKey.
+  std::vector<uint64_t> TextRows;
   ColumnBits Radical;    // the radical sign
   ColumnBits OverRule;   // a rule cell with another right of it
   ColumnBits UnderRule;  // the same for the cells of an underline
@@ -194,10 +199,12 @@ struct ColumnFacts {
   bool CentreMark = false;
   // By font number, as bits: the font draws; its cells are all mathematics
   // (IsMathCell); it has a text of mathematics for some key. Fonts beyond
-  // the slots have none.
+  // the slots have none of these. Every font has kAny, so the kinds of a
+  // row's non-blank cells tell whether it holds one.
   static constexpr uint8_t kDraws = 1;
   static constexpr uint8_t kMath = 2;
   static constexpr uint8_t kMathText = 4;
+  static constexpr uint8_t kAny = 8;
   std::array<uint8_t, 256> FontKinds{};
   // The font slots FontKinds was made for; kept when the facts are
   // forgotten, as the fonts of a document do not change.

@@ -371,42 +371,61 @@ int Region::ContinuePlainRun(int col, const Cell& first) {
     const SymbolList& wides = Context.Config.WideList;
     const bool spaces = HeldText.empty() && !Triggers().FootnoteMark && facts.Radical.Empty() &&
                         facts.OverRule.Empty() && facts.UnderRule.Empty();
+    // Over and under most lines of text the Region's rows hold nothing,
+    // keys of signs included: a column is then plain where its base-row
+    // cell is, which the run's own test of the letter tells, as on a Region
+    // of one row.
+    const bool baseRowOnly = !facts.BlankSignKey &&
+                             (facts.TextRows[static_cast<size_t>(Top / 64)] & rows & ~baseBit) == 0;
+    const bool* const oneRowEnds = Context.Kinds().RunEndsOnOneRow.data();
     std::array<char, kMostText> text;
     int length = 0;
-    const auto plainLetter = [&](const Cell& cell, size_t at) {
-      return cell.Font == font && !ends(cell.Char) &&
-             !(cell.Mapped && keys.Text[cell.Key] != nullptr) && (nonBlank[at] & rows) == baseBit &&
-             (signKeys[at] & signMask) == 0;
+    const auto run = [&]<bool kBaseRowOnly>() {
+      const auto plainLetter = [&](const Cell& cell, size_t at) {
+        if constexpr (kBaseRowOnly) {
+          return cell.Font == font && !oneRowEnds[cell.Char] &&
+                 !(cell.Mapped && keys.Text[cell.Key] != nullptr);
+        } else {
+          return cell.Font == font && !ends(cell.Char) &&
+                 !(cell.Mapped && keys.Text[cell.Key] != nullptr) &&
+                 (nonBlank[at] & rows) == baseBit && (signKeys[at] & signMask) == 0;
+        }
+      };
+      while (end < last) {
+        const Cell& cell = cells[end];  // the column after end
+        const size_t at = static_cast<size_t>(end + 1) * stride;
+        if (plainLetter(cell, at)) {
+          text[static_cast<size_t>(length++)] = static_cast<char>(cell.Char);
+          ++end;
+          continue;
+        }
+        if (!spaces || cell.Char != ' ' || cell.Font == 0) break;
+        // The blank columns up to the next base-row character.
+        int stop = end + 1;
+        size_t stopAt = at;
+        while (stop <= last && IsBlankCell(cells[stop - 1]) &&
+               (kBaseRowOnly || ((nonBlank[stopAt] | signKeys[stopAt]) & rows) == 0)) {
+          ++stop;
+          stopAt += stride;
+        }
+        if (stop > last) break;
+        const Cell& next = cells[stop - 1];
+        if (IsBlankCell(next) || (signKeys[stopAt] & rows) != 0 ||
+            wides.SomeItemStartsWith(next.Char)) {
+          break;
+        }
+        // As ConvertScripts writes them: a blank, and one more for a gap wider
+        // than a column (the Region has a row above or below the base row).
+        text[static_cast<size_t>(length++)] = ' ';
+        if (stop - end > 2) text[static_cast<size_t>(length++)] = ' ';
+        end = stop - 1;
+        if (!plainLetter(next, stopAt)) break;
+      }
     };
-    while (end < last) {
-      const Cell& cell = cells[end];  // the column after end
-      const size_t at = static_cast<size_t>(end + 1) * stride;
-      if (plainLetter(cell, at)) {
-        text[static_cast<size_t>(length++)] = static_cast<char>(cell.Char);
-        ++end;
-        continue;
-      }
-      if (!spaces || cell.Char != ' ' || cell.Font == 0) break;
-      // The blank columns up to the next base-row character.
-      int stop = end + 1;
-      size_t stopAt = at;
-      while (stop <= last && IsBlankCell(cells[stop - 1]) &&
-             ((nonBlank[stopAt] | signKeys[stopAt]) & rows) == 0) {
-        ++stop;
-        stopAt += stride;
-      }
-      if (stop > last) break;
-      const Cell& next = cells[stop - 1];
-      if (IsBlankCell(next) || (signKeys[stopAt] & rows) != 0 ||
-          wides.SomeItemStartsWith(next.Char)) {
-        break;
-      }
-      // As ConvertScripts writes them: a blank, and one more for a gap wider
-      // than a column (the Region has a row above or below the base row).
-      text[static_cast<size_t>(length++)] = ' ';
-      if (stop - end > 2) text[static_cast<size_t>(length++)] = ' ';
-      end = stop - 1;
-      if (!plainLetter(next, stopAt)) break;
+    if (baseRowOnly) {
+      run.template operator()<true>();
+    } else {
+      run.template operator()<false>();
     }
     if (end == col) return col;
     if (IsAsciiLetter(static_cast<char>(cells[col].Char)) && EndsWithControlWord()) AddChar(' ');

@@ -2,6 +2,7 @@
 #include "core/large_stack.h"
 
 #include <pthread.h>
+#include <sys/resource.h>
 
 #include <cstdint>
 #include <exception>
@@ -44,9 +45,42 @@ uintptr_t StackBottom() {
   return bottom;
 }
 
-// Bytes of stack below the calling frame; 0 when that cannot be told.
-size_t StackLeft() {
+// The size its stack may grow to, or RLIM_INFINITY when that cannot be told.
+rlim_t StackLimit() {
+  rlimit limit{};
+  return ::getrlimit(RLIMIT_STACK, &limit) == 0 ? limit.rlim_cur : RLIM_INFINITY;
+}
+
+// The main thread, a frame near the top of its stack and the stack's limit,
+// taken while the program's statics are made, before main.
+struct StackStart {
+  pthread_t Thread = pthread_self();
+  uintptr_t Frame = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+  rlim_t Limit = StackLimit();
+};
+const StackStart kMainStack;
+
+// Bytes the main thread's stack can surely still grow below here, told
+// without reading the memory map, or 0. It grows up to its limit, of which
+// the arguments and environment above the first frame take at most a
+// quarter (the most the system lets them have).
+size_t MainStackSurelyLeft(uintptr_t here) {
+  if (kMainStack.Limit == RLIM_INFINITY || here > kMainStack.Frame ||
+      !pthread_equal(pthread_self(), kMainStack.Thread)) {
+    return 0;
+  }
+  constexpr size_t kMargin = 256 * 1024;  // what runs before the statics are made
+  const size_t usable = static_cast<size_t>(kMainStack.Limit) / 4 * 3;
+  const size_t used = kMainStack.Frame - here + kMargin;
+  return usable > used ? usable - used : 0;
+}
+
+// Bytes of stack below the calling frame; 0 when that cannot be told. The
+// exact figure of the main thread costs a read of the memory map, about
+// 0.1 ms a process: it is asked for only when the bound falls short.
+size_t StackLeft(size_t wanted) {
   const auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+  if (const size_t left = MainStackSurelyLeft(here); left >= wanted) return left;
   const uintptr_t bottom = StackBottom();
   return bottom != 0 && here > bottom ? here - bottom : 0;
 }
@@ -56,7 +90,7 @@ size_t StackLeft() {
 void RunWithStack(size_t bytes, const std::function<void()>& work) {
   // A thread costs more than a conversion of ordinary size, and the window's
   // events are best kept on the thread that opened it.
-  if (StackLeft() >= bytes) {
+  if (StackLeft(bytes) >= bytes) {
     work();
     return;
   }

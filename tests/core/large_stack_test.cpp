@@ -25,6 +25,23 @@ TEST(RunWithStack, RunsHereWhenTheStackSufficesAndElsewhereWhenNot) {
   EXPECT_NE(ranOn, caller);
 }
 
+// Touches about the given bytes of stack, 64 KB a call.
+__attribute__((noinline)) void UseStack(size_t bytes) {
+  volatile char piece[64 * 1024];
+  piece[0] = 1;
+  piece[sizeof(piece) - 1] = piece[0];
+  if (bytes > sizeof(piece)) UseStack(bytes - sizeof(piece));
+}
+
+// Whether the work runs here or on a thread of its own, the stack it runs
+// on holds what was asked for: also where the main thread's is judged by
+// its limit alone.
+TEST(RunWithStack, TheStackAskedForCanBeUsed) {
+  for (const size_t megabytes : {1, 3, 5, 12}) {
+    RunWithStack(megabytes << 20, [&] { UseStack((megabytes << 20) - 256 * 1024); });
+  }
+}
+
 TEST(RunWithStack, WhatTheWorkThrowsComesBack) {
   EXPECT_THROW(RunWithStack(16, [] { throw std::runtime_error("here"); }), std::runtime_error);
   EXPECT_THROW(RunWithStack(size_t{256} << 20, [] { throw std::runtime_error("there"); }),

@@ -40,6 +40,24 @@ TEST(NumberToText, ShortestForm) {
   for (auto [value, text] : cases) EXPECT_EQ(NumberToText(value), text) << value;
 }
 
+// A 6-byte real holds 40 bits of mantissa: at 1 its step is 2^-39, and a
+// value halfway between two steps goes to the even one.
+TEST(RoundToReal48, KeepsFortyBitsAndRoundsHalvesToEven) {
+  const std::pair<double, double> cases[] = {
+      {0x1.0000000001p+0, 0x1p+0},               // halfway, down to the even step
+      {0x1.0000000003p+0, 0x1.0000000004p+0},    // halfway, up to the even step
+      {0x1.000000000108p+0, 0x1.0000000002p+0},  // past halfway
+      {0x1.0000000000f8p+0, 0x1p+0},             // short of it
+      {-0x1.0000000003p+0, -0x1.0000000004p+0},  // the same below zero
+      {-0x1.000000000108p+0, -0x1.0000000002p+0},
+      {0.1, 0x1.999999999ap-4},
+      {1e300, 0x1.7e43c88008p+996},
+      {0x0.012688b70e62bp-1022, 0x0.012688b70e62p-1022},  // a subnormal
+      {0, 0},
+  };
+  for (auto [value, stored] : cases) EXPECT_EQ(RoundToReal48(value), stored) << value;
+}
+
 TEST(TextToNumber, FirstNumberOrZero) {
   const std::pair<const char*, double> cases[] = {
       {"12", 12}, {"  -3", -3}, {"x=1.5e2;", 150}, {"e5", 5},    {"1,5", 1},    {"1-2", 0},
