@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -29,8 +31,44 @@ constexpr double kRowHeight = 1.0;
 // How far the two lines of a double rule stand from its middle.
 constexpr double kDoubleGap = 0.15;
 
+// A picture's text as it is made: appended at the end of storage kept from
+// one picture to the next, with no call for the few bytes of a command.
+class PictureText {
+ public:
+  void clear() { size_ = 0; }
+  size_t size() const { return size_; }
+  void reserve(size_t n) {
+    if (n > data_.size()) data_.resize(n);
+  }
+  std::string_view View() const { return {data_.data(), size_}; }
+  void append(const char* text, size_t n) {
+    if (size_ + n > data_.size()) Grow(n);
+    std::memcpy(data_.data() + size_, text, n);
+    size_ += n;
+  }
+  PictureText& operator+=(std::string_view text) {
+    append(text.data(), text.size());
+    return *this;
+  }
+  PictureText& operator+=(char c) {
+    if (size_ == data_.size()) Grow(1);
+    data_[size_++] = c;
+    return *this;
+  }
+  PictureText& operator+=(const PictureText& other) { return *this += other.View(); }
+
+ private:
+  // Out of line: the rare step stays out of the appends.
+  [[gnu::noinline]] void Grow(size_t n) {
+    data_.resize(std::max(2 * data_.size(), size_ + n + 256));
+  }
+  std::vector<char> data_;
+  size_t size_ = 0;
+};
+
 // Appends "(x,y)" with the coordinates as AppendNumber writes them.
-void AppendPoint(std::string& text, double x, double y);
+void AppendPoint(PictureText& text, double x, double y);
+void AppendNumber(PictureText& text, double value);
 
 // The runs of one line of the drawing, along a row (at y) or a column (at
 // x), single or double, given in the order of where they start: those that
@@ -43,12 +81,55 @@ struct DrawnLine {
   double From = 0, To = 0;
 };
 
+struct Label {
+  int Row;
+  int First;
+  size_t Start;  // of its text in the texts
+  size_t Length;
+  double Room;  // the width it has, in columns; 0 when nothing stands after it
+};
+
+// What a picture is made in: kept from one picture of a document to the
+// next (and cleared for it), so that its many small drawings allocate it once.
+struct PictureStorage {
+  std::vector<uint8_t> RowWeights, ColumnWeights;
+  std::vector<int> ArmColumns, ArmRows, Vertical;
+  std::vector<size_t> RowArms, ColumnArms, Next;
+  PictureText Out, Others;
+  std::string Texts;
+  std::vector<Label> Labels;
+};
+
+PictureStorage& StorageOf(ConversionContext& context) {
+  if (!context.DrawingStorage) context.DrawingStorage = std::make_shared<PictureStorage>();
+  return *static_cast<PictureStorage*>(context.DrawingStorage.get());
+}
+
 // The picture's text is made whole, then goes to the writer in one piece:
 // the same characters in the same order as one call for each command.
 class PictureWriter {
  public:
-  PictureWriter(ConversionContext& context, const DrawingPieces& pieces)
-      : context_(context), pieces_(pieces) {
+  PictureWriter(ConversionContext& context, const DrawingPieces& pieces, PictureStorage& storage)
+      : context_(context),
+        pieces_(pieces),
+        rowWeights_(storage.RowWeights),
+        columnWeights_(storage.ColumnWeights),
+        armColumns_(storage.ArmColumns),
+        rowArms_(storage.RowArms),
+        armRows_(storage.ArmRows),
+        columnArms_(storage.ColumnArms),
+        vertical_(storage.Vertical),
+        next_(storage.Next),
+        out_(storage.Out),
+        others_(storage.Others),
+        texts_(storage.Texts),
+        labels_(storage.Labels) {
+    armColumns_.clear();
+    vertical_.clear();
+    out_.clear();
+    others_.clear();
+    texts_.clear();
+    labels_.clear();
     for (int row = 1; row <= pieces.Rows(); ++row) {
       const int last = pieces.LastMarked(row);
       if (last == 0) continue;
@@ -63,7 +144,7 @@ class PictureWriter {
 
   void Write(TexWriter& writer) {
     if (top_ == 0) return;
-    std::vector<int> vertical;  // row and column of each piece with arms up or down, by row
+    std::vector<int>& vertical = vertical_;
     for (int row = top_; row <= bottom_; ++row) AddRow(row, vertical);
     // The pieces with vertical arms by column, each column's rows from the
     // top down.
@@ -73,7 +154,8 @@ class PictureWriter {
     }
     for (size_t col = 1; col < columnArms_.size(); ++col) columnArms_[col] += columnArms_[col - 1];
     armRows_.resize(vertical.size() / 2);
-    std::vector<size_t> next(columnArms_.begin(), columnArms_.end() - 1);
+    std::vector<size_t>& next = next_;
+    next.assign(columnArms_.begin(), columnArms_.end() - 1);
     for (size_t i = 0; i < vertical.size(); i += 2) {
       armRows_[next[static_cast<size_t>(vertical[i + 1])]++] = vertical[i];
     }
@@ -104,7 +186,7 @@ class PictureWriter {
     out_ += kCloseFit;
     out_ += kLineBreak;
     out_ += kLineBreak;
-    writer.AddText(out_);
+    writer.AddText(out_.View());
   }
 
  private:
@@ -353,14 +435,6 @@ class PictureWriter {
     }
   }
 
-  struct Label {
-    int Row;
-    int First;
-    size_t Start;  // of its text in texts_
-    size_t Length;
-    double Room;  // the width it has, in columns; 0 when nothing stands after it
-  };
-
   std::string_view TextOf(const Label& label) const {
     return std::string_view(texts_).substr(label.Start, label.Length);
   }
@@ -371,19 +445,21 @@ class PictureWriter {
   int bottom_ = 0;
   int right_ = 0;
   // By row (column): 1 where single arms run along it, 2 double, 3 both.
-  std::vector<uint8_t> rowWeights_;
-  std::vector<uint8_t> columnWeights_;
+  std::vector<uint8_t>& rowWeights_;
+  std::vector<uint8_t>& columnWeights_;
   // The columns of the pieces with arms along their row, row after row; a
   // row's run from rowArms_[row] to rowArms_[row + 1]. The same for the
   // rows of the pieces with arms up or down, column after column.
-  std::vector<int> armColumns_;
-  std::vector<size_t> rowArms_;
-  std::vector<int> armRows_;
-  std::vector<size_t> columnArms_;
-  std::string out_;     // the picture's text
-  std::string others_;  // arrows and diagonals, each after a line break
-  std::string texts_;   // the labels' texts, one after another
-  std::vector<Label> labels_;
+  std::vector<int>& armColumns_;
+  std::vector<size_t>& rowArms_;
+  std::vector<int>& armRows_;
+  std::vector<size_t>& columnArms_;
+  std::vector<int>& vertical_;  // row and column of each piece with arms up or down, by row
+  std::vector<size_t>& next_;   // where the next row of each column goes in armRows_
+  PictureText& out_;            // the picture's text
+  PictureText& others_;         // arrows and diagonals, each after a line break
+  std::string& texts_;          // the labels' texts, one after another
+  std::vector<Label>& labels_;
 };
 
 }  // namespace
@@ -447,7 +523,11 @@ bool Writable(double value) { return std::fabs(value) < 0x1p56; }  // and a numb
 
 }  // namespace
 
-void AppendNumber(std::string& text, double value) {
+namespace {
+
+// Appends the value to a std::string or a PictureText.
+template <typename Text>
+void AppendNumberTo(Text& text, double value) {
   if (!Writable(value)) {
     // Beyond any grid (and not a number at all): printf's digits as they are.
     char digits[400];
@@ -462,9 +542,15 @@ void AppendNumber(std::string& text, double value) {
   text.append(digits, static_cast<size_t>(PutNumber(digits, value) - digits));
 }
 
+void AppendNumber(PictureText& text, double value) { AppendNumberTo(text, value); }
+
+}  // namespace
+
+void AppendNumber(std::string& text, double value) { AppendNumberTo(text, value); }
+
 namespace {
 
-void AppendPoint(std::string& text, double x, double y) {
+void AppendPoint(PictureText& text, double x, double y) {
   if (!Writable(x) || !Writable(y)) {
     text += '(';
     AppendNumber(text, x);
@@ -487,7 +573,7 @@ void AppendPoint(std::string& text, double x, double y) {
 }  // namespace
 
 void WritePicture(ConversionContext& context, const DrawingPieces& pieces, TexWriter& writer) {
-  PictureWriter(context, pieces).Write(writer);
+  PictureWriter(context, pieces, StorageOf(context)).Write(writer);
 }
 
 }  // namespace glymora

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -17,6 +19,28 @@
 namespace glymora {
 
 namespace {
+
+// Whether some cell's character lies from 0x80 up, where every box piece
+// lies: the cells are read two at a time, their characters' high bits or-ed.
+bool HasHighChar(const Cell* cells, int count) {
+  static_assert(sizeof(Cell) == 4 && offsetof(Cell, Char) == 1);
+  uint64_t all = 0;
+  int i = 0;
+  for (; i + 2 <= count; i += 2) {
+    uint64_t two;
+    std::memcpy(&two, cells + i, sizeof two);
+    all |= two;
+  }
+  if (i < count) {
+    uint32_t one;
+    std::memcpy(&one, cells + i, sizeof one);
+    all |= one;
+  }
+  // The Char bytes of the two cells: bytes 1 and 5 of the word, in memory order.
+  uint8_t bytes[8];
+  std::memcpy(bytes, &all, sizeof bytes);
+  return ((bytes[1] | bytes[5]) & 0x80) != 0;
+}
 
 bool IsRuleOrBlank(const ConversionContext& context, const Cell& cell) {
   if (IsBlankCell(cell)) return true;
@@ -429,16 +453,21 @@ bool LooksLikeTable(const ConversionContext& context) {
     const Line* line = block.LineAt(r);
     const int count = line == nullptr ? 0 : line->Count();
     const Cell* cells = count == 0 ? nullptr : line->At(1);
+    // A row of text is told by its first cell of text; box pieces are
+    // looked for only in a row that holds a character from 0x80 up.
     bool ruleRow = true;
+    for (int i = 0; i < count && ruleRow; ++i) {
+      ruleRow = IsBlankCell(cells[i]) || IsDrawingFont(drawFonts, cells[i].Font);
+    }
     uint8_t facts = 0;
-    for (int i = 0; i < count; ++i) {
-      const Cell& cell = cells[i];
-      ruleRow = ruleRow && (IsBlankCell(cell) || IsDrawingFont(drawFonts, cell.Font));
-      const uint8_t arms = kBoxArmBits[cell.Char];
+    const bool high = count > 0 && HasHighChar(cells, count);
+    for (int i = 0; i < count && high; ++i) {
+      const uint8_t arms = kBoxArmBits[cells[i].Char];
       if (arms == 0) continue;
       facts |= kBoxes;
       if ((arms >> kRight & 1) != 0 && i + 1 < count && BoxArm(cells[i + 1].Char, kLeft)) {
         facts |= kRule;
+        break;  // both facts are known
       }
     }
     if (ruleRow != previous && ++changes > 2) return true;
