@@ -98,7 +98,69 @@ struct PictureStorage {
   PictureText Out, Others;
   std::string Texts;
   std::vector<Label> Labels;
+  // The block the labels are converted in, and its context (made with the
+  // first drawing, for the document's configuration).
+  Block LabelBlock;
+  std::unique_ptr<ConversionContext> LabelContext;
 };
+
+// The last column of the label that starts at col: runs of text cells, one
+// blank inside a run, more parting two.
+int LabelEnd(const uint8_t* kinds, int col, int last) {
+  int end = col;
+  for (int next = col + 1; next <= last; ++next) {
+    if (kinds[next - 1] == DrawingPieces::kLabel) {
+      end = next;
+    } else if (!(kinds[next - 1] == DrawingPieces::kBlank && next < last &&
+                 kinds[next] == DrawingPieces::kLabel)) {
+      break;
+    }
+  }
+  return end;
+}
+
+// The context the drawing's labels are converted in: a block of the same
+// rows that holds the labels' cells where they stand and blanks elsewhere.
+// A label's Region reads its own row and columns only, so its text is the
+// same; but the column facts of the lines, which are found for the first
+// label, would cost more than all the labels, and these hold none.
+ConversionContext& LabelContext(ConversionContext& context, const DrawingPieces& pieces,
+                                PictureStorage& storage) {
+  Block& block = storage.LabelBlock;
+  if (!storage.LabelContext) {
+    storage.LabelContext.reset(new ConversionContext{block, context.Config, context.Notes});
+  }
+  ConversionContext& labels = *storage.LabelContext;
+  labels.NextBlock();  // the last drawing's facts forgotten, their storage kept
+  labels.Notes = context.Notes;
+  labels.InFootnoteText = context.InFootnoteText;
+  if (!labels.FoundKinds && context.FoundKinds) labels.FoundKinds = context.FoundKinds;
+  const Block& drawn = context.TheBlock;
+  block.Clear();
+  block.FirstLine = drawn.FirstLine;  // for the lines that messages name
+  block.RightMargin = drawn.RightMargin;
+  block.CurrentFont = drawn.CurrentFont;
+  for (int row = 1; row <= drawn.Count(); ++row) {
+    const Line& from = *drawn.LineAt(row);
+    Line& line = block.AddLine();
+    line.Kind = from.Kind;
+    line.HardEnd = from.HardEnd;
+    line.FormFeed = from.FormFeed;
+    const int last = pieces.LastMarked(row);
+    const uint8_t* kinds = last > 0 ? pieces.Row(row) : nullptr;
+    for (int col = 1; col <= last; ++col) {
+      if (kinds[col - 1] != DrawingPieces::kLabel) continue;
+      const int end = LabelEnd(kinds, col, last);
+      const int had = line.Count();
+      Cell* const cells = line.Extend(end - had) - had;  // cells[0] is column 1
+      std::fill(cells + had, cells + (col - 1), Cell{});
+      std::memcpy(static_cast<void*>(cells + (col - 1)), from.At(col),
+                  sizeof(Cell) * static_cast<size_t>(end - col + 1));
+      col = end;
+    }
+  }
+  return labels;
+}
 
 PictureStorage& StorageOf(ConversionContext& context) {
   if (!context.DrawingStorage) context.DrawingStorage = std::make_shared<PictureStorage>();
@@ -110,7 +172,7 @@ PictureStorage& StorageOf(ConversionContext& context) {
 class PictureWriter {
  public:
   PictureWriter(ConversionContext& context, const DrawingPieces& pieces, PictureStorage& storage)
-      : context_(context),
+      : labelContext_(LabelContext(context, pieces, storage)),
         pieces_(pieces),
         rowWeights_(storage.RowWeights),
         columnWeights_(storage.ColumnWeights),
@@ -284,6 +346,7 @@ class PictureWriter {
     }
     for (int col = 1; col <= right_; ++col) {
       const uint8_t weights = columnWeights_[static_cast<size_t>(col)];
+      if (weights == 0) continue;
       for (const int weight : {1, 2}) {
         if ((weights & weight) == 0) continue;
         DrawnLine line{X(col), false, weight == 2};
@@ -345,15 +408,7 @@ class PictureWriter {
     while (col <= last) {
       const uint8_t kind = kinds[col - 1];
       if (kind == DrawingPieces::kLabel) {
-        int end = col;
-        for (int next = col + 1; next <= last; ++next) {
-          if (kinds[next - 1] == DrawingPieces::kLabel) {
-            end = next;
-          } else if (!(kinds[next - 1] == DrawingPieces::kBlank && next < last &&
-                       kinds[next] == DrawingPieces::kLabel)) {
-            break;
-          }
-        }
+        const int end = LabelEnd(kinds, col, last);
         // The next label leaves a blank's width before it.
         if (labels_.size() > firstOfRow && labels_.back().Room == 0) {
           labels_.back().Room = col - labels_.back().First - 0.5;
@@ -391,9 +446,9 @@ class PictureWriter {
   // The label's text, converted as a Region of its own, without control
   // bytes and blanks at its ends; an empty one is no label.
   void AddLabel(int row, int first, int last) {
-    // Its buffer is one of the block's spares: the labels of a drawing
-    // allocate no text storage of their own.
-    Region label(Rect{row, row, first, last}, row, context_, SpareText{});
+    // Its buffer is one of the label context's spares: the labels of a
+    // drawing allocate no text storage of their own.
+    Region label(Rect{row, row, first, last}, row, labelContext_, SpareText{});
     label.InTableCell = true;  // no line start, no font groups
     label.Convert();
     label.SetMathMode(false);
@@ -439,7 +494,7 @@ class PictureWriter {
     return std::string_view(texts_).substr(label.Start, label.Length);
   }
 
-  ConversionContext& context_;
+  ConversionContext& labelContext_;
   const DrawingPieces& pieces_;
   int top_ = 0;
   int bottom_ = 0;

@@ -221,20 +221,25 @@ bool FindGrid(const DrawingPieces& pieces, Grid& grid) {
   for (int row = 1; row <= pieces.Rows(); ++row) {
     const int last = pieces.LastMarked(row);  // no piece after it
     const uint8_t* kinds = last > 0 ? pieces.Row(row) : nullptr;
+    // Of the pieces only those of boxes have arms: the row's first and last.
+    int first = 0;
+    int end = 0;
     for (int col = 1; col <= last; ++col) {
-      const Piece& p = DrawingPieces::PieceOf(kinds[col - 1]);
-      if (!p.Horizontal() && !p.Vertical()) continue;
-      grid.Top = grid.Top == 0 ? row : grid.Top;
-      grid.Bottom = row;
-      grid.Left = std::min(grid.Left, col);
-      grid.Right = std::max(grid.Right, col);
+      if (!DrawingPieces::IsBoxKind(kinds[col - 1])) continue;
+      first = first == 0 ? col : first;
+      end = col;
     }
+    if (first == 0) continue;
+    grid.Top = grid.Top == 0 ? row : grid.Top;
+    grid.Bottom = row;
+    grid.Left = std::min(grid.Left, first);
+    grid.Right = std::max(grid.Right, end);
   }
   if (grid.Top == 0) return false;
   for (int col = grid.Left; col <= grid.Right; ++col) {
     bool vertical = false;
-    for (int row = grid.Top; row <= grid.Bottom; ++row) {
-      vertical = vertical || pieces.At(row, col).Vertical();
+    for (int row = grid.Top; row <= grid.Bottom && !vertical; ++row) {
+      vertical = DrawingPieces::PieceOf(pieces.Row(row)[col - 1]).Vertical();
     }
     if (!vertical) continue;
     for (int row = grid.Top; row <= grid.Bottom; ++row) {
