@@ -149,7 +149,11 @@ ConversionContext& LabelContext(ConversionContext& context, const DrawingPieces&
     const int last = pieces.LastMarked(row);
     const uint8_t* kinds = last > 0 ? pieces.Row(row) : nullptr;
     for (int col = 1; col <= last; ++col) {
-      if (kinds[col - 1] != DrawingPieces::kLabel) continue;
+      // The next label's first column, found by memchr: most cells are none.
+      const void* label = std::memchr(kinds + (col - 1), DrawingPieces::kLabel,
+                                      static_cast<size_t>(last - col + 1));
+      if (label == nullptr) break;
+      col = static_cast<int>(static_cast<const uint8_t*>(label) - kinds) + 1;
       const int end = LabelEnd(kinds, col, last);
       const int had = line.Count();
       Cell* const cells = line.Extend(end - had) - had;  // cells[0] is column 1

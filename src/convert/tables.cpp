@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -40,6 +41,19 @@ bool HasHighChar(const Cell* cells, int count) {
   uint8_t bytes[8];
   std::memcpy(bytes, &all, sizeof bytes);
   return ((bytes[1] | bytes[5]) & 0x80) != 0;
+}
+
+// Whether both cells hold a space, which is blank in every font: their two
+// characters compared in one word.
+bool TwoSpaces(const Cell* cells) {
+  using Two = std::array<Cell, 2>;
+  static constexpr uint64_t kChars =
+      std::bit_cast<uint64_t>(Two{{{0, 0xFF, 0, false}, {0, 0xFF, 0, false}}});
+  static constexpr uint64_t kSpaces =
+      std::bit_cast<uint64_t>(Two{{{0, ' ', 0, false}, {0, ' ', 0, false}}});
+  uint64_t two;
+  std::memcpy(&two, cells, sizeof two);
+  return (two & kChars) == kSpaces;
 }
 
 bool IsRuleOrBlank(const ConversionContext& context, const Cell& cell) {
@@ -461,7 +475,9 @@ bool LooksLikeTable(const ConversionContext& context) {
     // A row of text is told by its first cell of text; box pieces are
     // looked for only in a row that holds a character from 0x80 up.
     bool ruleRow = true;
-    for (int i = 0; i < count && ruleRow; ++i) {
+    int first = 0;
+    while (first + 2 <= count && TwoSpaces(cells + first)) first += 2;  // rows of scripts begin so
+    for (int i = first; i < count && ruleRow; ++i) {
       ruleRow = IsBlankCell(cells[i]) || IsDrawingFont(drawFonts, cells[i].Font);
     }
     uint8_t facts = 0;
