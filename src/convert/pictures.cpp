@@ -42,6 +42,7 @@ class PictureText {
   }
   std::string_view View() const { return {data_.data(), size_}; }
   void append(const char* text, size_t n) {
+    if (n == 0) return;  // an empty text may have no storage at all
     if (size_ + n > data_.size()) Grow(n);
     std::memcpy(data_.data() + size_, text, n);
     size_ += n;
