@@ -168,11 +168,12 @@ const std::array<std::array<uint8_t, 256>, 2>& OwnKinds() {
   return kinds;
 }
 
-// Whether every kind reads as IsMarked and IsPieceKind say.
+// Whether every kind reads as IsMarked, IsPieceKind and IsBoxKind say.
 constexpr bool KindsAreOrdered(const std::array<Piece, DrawingPieces::kKindCount>& kinds) {
   for (int k = 0; k < DrawingPieces::kKindCount; ++k) {
     const Piece& p = kinds[static_cast<size_t>(k)];
-    if (p.Label != (k == DrawingPieces::kLabel) || p.IsPiece != (k > DrawingPieces::kLabel)) {
+    if (p.Label != (k == DrawingPieces::kLabel) || p.IsPiece != (k > DrawingPieces::kLabel) ||
+        (p.Horizontal() || p.Vertical()) != (k >= DrawingPieces::kBoxFirst)) {
       return false;
     }
   }

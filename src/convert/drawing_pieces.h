@@ -22,8 +22,8 @@ struct Piece {
   bool IsPiece = false;  // the cell draws something and is no text
   bool Label = false;    // the cell is text of a label
 
-  bool Vertical() const { return Arms[kUp] != 0 || Arms[kDown] != 0; }
-  bool Horizontal() const { return Arms[kLeft] != 0 || Arms[kRight] != 0; }
+  constexpr bool Vertical() const { return Arms[kUp] != 0 || Arms[kDown] != 0; }
+  constexpr bool Horizontal() const { return Arms[kLeft] != 0 || Arms[kRight] != 0; }
 };
 
 // The arms of the box-drawing characters of code page 866, a bit for each
@@ -75,6 +75,8 @@ class DrawingPieces {
   // Every kind from kLabel on is a label or a piece, every one after it a piece.
   static bool IsMarked(uint8_t kind) { return kind >= kLabel; }
   static bool IsPieceKind(uint8_t kind) { return kind > kLabel; }
+  // A box piece: of the kinds, only these have arms.
+  static bool IsBoxKind(uint8_t kind) { return kind >= kBoxFirst; }
 
  private:
   uint8_t KindAt(int row, int col) const {

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -29,8 +31,45 @@ constexpr double kRowHeight = 1.0;
 // How far the two lines of a double rule stand from its middle.
 constexpr double kDoubleGap = 0.15;
 
+// A picture's text as it is made: appended at the end of storage kept from
+// one picture to the next, with no call for the few bytes of a command.
+class PictureText {
+ public:
+  void clear() { size_ = 0; }
+  size_t size() const { return size_; }
+  void reserve(size_t n) {
+    if (n > data_.size()) data_.resize(n);
+  }
+  std::string_view View() const { return {data_.data(), size_}; }
+  void append(const char* text, size_t n) {
+    if (n == 0) return;  // an empty text may have no storage at all
+    if (size_ + n > data_.size()) Grow(n);
+    std::memcpy(data_.data() + size_, text, n);
+    size_ += n;
+  }
+  PictureText& operator+=(std::string_view text) {
+    append(text.data(), text.size());
+    return *this;
+  }
+  PictureText& operator+=(char c) {
+    if (size_ == data_.size()) Grow(1);
+    data_[size_++] = c;
+    return *this;
+  }
+  PictureText& operator+=(const PictureText& other) { return *this += other.View(); }
+
+ private:
+  // Out of line: the rare step stays out of the appends.
+  [[gnu::noinline]] void Grow(size_t n) {
+    data_.resize(std::max(2 * data_.size(), size_ + n + 256));
+  }
+  std::vector<char> data_;
+  size_t size_ = 0;
+};
+
 // Appends "(x,y)" with the coordinates as AppendNumber writes them.
-void AppendPoint(std::string& text, double x, double y);
+void AppendPoint(PictureText& text, double x, double y);
+void AppendNumber(PictureText& text, double value);
 
 // The runs of one line of the drawing, along a row (at y) or a column (at
 // x), single or double, given in the order of where they start: those that
@@ -43,12 +82,121 @@ struct DrawnLine {
   double From = 0, To = 0;
 };
 
+struct Label {
+  int Row;
+  int First;
+  size_t Start;  // of its text in the texts
+  size_t Length;
+  double Room;  // the width it has, in columns; 0 when nothing stands after it
+};
+
+// What a picture is made in: kept from one picture of a document to the
+// next (and cleared for it), so that its many small drawings allocate it once.
+struct PictureStorage {
+  std::vector<uint8_t> RowWeights, ColumnWeights;
+  std::vector<int> ArmColumns, ArmRows, Vertical;
+  std::vector<size_t> RowArms, ColumnArms, Next;
+  PictureText Out, Others;
+  std::string Texts;
+  std::vector<Label> Labels;
+  // The block the labels are converted in, and its context (made with the
+  // first drawing, for the document's configuration).
+  Block LabelBlock;
+  std::unique_ptr<ConversionContext> LabelContext;
+};
+
+// The last column of the label that starts at col: runs of text cells, one
+// blank inside a run, more parting two.
+int LabelEnd(const uint8_t* kinds, int col, int last) {
+  int end = col;
+  for (int next = col + 1; next <= last; ++next) {
+    if (kinds[next - 1] == DrawingPieces::kLabel) {
+      end = next;
+    } else if (!(kinds[next - 1] == DrawingPieces::kBlank && next < last &&
+                 kinds[next] == DrawingPieces::kLabel)) {
+      break;
+    }
+  }
+  return end;
+}
+
+// The context the drawing's labels are converted in: a block of the same
+// rows that holds the labels' cells where they stand and blanks elsewhere.
+// A label's Region reads its own row and columns only, so its text is the
+// same; but the column facts of the lines, which are found for the first
+// label, would cost more than all the labels, and these hold none.
+ConversionContext& LabelContext(ConversionContext& context, const DrawingPieces& pieces,
+                                PictureStorage& storage) {
+  Block& block = storage.LabelBlock;
+  if (!storage.LabelContext) {
+    storage.LabelContext.reset(new ConversionContext{block, context.Config, context.Notes});
+  }
+  ConversionContext& labels = *storage.LabelContext;
+  labels.NextBlock();  // the last drawing's facts forgotten, their storage kept
+  labels.Notes = context.Notes;
+  labels.InFootnoteText = context.InFootnoteText;
+  if (!labels.FoundKinds && context.FoundKinds) labels.FoundKinds = context.FoundKinds;
+  const Block& drawn = context.TheBlock;
+  block.Clear();
+  block.FirstLine = drawn.FirstLine;  // for the lines that messages name
+  block.RightMargin = drawn.RightMargin;
+  block.CurrentFont = drawn.CurrentFont;
+  for (int row = 1; row <= drawn.Count(); ++row) {
+    const Line& from = *drawn.LineAt(row);
+    Line& line = block.AddLine();
+    line.Kind = from.Kind;
+    line.HardEnd = from.HardEnd;
+    line.FormFeed = from.FormFeed;
+    const int last = pieces.LastMarked(row);
+    const uint8_t* kinds = last > 0 ? pieces.Row(row) : nullptr;
+    for (int col = 1; col <= last; ++col) {
+      // The next label's first column, found by memchr: most cells are none.
+      const void* label = std::memchr(kinds + (col - 1), DrawingPieces::kLabel,
+                                      static_cast<size_t>(last - col + 1));
+      if (label == nullptr) break;
+      col = static_cast<int>(static_cast<const uint8_t*>(label) - kinds) + 1;
+      const int end = LabelEnd(kinds, col, last);
+      const int had = line.Count();
+      Cell* const cells = line.Extend(end - had) - had;  // cells[0] is column 1
+      std::fill(cells + had, cells + (col - 1), Cell{});
+      std::memcpy(static_cast<void*>(cells + (col - 1)), from.At(col),
+                  sizeof(Cell) * static_cast<size_t>(end - col + 1));
+      col = end;
+    }
+  }
+  return labels;
+}
+
+PictureStorage& StorageOf(ConversionContext& context) {
+  if (!context.DrawingStorage) context.DrawingStorage = std::make_shared<PictureStorage>();
+  return *static_cast<PictureStorage*>(context.DrawingStorage.get());
+}
+
 // The picture's text is made whole, then goes to the writer in one piece:
 // the same characters in the same order as one call for each command.
 class PictureWriter {
  public:
-  PictureWriter(ConversionContext& context, const DrawingPieces& pieces)
-      : context_(context), pieces_(pieces) {
+  PictureWriter(ConversionContext& context, const DrawingPieces& pieces, PictureStorage& storage)
+      : labelContext_(LabelContext(context, pieces, storage)),
+        pieces_(pieces),
+        rowWeights_(storage.RowWeights),
+        columnWeights_(storage.ColumnWeights),
+        armColumns_(storage.ArmColumns),
+        rowArms_(storage.RowArms),
+        armRows_(storage.ArmRows),
+        columnArms_(storage.ColumnArms),
+        vertical_(storage.Vertical),
+        next_(storage.Next),
+        out_(storage.Out),
+        others_(storage.Others),
+        texts_(storage.Texts),
+        labels_(storage.Labels) {
+    armColumns_.clear();
+    vertical_.clear();
+    out_.clear();
+    others_.clear();
+    texts_.clear();
+    labels_.clear();
     for (int row = 1; row <= pieces.Rows(); ++row) {
       const int last = pieces.LastMarked(row);
       if (last == 0) continue;
@@ -63,7 +211,7 @@ class PictureWriter {
 
   void Write(TexWriter& writer) {
     if (top_ == 0) return;
-    std::vector<int> vertical;  // row and column of each piece with arms up or down, by row
+    std::vector<int>& vertical = vertical_;
     for (int row = top_; row <= bottom_; ++row) AddRow(row, vertical);
     // The pieces with vertical arms by column, each column's rows from the
     // top down.
@@ -73,7 +221,8 @@ class PictureWriter {
     }
     for (size_t col = 1; col < columnArms_.size(); ++col) columnArms_[col] += columnArms_[col - 1];
     armRows_.resize(vertical.size() / 2);
-    std::vector<size_t> next(columnArms_.begin(), columnArms_.end() - 1);
+    std::vector<size_t>& next = next_;
+    next.assign(columnArms_.begin(), columnArms_.end() - 1);
     for (size_t i = 0; i < vertical.size(); i += 2) {
       armRows_[next[static_cast<size_t>(vertical[i + 1])]++] = vertical[i];
     }
@@ -104,7 +253,7 @@ class PictureWriter {
     out_ += kCloseFit;
     out_ += kLineBreak;
     out_ += kLineBreak;
-    writer.AddText(out_);
+    writer.AddText(out_.View());
   }
 
  private:
@@ -202,6 +351,7 @@ class PictureWriter {
     }
     for (int col = 1; col <= right_; ++col) {
       const uint8_t weights = columnWeights_[static_cast<size_t>(col)];
+      if (weights == 0) continue;
       for (const int weight : {1, 2}) {
         if ((weights & weight) == 0) continue;
         DrawnLine line{X(col), false, weight == 2};
@@ -263,15 +413,7 @@ class PictureWriter {
     while (col <= last) {
       const uint8_t kind = kinds[col - 1];
       if (kind == DrawingPieces::kLabel) {
-        int end = col;
-        for (int next = col + 1; next <= last; ++next) {
-          if (kinds[next - 1] == DrawingPieces::kLabel) {
-            end = next;
-          } else if (!(kinds[next - 1] == DrawingPieces::kBlank && next < last &&
-                       kinds[next] == DrawingPieces::kLabel)) {
-            break;
-          }
-        }
+        const int end = LabelEnd(kinds, col, last);
         // The next label leaves a blank's width before it.
         if (labels_.size() > firstOfRow && labels_.back().Room == 0) {
           labels_.back().Room = col - labels_.back().First - 0.5;
@@ -309,9 +451,9 @@ class PictureWriter {
   // The label's text, converted as a Region of its own, without control
   // bytes and blanks at its ends; an empty one is no label.
   void AddLabel(int row, int first, int last) {
-    // Its buffer is one of the block's spares: the labels of a drawing
-    // allocate no text storage of their own.
-    Region label(Rect{row, row, first, last}, row, context_, SpareText{});
+    // Its buffer is one of the label context's spares: the labels of a
+    // drawing allocate no text storage of their own.
+    Region label(Rect{row, row, first, last}, row, labelContext_, SpareText{});
     label.InTableCell = true;  // no line start, no font groups
     label.Convert();
     label.SetMathMode(false);
@@ -353,37 +495,31 @@ class PictureWriter {
     }
   }
 
-  struct Label {
-    int Row;
-    int First;
-    size_t Start;  // of its text in texts_
-    size_t Length;
-    double Room;  // the width it has, in columns; 0 when nothing stands after it
-  };
-
   std::string_view TextOf(const Label& label) const {
     return std::string_view(texts_).substr(label.Start, label.Length);
   }
 
-  ConversionContext& context_;
+  ConversionContext& labelContext_;
   const DrawingPieces& pieces_;
   int top_ = 0;
   int bottom_ = 0;
   int right_ = 0;
   // By row (column): 1 where single arms run along it, 2 double, 3 both.
-  std::vector<uint8_t> rowWeights_;
-  std::vector<uint8_t> columnWeights_;
+  std::vector<uint8_t>& rowWeights_;
+  std::vector<uint8_t>& columnWeights_;
   // The columns of the pieces with arms along their row, row after row; a
   // row's run from rowArms_[row] to rowArms_[row + 1]. The same for the
   // rows of the pieces with arms up or down, column after column.
-  std::vector<int> armColumns_;
-  std::vector<size_t> rowArms_;
-  std::vector<int> armRows_;
-  std::vector<size_t> columnArms_;
-  std::string out_;     // the picture's text
-  std::string others_;  // arrows and diagonals, each after a line break
-  std::string texts_;   // the labels' texts, one after another
-  std::vector<Label> labels_;
+  std::vector<int>& armColumns_;
+  std::vector<size_t>& rowArms_;
+  std::vector<int>& armRows_;
+  std::vector<size_t>& columnArms_;
+  std::vector<int>& vertical_;  // row and column of each piece with arms up or down, by row
+  std::vector<size_t>& next_;   // where the next row of each column goes in armRows_
+  PictureText& out_;            // the picture's text
+  PictureText& others_;         // arrows and diagonals, each after a line break
+  std::string& texts_;          // the labels' texts, one after another
+  std::vector<Label>& labels_;
 };
 
 }  // namespace
@@ -447,7 +583,11 @@ bool Writable(double value) { return std::fabs(value) < 0x1p56; }  // and a numb
 
 }  // namespace
 
-void AppendNumber(std::string& text, double value) {
+namespace {
+
+// Appends the value to a std::string or a PictureText.
+template <typename Text>
+void AppendNumberTo(Text& text, double value) {
   if (!Writable(value)) {
     // Beyond any grid (and not a number at all): printf's digits as they are.
     char digits[400];
@@ -462,9 +602,15 @@ void AppendNumber(std::string& text, double value) {
   text.append(digits, static_cast<size_t>(PutNumber(digits, value) - digits));
 }
 
+void AppendNumber(PictureText& text, double value) { AppendNumberTo(text, value); }
+
+}  // namespace
+
+void AppendNumber(std::string& text, double value) { AppendNumberTo(text, value); }
+
 namespace {
 
-void AppendPoint(std::string& text, double x, double y) {
+void AppendPoint(PictureText& text, double x, double y) {
   if (!Writable(x) || !Writable(y)) {
     text += '(';
     AppendNumber(text, x);
@@ -487,7 +633,7 @@ void AppendPoint(std::string& text, double x, double y) {
 }  // namespace
 
 void WritePicture(ConversionContext& context, const DrawingPieces& pieces, TexWriter& writer) {
-  PictureWriter(context, pieces).Write(writer);
+  PictureWriter(context, pieces, StorageOf(context)).Write(writer);
 }
 
 }  // namespace glymora

@@ -292,6 +292,9 @@ struct ConversionContext {
   // The cells over and under text characters of this row were counted as
   // dropped before the Regions ran (none when 0).
   int CountedBaseRow = 0;
+  // What the document's drawings are made in (pictures.cpp), kept from one
+  // drawing to the next and freed with the document's other storage.
+  std::shared_ptr<void> DrawingStorage{};
 
  private:
   const BlockTriggers& FindTriggers();

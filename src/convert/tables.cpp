@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -17,6 +20,41 @@
 namespace glymora {
 
 namespace {
+
+// Whether some cell's character lies from 0x80 up, where every box piece
+// lies: the cells are read two at a time, their characters' high bits or-ed.
+bool HasHighChar(const Cell* cells, int count) {
+  static_assert(sizeof(Cell) == 4 && offsetof(Cell, Char) == 1);
+  uint64_t all = 0;
+  int i = 0;
+  for (; i + 2 <= count; i += 2) {
+    uint64_t two;
+    std::memcpy(&two, cells + i, sizeof two);
+    all |= two;
+  }
+  if (i < count) {
+    uint32_t one;
+    std::memcpy(&one, cells + i, sizeof one);
+    all |= one;
+  }
+  // The Char bytes of the two cells: bytes 1 and 5 of the word, in memory order.
+  uint8_t bytes[8];
+  std::memcpy(bytes, &all, sizeof bytes);
+  return ((bytes[1] | bytes[5]) & 0x80) != 0;
+}
+
+// Whether both cells hold a space, which is blank in every font: their two
+// characters compared in one word.
+bool TwoSpaces(const Cell* cells) {
+  using Two = std::array<Cell, 2>;
+  static constexpr uint64_t kChars =
+      std::bit_cast<uint64_t>(Two{{{0, 0xFF, 0, false}, {0, 0xFF, 0, false}}});
+  static constexpr uint64_t kSpaces =
+      std::bit_cast<uint64_t>(Two{{{0, ' ', 0, false}, {0, ' ', 0, false}}});
+  uint64_t two;
+  std::memcpy(&two, cells, sizeof two);
+  return (two & kChars) == kSpaces;
+}
 
 bool IsRuleOrBlank(const ConversionContext& context, const Cell& cell) {
   if (IsBlankCell(cell)) return true;
@@ -197,20 +235,25 @@ bool FindGrid(const DrawingPieces& pieces, Grid& grid) {
   for (int row = 1; row <= pieces.Rows(); ++row) {
     const int last = pieces.LastMarked(row);  // no piece after it
     const uint8_t* kinds = last > 0 ? pieces.Row(row) : nullptr;
+    // Of the pieces only those of boxes have arms: the row's first and last.
+    int first = 0;
+    int end = 0;
     for (int col = 1; col <= last; ++col) {
-      const Piece& p = DrawingPieces::PieceOf(kinds[col - 1]);
-      if (!p.Horizontal() && !p.Vertical()) continue;
-      grid.Top = grid.Top == 0 ? row : grid.Top;
-      grid.Bottom = row;
-      grid.Left = std::min(grid.Left, col);
-      grid.Right = std::max(grid.Right, col);
+      if (!DrawingPieces::IsBoxKind(kinds[col - 1])) continue;
+      first = first == 0 ? col : first;
+      end = col;
     }
+    if (first == 0) continue;
+    grid.Top = grid.Top == 0 ? row : grid.Top;
+    grid.Bottom = row;
+    grid.Left = std::min(grid.Left, first);
+    grid.Right = std::max(grid.Right, end);
   }
   if (grid.Top == 0) return false;
   for (int col = grid.Left; col <= grid.Right; ++col) {
     bool vertical = false;
-    for (int row = grid.Top; row <= grid.Bottom; ++row) {
-      vertical = vertical || pieces.At(row, col).Vertical();
+    for (int row = grid.Top; row <= grid.Bottom && !vertical; ++row) {
+      vertical = DrawingPieces::PieceOf(pieces.Row(row)[col - 1]).Vertical();
     }
     if (!vertical) continue;
     for (int row = grid.Top; row <= grid.Bottom; ++row) {
@@ -429,16 +472,23 @@ bool LooksLikeTable(const ConversionContext& context) {
     const Line* line = block.LineAt(r);
     const int count = line == nullptr ? 0 : line->Count();
     const Cell* cells = count == 0 ? nullptr : line->At(1);
+    // A row of text is told by its first cell of text; box pieces are
+    // looked for only in a row that holds a character from 0x80 up.
     bool ruleRow = true;
+    int first = 0;
+    while (first + 2 <= count && TwoSpaces(cells + first)) first += 2;  // rows of scripts begin so
+    for (int i = first; i < count && ruleRow; ++i) {
+      ruleRow = IsBlankCell(cells[i]) || IsDrawingFont(drawFonts, cells[i].Font);
+    }
     uint8_t facts = 0;
-    for (int i = 0; i < count; ++i) {
-      const Cell& cell = cells[i];
-      ruleRow = ruleRow && (IsBlankCell(cell) || IsDrawingFont(drawFonts, cell.Font));
-      const uint8_t arms = kBoxArmBits[cell.Char];
+    const bool high = count > 0 && HasHighChar(cells, count);
+    for (int i = 0; i < count && high; ++i) {
+      const uint8_t arms = kBoxArmBits[cells[i].Char];
       if (arms == 0) continue;
       facts |= kBoxes;
       if ((arms >> kRight & 1) != 0 && i + 1 < count && BoxArm(cells[i + 1].Char, kLeft)) {
         facts |= kRule;
+        break;  // both facts are known
       }
     }
     if (ruleRow != previous && ++changes > 2) return true;

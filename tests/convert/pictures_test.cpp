@@ -83,6 +83,23 @@ TEST(Drawings, ABoxWithAnArrowToALabelIsAPictureAtTheGrid) {
               Widen("go", "33")));
 }
 
+TEST(Drawings, APictureAfterALargerOneIsWrittenAsOnItsOwn) {
+  // Pictures are made in storage kept from one to the next: nothing of the
+  // box with its labels and arrow may reach the small drawing after it.
+  const std::vector<std::string> large = {"\\+\\7u-i-o", "\\+\\7p\\1go \\7p\\1  x", "\\+\\7m-,-.",
+                                          "\\+\\7  <", "\\1 end"};
+  const std::vector<std::string> small = {"\\+\\7p", "\\+\\7-Lp", "\\+\\7  p", "\\7==="};
+  std::string document = Bindings() + "\\U7BOX\n";
+  for (const auto* lines : {&large, &small}) {
+    for (const std::string& line : *lines) document += line + "\n";
+  }
+  QueuedKeys keys({'y', 'y'});
+  const std::string both = ConvertInMemory(document, TestFonts() + BoxFont(), keys);
+  const std::string alone = Convert(small);
+  ASSERT_NE(alone.find(kOpenFit), std::string::npos);
+  EXPECT_TRUE(both.ends_with(alone.substr(alone.find(kOpenFit)))) << both;
+}
+
 TEST(Drawings, ArrowsMeetTheLinesTheyPointAtAndDoubleLinesAreTwo) {
   // An arrow pointing right ends in the middle of the vertical line it
   // meets; a line running into an arrow reaches its middle. The double rule

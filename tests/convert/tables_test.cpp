@@ -104,6 +104,28 @@ TEST(Tables, OneBandOfContentIsNeverOffered) {
   }
 }
 
+TEST(Tables, ABoxIsSeenWhereverItsPiecesStandOnTheirRows) {
+  // A vertical line of two box pieces after text of every length: the rows
+  // hold an odd and an even number of cells, the pieces the last of them.
+  for (const std::string text : {"", "a", "ab", "abc"}) {
+    Answers answers({'y'});
+    Convert({"\\+\\1" + text + "\\7+", "\\1" + text + "\\7|"}, answers);
+    EXPECT_EQ(answers.Reads, 1) << text;
+  }
+}
+
+TEST(Tables, ARowOfTextIsToldAfterItsLeadingBlanks) {
+  // Two bands of text between rules that no box joins: offered for the
+  // bands alone, whatever blanks stand before the text.
+  for (const std::string blanks : {"", " ", "  ", "   ", "    "}) {
+    Answers answers({'y'});
+    Convert({"\\+\\7-----", "\\+" + blanks + "\\1a", "\\+\\7-----", "\\+" + blanks + "\\1b",
+             "\\7-----"},
+            answers);
+    EXPECT_EQ(answers.Reads, 1) << blanks.size();
+  }
+}
+
 TEST(Tables, BandsMayReachTheFirstAndTheLastRow) {
   // Content in row 1 and in the last row, a blank row between them, and the
   // columns split by a drawn line: a character stands two rows high, so the

@@ -170,5 +170,20 @@ TEST(DrawnBlocks, ARecordLayoutKeepsEveryLabelBesideItsBox) {
   }
 }
 
+TEST(DrawnBlocks, AReferenceInALabelIsWarnedOfAtTheLabelsLine) {
+  // The labels of a picture are converted apart from its lines; what they
+  // note still names the document's line of the label (here line 7).
+  ScratchDir dir;
+  dir.Write("drawn.chi", kBindings + "\\1Some text.\r\n\r\n\\+\\8u-o\r\n" +
+                             "\\+\\8p\\1a\\8p\\1 see (7)\r\n\\8m-.\\1  b\r\n\x1A");
+  fs::copy_file(fs::path(GLYMORA_SOURCE_DIR) / "samples" / "Glymora.ini", dir / "Glymora.ini");
+  const RunResult run = RunGlymora(dir, {"drawn.chi"}, kNullInput);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("drawn.chi:7: warning: (7) names no equation"), std::string::npos)
+      << run.err;
+  EXPECT_NE(dir.Read("drawn.TeX").find("{\\makebox(0,0)[l]{see (\\ref{eqn7})}}"),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace glymora::testing
