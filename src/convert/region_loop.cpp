@@ -312,7 +312,9 @@ bool Region::ConvertPlainCharacter(const Cell& cell, int col, bool& isMath, bool
   }
   SetMathMode(isMath);
   const size_t plainSize = text.size();
-  ApplyAccent(text, BaseRow, col);
+  // A plain column is blank over the character: only a marker cell could
+  // put an accent on it, as for the letters above.
+  if (!plainColumn || Columns().MarkerAccentStart) ApplyAccent(text, BaseRow, col);
   const bool accented = text.size() != plainSize;
   ConvertEquationReference(text);
   SwitchFont(map != nullptr ? &map->Comment : &kNoCommand);
