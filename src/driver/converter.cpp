@@ -167,6 +167,13 @@ void Converter::MapBlockKeys() {
 // A line of a block that is converted or shown, its keys mapped as it is
 // read: every step after it reads the mapped cells.
 void Converter::ReadBlockLine(std::string_view line) {
+  if (IsMarkLine(line)) {
+    TheBlock.AddReadLine(0, [&](Cell* cells, LineMarks& marks) {
+      MarkLine(line[1], marks);
+      return cells;
+    });
+    return;
+  }
   TheBlock.AddReadLine(line.size(), [&](Cell* cells, LineMarks& marks) {
     return ReadMappedLine(
         Config.Fonts, line, TheBlock.CurrentFont, marks, mappingSkip_, lineNumber_, cells,
@@ -222,9 +229,8 @@ char* Converter::ListingBuffer::Grow(size_t n) {
 }
 
 void Converter::Run() {
-  // Of the line before, BlockEnds reads two characters.
-  char previous[2] = {};
-  size_t previousSize = 0;
+  // All that BlockEnds reads of the line before.
+  bool previousHolds = false;
   std::string_view current;  // in the reader's buffer, until it reads on
   bool inBlock = false;
   bool stop = false;
@@ -234,7 +240,8 @@ void Converter::Run() {
   const bool mapped = Config.JobMode >= 1 && Config.JobMode <= 3;
   const auto addLine = [&] {
     if (listing && converted) {
-      ListLine(current);
+      // Such a line lists nothing.
+      if (!IsMarkLine(current)) ListLine(current);
     } else if (mapped && converted && !stop) {
       ReadBlockLine(current);
     } else {
@@ -250,7 +257,7 @@ void Converter::Run() {
   while (!Input.AtEnd() && !stop) {
     Input.ReadLine(current);
     ++lineNumber_;
-    if (inBlock && BlockEnds(std::string_view(previous, previousSize), current)) {
+    if (inBlock && !previousHolds && !TiedAbove(current)) {
       if (converted) stop = endBlock() == Next::kStop;
       inBlock = false;
     }
@@ -278,9 +285,8 @@ void Converter::Run() {
     } else {
       addLine();
     }
-    // Kept before the view goes: looking for the next line may read on.
-    previousSize = std::min<size_t>(current.size(), 2);
-    std::memcpy(previous, current.data(), previousSize);
+    // Known before the view goes: looking for the next line may read on.
+    previousHolds = HoldsNextLine(current);
   }
   if (inBlock && !stop && converted) endBlock();
   if (listing_.Used > 0) WriteListed();

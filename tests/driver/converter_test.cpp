@@ -57,6 +57,8 @@ TEST(Converter, AListingCarriesFontsAndFootnoteNumbersAcrossLines) {
   } cases[] = {
       // The number after a mark that ends its line is the next line's first key.
       {"\\+\\2a\\F\n\\-bc\n", "Ax\r\nbC\r\n", ""},
+      // Lines of ties and hard ends between them list nothing and keep it pending.
+      {"\\+\\2a\\F\n\\+\n\\,\n\\-bc\n", "Ax\r\nbC\r\n", ""},
       // A new block starts without a number pending.
       {"\\2a\\F\nbc\n", "Ax\r\nBC\r\n", ""},
       // The font chosen in a header that is not listed holds after it.
