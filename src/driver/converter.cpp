@@ -201,14 +201,14 @@ void Converter::ListLine(std::string_view line) {
   }
   listing_.Used += static_cast<size_t>(out - first);
   // A large block goes out in pieces too; nothing else writes in between.
-  if (listedOnce_ && listing_.Used >= ListingBuffer::kPiece) WriteListed();
+  if (listedOnce_ && listing_.Used >= listing_.Piece) WriteListed();
 }
 
-// The listing of a plain file goes out in pieces of 16 KB, the first block's at
+// The listing of a plain file goes out in pieces of 1 MB, the first block's at
 // once, which creates the output where a block-by-block listing does; that
 // of a pipe or a device block by block, as its lines come.
 void Converter::EndListedBlock() {
-  if (!listedOnce_ || !Input.AtHand() || listing_.Used >= ListingBuffer::kPiece) WriteListed();
+  if (!listedOnce_ || !Input.AtHand() || listing_.Used >= listing_.Piece) WriteListed();
   listedOnce_ = true;
   listingSkip_ = false;
 }
@@ -237,6 +237,7 @@ void Converter::Run() {
   bool converted = true;  // the block being read is converted
   // JobMode 0 only lists the blocks, which no step needs whole.
   const bool listing = Config.JobMode == 0;
+  if (Input.AtHand()) listing_.Piece = ListingBuffer::kPlainPiece;
   const bool mapped = Config.JobMode >= 1 && Config.JobMode <= 3;
   const auto addLine = [&] {
     if (listing && converted) {

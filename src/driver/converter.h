@@ -157,14 +157,18 @@ class Converter {
   std::unique_ptr<FootnoteSection> section_;    // the footnote section being read
   // What JobMode 0 listed and has not written yet: filled without zeroing.
   struct ListingBuffer {
-    // Written once it holds this much: large enough for few writes, small
-    // enough that its pages stay few.
+    // Written once it holds Piece bytes: from a pipe or a device 16 KB, large
+    // enough for few writes, small enough that its pages stay few; from a
+    // plain file 1 MB, which the file system takes in fewer, larger steps.
+    // It grows from 16 KB: a small document's listing needs no more.
     static constexpr size_t kPiece = 16 * 1024;
+    static constexpr size_t kPlainPiece = 1024 * 1024;
     char* Room(size_t n) { return Used + n <= Size ? Data.get() + Used : Grow(n); }
     char* Grow(size_t n);
     std::unique_ptr<char[]> Data;
     size_t Used = 0;
     size_t Size = 0;
+    size_t Piece = kPiece;
   };
   ListingBuffer listing_;
   bool listedOnce_ = false;  // the first block's listing was written
