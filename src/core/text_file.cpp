@@ -118,7 +118,7 @@ size_t TextFileReader::FindTextEnd() {
   return textEnd_;
 }
 
-bool TextFileReader::ReadLine(std::string_view& line) {
+bool TextFileReader::ReadLineFar(std::string_view& line) {
   if (AtEnd()) return false;
   // A line that ends in the buffer, before any Ctrl-Z, is shown where it is.
   const char* begin = buffer_.data() + pos_;
@@ -128,12 +128,7 @@ bool TextFileReader::ReadLine(std::string_view& line) {
     line = line_;
     return true;
   }
-  const auto run = static_cast<size_t>(static_cast<const char*>(lf) - begin);
-  pos_ += run + 1;
-  // As ReadLine cuts it: one character more than is kept, less a CR at its end.
-  size_t kept = std::min(run, kMaxLength + 1);
-  if (kept > 0 && begin[kept - 1] == '\r') --kept;
-  line = std::string_view(begin, std::min(kept, kMaxLength));
+  ShowLine(begin, static_cast<size_t>(static_cast<const char*>(lf) - begin), line);
   return true;
 }
 

@@ -1,8 +1,15 @@
 // Glymora - ChiWriter to LaTeX converter. GPL-2.0-or-later.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <string>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace glymora {
 
@@ -41,7 +48,30 @@ class TextFileReader {
   bool ReadLine(std::string& line);
   // The same, as a view that holds until the next read: most lines are
   // not copied.
-  bool ReadLine(std::string_view& line);
+  bool ReadLine(std::string_view& line) {
+#if defined(__SSE2__)
+    // Inline, its line end found sixteen bytes a step: asked for every line,
+    // and most are short. The room after the bytes read may be looked at,
+    // never taken.
+    if (pos_ < end_ && buffer_[pos_] != '\x1A') {
+      const char* const begin = buffer_.data() + pos_;
+      const __m128i lineFeed = _mm_set1_epi8('\n');
+      // A line longer than is kept is left to memchr.
+      const size_t last = std::min(buffer_.size(), pos_ + 2 * kMaxLength);
+      for (size_t at = pos_; at + 16 <= last; at += 16) {
+        const auto* block = reinterpret_cast<const __m128i*>(buffer_.data() + at);
+        const auto found = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(block), lineFeed)));
+        if (found == 0) continue;
+        const size_t lf = at + static_cast<size_t>(std::countr_zero(found));
+        if (lf >= TextEnd()) break;
+        ShowLine(begin, lf - pos_, line);
+        return true;
+      }
+    }
+#endif
+    return ReadLineFar(line);
+  }
   // Every byte not read yet, to the end of the file (a Ctrl-Z included).
   std::string ReadRest();
   // The same, for a file that has no business being larger than limit bytes
@@ -51,6 +81,15 @@ class TextFileReader {
 
  private:
   TextFileReader(std::FILE* file, std::string path, std::string memory);
+  bool ReadLineFar(std::string_view& line);
+  // The line of run bytes at begin, where pos_ stands, up to its line feed.
+  void ShowLine(const char* begin, size_t run, std::string_view& line) {
+    pos_ += run + 1;
+    // As ReadLine cuts it: one character more than is kept, less a CR at its end.
+    size_t kept = std::min(run, kMaxLength + 1);
+    if (kept > 0 && begin[kept - 1] == '\r') --kept;
+    line = std::string_view(begin, std::min(kept, kMaxLength));
+  }
   int Peek();  // the next byte, or -1 at the end of the data
   void Fill();
   // Where in the buffer the first Ctrl-Z from pos_ stands, or its size.

@@ -167,6 +167,13 @@ void Converter::MapBlockKeys() {
 // A line of a block that is converted or shown, its keys mapped as it is
 // read: every step after it reads the mapped cells.
 void Converter::ReadBlockLine(std::string_view line) {
+  if (IsMarkLine(line)) {
+    TheBlock.AddReadLine(0, [&](Cell* cells, LineMarks& marks) {
+      MarkLine(line[1], marks);
+      return cells;
+    });
+    return;
+  }
   TheBlock.AddReadLine(line.size(), [&](Cell* cells, LineMarks& marks) {
     return ReadMappedLine(
         Config.Fonts, line, TheBlock.CurrentFont, marks, mappingSkip_, lineNumber_, cells,
@@ -194,14 +201,14 @@ void Converter::ListLine(std::string_view line) {
   }
   listing_.Used += static_cast<size_t>(out - first);
   // A large block goes out in pieces too; nothing else writes in between.
-  if (listedOnce_ && listing_.Used >= ListingBuffer::kPiece) WriteListed();
+  if (listedOnce_ && listing_.Used >= listing_.Piece) WriteListed();
 }
 
-// The listing of a plain file goes out in pieces of 16 KB, the first block's at
+// The listing of a plain file goes out in pieces of 1 MB, the first block's at
 // once, which creates the output where a block-by-block listing does; that
 // of a pipe or a device block by block, as its lines come.
 void Converter::EndListedBlock() {
-  if (!listedOnce_ || !Input.AtHand() || listing_.Used >= ListingBuffer::kPiece) WriteListed();
+  if (!listedOnce_ || !Input.AtHand() || listing_.Used >= listing_.Piece) WriteListed();
   listedOnce_ = true;
   listingSkip_ = false;
 }
@@ -222,19 +229,20 @@ char* Converter::ListingBuffer::Grow(size_t n) {
 }
 
 void Converter::Run() {
-  // Of the line before, BlockEnds reads two characters.
-  char previous[2] = {};
-  size_t previousSize = 0;
+  // All that BlockEnds reads of the line before.
+  bool previousHolds = false;
   std::string_view current;  // in the reader's buffer, until it reads on
   bool inBlock = false;
   bool stop = false;
   bool converted = true;  // the block being read is converted
   // JobMode 0 only lists the blocks, which no step needs whole.
   const bool listing = Config.JobMode == 0;
+  if (Input.AtHand()) listing_.Piece = ListingBuffer::kPlainPiece;
   const bool mapped = Config.JobMode >= 1 && Config.JobMode <= 3;
   const auto addLine = [&] {
     if (listing && converted) {
-      ListLine(current);
+      // Such a line lists nothing.
+      if (!IsMarkLine(current)) ListLine(current);
     } else if (mapped && converted && !stop) {
       ReadBlockLine(current);
     } else {
@@ -250,7 +258,7 @@ void Converter::Run() {
   while (!Input.AtEnd() && !stop) {
     Input.ReadLine(current);
     ++lineNumber_;
-    if (inBlock && BlockEnds(std::string_view(previous, previousSize), current)) {
+    if (inBlock && !previousHolds && !TiedAbove(current)) {
       if (converted) stop = endBlock() == Next::kStop;
       inBlock = false;
     }
@@ -278,9 +286,8 @@ void Converter::Run() {
     } else {
       addLine();
     }
-    // Kept before the view goes: looking for the next line may read on.
-    previousSize = std::min<size_t>(current.size(), 2);
-    std::memcpy(previous, current.data(), previousSize);
+    // Known before the view goes: looking for the next line may read on.
+    previousHolds = HoldsNextLine(current);
   }
   if (inBlock && !stop && converted) endBlock();
   if (listing_.Used > 0) WriteListed();

@@ -83,11 +83,23 @@ class Converter {
   static bool IsTextLine(std::string_view line, bool& converted);
   // Inline: asked of every line.
   static bool BlockEnds(std::string_view previous, std::string_view current) {
-    if (previous.size() >= 2 && previous[0] == '\\') {
-      const char kind = previous[1];
-      if (kind == 'H' || kind == 'F' || kind == 'S' || kind == '+') return false;
-    }
-    return current.size() < 2 || current[0] != '\\' || current[1] != '-';
+    return !HoldsNextLine(previous) && !TiedAbove(current);
+  }
+  // The two halves of BlockEnds: a line after which the block goes on
+  // whatever comes ("\H", "\F", "\S", "\+"), and one tied to the line above.
+  static bool HoldsNextLine(std::string_view line) {
+    if (line.size() < 2 || line[0] != '\\') return false;
+    const char kind = line[1];
+    return kind == 'H' || kind == 'F' || kind == 'S' || kind == '+';
+  }
+  static bool TiedAbove(std::string_view line) {
+    return line.size() >= 2 && line[0] == '\\' && line[1] == '-';
+  }
+  // Most lines of a document are a tie alone ("\+", "\-") or a hard end
+  // ("\,"): no cells, and neither the font nor a footnote's number changes.
+  static bool IsMarkLine(std::string_view line) {
+    return line.size() == 2 && line[0] == '\\' &&
+           (line[1] == '+' || line[1] == '-' || line[1] == ',');
   }
 
   // The document's name as typed, for the warnings.
@@ -145,14 +157,18 @@ class Converter {
   std::unique_ptr<FootnoteSection> section_;    // the footnote section being read
   // What JobMode 0 listed and has not written yet: filled without zeroing.
   struct ListingBuffer {
-    // Written once it holds this much: large enough for few writes, small
-    // enough that its pages stay few.
+    // Written once it holds Piece bytes: from a pipe or a device 16 KB, large
+    // enough for few writes, small enough that its pages stay few; from a
+    // plain file 1 MB, which the file system takes in fewer, larger steps.
+    // It grows from 16 KB: a small document's listing needs no more.
     static constexpr size_t kPiece = 16 * 1024;
+    static constexpr size_t kPlainPiece = 1024 * 1024;
     char* Room(size_t n) { return Used + n <= Size ? Data.get() + Used : Grow(n); }
     char* Grow(size_t n);
     std::unique_ptr<char[]> Data;
     size_t Used = 0;
     size_t Size = 0;
+    size_t Piece = kPiece;
   };
   ListingBuffer listing_;
   bool listedOnce_ = false;  // the first block's listing was written

@@ -48,6 +48,8 @@ TEST(TextFileReader, LineEndsAsMsDosReadThem) {
                   "b"),
             (L{"a"}));
   EXPECT_EQ(Lines("\x1A\x1A"), L{});
+  // A line end after the Ctrl-Z, close enough to be seen with the line.
+  EXPECT_EQ(Lines("ab\x1A\ncd\n"), (L{"ab"}));
   EXPECT_EQ(Lines(std::string("a\0b\n", 4)), (L{std::string("a\0b", 3)}));
 }
 
@@ -65,15 +67,18 @@ TEST(TextFileReader, LinesOfAFileReadInPiecesAreWhole) {
   std::string text;
   for (size_t n = 0; text.size() < 3 * 65536; n = (n + 1) % 300)
     text += std::string(n, 'a') + "\r\n";
-  text += "last\x1Aunread";
-  testing::ScratchDir dir;
-  dir.Write("long.chi", text);
-  const std::string path = (dir / "long.chi").string();
-  const std::vector<std::string> lines =
-      Lines(TextFileReader::Open(path), TextFileReader::Open(path));
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), "last");
-  EXPECT_EQ(lines, Lines(text));
+  // Without a Ctrl-Z the last read leaves line ends of the one before in
+  // the buffer's room after the last line.
+  for (const std::string end : {"last\x1Aunread", "last"}) {
+    testing::ScratchDir dir;
+    dir.Write("long.chi", text + end);
+    const std::string path = (dir / "long.chi").string();
+    const std::vector<std::string> lines =
+        Lines(TextFileReader::Open(path), TextFileReader::Open(path));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "last");
+    EXPECT_EQ(lines, Lines(text + end));
+  }
 }
 
 TEST(TextFileReader, OpenReportsMissingFilesAndDirectories) {

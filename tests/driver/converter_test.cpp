@@ -57,6 +57,9 @@ TEST(Converter, AListingCarriesFontsAndFootnoteNumbersAcrossLines) {
   } cases[] = {
       // The number after a mark that ends its line is the next line's first key.
       {"\\+\\2a\\F\n\\-bc\n", "Ax\r\nbC\r\n", ""},
+      // Lines of ties and hard ends between a mark and its number list nothing
+      // and leave the number pending.
+      {"\\+\\2a\\F\n\\+\n\\,\n\\-bc\n", "Ax\r\nbC\r\n", ""},
       // A new block starts without a number pending.
       {"\\2a\\F\nbc\n", "Ax\r\nBC\r\n", ""},
       // The font chosen in a header that is not listed holds after it.
@@ -70,6 +73,20 @@ TEST(Converter, AListingCarriesFontsAndFootnoteNumbersAcrossLines) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.warnings) << c.document;
     EXPECT_EQ(out, c.listing + "\\documentclass{article}\r\n\r\n\\end{document}") << c.document;
   }
+}
+
+// A plain file's listing goes out in pieces of 1 MB, a block's too: one
+// longer than a few pieces comes out whole and in order.
+TEST(Converter, AListingLongerThanItsPiecesComesOutWhole) {
+  std::string doc = "\\U1SAME\n";
+  std::string listing;
+  for (int i = 0; listing.size() < 2'500'000; ++i) {
+    const std::string line = "line " + std::to_string(i) + " of a long document";
+    // One block of fifty thousand tied lines, then blocks of a hundred.
+    doc += (i % 100 == 0 && i > 50'000 ? "" : "\\-") + line + "\n";
+    listing += line + "\r\n";
+  }
+  EXPECT_EQ(Convert(doc, kListing), listing + "\\documentclass{article}\r\n\r\n\\end{document}");
 }
 
 TEST(Converter, BlocksOfHeadersFootersAndFootnotesAreDropped) {
