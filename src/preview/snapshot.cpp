@@ -2,13 +2,13 @@
 #include "preview/snapshot.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 
+#include "core/new_file.h"
 #include "preview/canvas.h"
 #include "preview/png_writer.h"
 
@@ -74,7 +74,7 @@ bool WritePng(const Canvas& canvas, const std::string& path, std::string& reason
   return WritePng(canvas, fd, reason, top);
 }
 
-bool WritePng(const Canvas& canvas, int fd, std::string& reason, int top) {
+std::string SnapshotPng(const Canvas& canvas, int top) {
   std::array<uint8_t, 48> palette{};
   for (size_t i = 0; i < 16; ++i) {
     palette[3 * i] = kEgaPalette[i].Red;
@@ -83,26 +83,13 @@ bool WritePng(const Canvas& canvas, int fd, std::string& reason, int top) {
   }
   static Scanlines scanlines;
   const uint8_t* packed = scanlines.Pack(canvas, top);
-  const std::string png = EncodePng16(Canvas::kWidth, Canvas::kHeight, packed, palette,
-                                      scanlines.FilledTop(), scanlines.FilledBottom());
+  return EncodePng16(Canvas::kWidth, Canvas::kHeight, packed, palette, scanlines.FilledTop(),
+                     scanlines.FilledBottom());
+}
+
+bool WritePng(const Canvas& canvas, int fd, std::string& reason, int top) {
   // The picture is a few kilobytes: one write, straight from the buffer.
-  int writeError = 0;
-  for (size_t done = 0; done < png.size();) {
-    const ssize_t wrote = ::write(fd, png.data() + done, png.size() - done);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) {
-      writeError = wrote < 0 ? errno : EIO;
-      break;
-    }
-    done += static_cast<size_t>(wrote);
-  }
-  const bool closed = ::close(fd) == 0;
-  if (writeError != 0) {
-    reason = std::strerror(writeError);
-  } else if (!closed) {
-    reason = std::strerror(errno);
-  }
-  return writeError == 0 && closed;
+  return WriteAndClose(fd, SnapshotPng(canvas, top), reason);
 }
 
 }  // namespace glymora
