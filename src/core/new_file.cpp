@@ -48,8 +48,8 @@ bool WriteAll(int fd, std::string_view bytes, int& error) {
   return true;
 }
 
-bool WriteThroughTemporary(const std::string& path, const std::string& stem,
-                           std::string_view bytes, std::string& reason) {
+bool WriteThroughTemporary(const std::string& path, const std::string& stem, std::string_view bytes,
+                           std::string& reason) {
   std::string temporary;
   int guard = -1;
   const int fd = CreateTemporary(stem, temporary, guard, reason);
@@ -91,8 +91,8 @@ bool NewFiles::Write(const std::string& folder, const std::string& name, const s
 // its name only if nothing holds the name yet.
 bool NewFiles::WriteUnnamed(const std::string& folder, const std::string& path,
                             std::string_view bytes) {
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC,
-                        0666);
+  const int fd =
+      ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
   if (fd < 0) {
     // The kernel or the file system has no unnamed files.
     if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) unnamed_ = false;
@@ -106,16 +106,22 @@ bool NewFiles::WriteUnnamed(const std::string& folder, const std::string& path,
     ::close(fd);
     return false;
   }
+  // A process that may link a descriptor by itself does so in one step; any
+  // other links the descriptor's entry in /proc.
   bool named = false;
-  if (viaProc_) {
+  if (!viaProc_) {
+    named = ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0;
+    if (!named && errno == ENOENT) {
+      viaProc_ = true;
+    } else if (!named && errno != EEXIST) {
+      unnamed_ = false;
+    }
+  }
+  if (!named && viaProc_) {
     char link[32];
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
     named = ::linkat(AT_FDCWD, link, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
-    // Without /proc, a process that may link a descriptor by itself still can.
-    if (!named && errno == ENOENT) viaProc_ = false;
-  }
-  if (!named && !viaProc_) {
-    named = ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0;
+    // Without /proc, or where it refuses, the temporaries' road remains.
     if (!named && errno != EEXIST) unnamed_ = false;
   }
   ::close(fd);

@@ -22,12 +22,16 @@ class NewFiles {
   // From here on every file goes by a temporary name, as where the file
   // system has no unnamed files.
   void UseTemporaries() { unnamed_ = false; }
+  // An unnamed file is named through its entry in /proc, as it must be by a
+  // process that may not link a descriptor by itself (on older kernels, any
+  // without CAP_DAC_READ_SEARCH); that is found out by itself too.
+  void NameThroughProc() { viaProc_ = true; }
 
  private:
   bool WriteUnnamed(const std::string& folder, const std::string& path, std::string_view bytes);
 
   bool unnamed_ = true;
-  bool viaProc_ = true;  // the unnamed file is named through /proc/self/fd
+  bool viaProc_ = false;
 };
 
 // Writes all the bytes to the descriptor and closes it in any case; on

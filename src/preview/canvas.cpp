@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "preview/font_8x8.h"
@@ -132,6 +133,22 @@ void Canvas::OutTextXY(int x, int y, std::string_view text) {
   }
 }
 
+namespace {
+
+// For each byte of eight pixels' bits, the first highest: the eight pixels'
+// bytes as they lie in memory, 0xFF where a bit is set.
+constexpr std::array<uint64_t, 256> kPixelMasks = [] {
+  std::array<uint64_t, 256> masks{};
+  for (unsigned bits = 0; bits < 256; ++bits) {
+    std::array<uint8_t, 8> bytes{};
+    for (int i = 0; i < 8; ++i) bytes[static_cast<size_t>(i)] = (bits & (0x80u >> i)) ? 0xFF : 0;
+    masks[bits] = std::bit_cast<uint64_t>(bytes);
+  }
+  return masks;
+}();
+
+}  // namespace
+
 void Canvas::PutBits(int x, int y, int w, int h, const uint8_t* bits, int colour) {
   // Only the part on the screen costs anything; each row of it is read eight
   // bits at a time, and eight without a 1 draw nothing.
@@ -145,18 +162,20 @@ void Canvas::PutBits(int x, int y, int w, int h, const uint8_t* bits, int colour
   int firstDrawn = -1;
   int lastDrawn = -1;
   if (w == 8 && left == x && right == x + 8) {
-    // A glyph of the screen fonts, whole across: a byte a row.
+    // A glyph of the screen fonts, whole across: a byte a row, its eight
+    // pixels put in one step through the mask of its set bits.
+    const uint64_t inks = ink * 0x0101010101010101u;
     for (int row = top; row < bottom; ++row) {
-      unsigned eight = bits[row - y];
+      const unsigned eight = bits[row - y];
       if (eight == 0) continue;
       if (firstDrawn < 0) firstDrawn = row;
       lastDrawn = row;
       uint8_t* pixels = RowAt(row) + x;
-      while (eight != 0) {
-        const int first = std::countl_zero(static_cast<uint8_t>(eight));
-        pixels[first] = ink;
-        eight &= ~(0x80u >> first);
-      }
+      const uint64_t mask = kPixelMasks[eight];
+      uint64_t eightPixels = 0;
+      std::memcpy(&eightPixels, pixels, 8);
+      eightPixels = (eightPixels & ~mask) | (inks & mask);
+      std::memcpy(pixels, &eightPixels, 8);
     }
     if (firstDrawn >= 0) Touch(firstDrawn, lastDrawn);
     return;

@@ -16,15 +16,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Both roads, the unnamed file and the named temporary, must leave the same
-// files behind and give the same reasons.
-class NewFilesRoads : public ::testing::TestWithParam<bool> {
+enum class Road { LinkedDescriptor, ThroughProc, TemporaryName };
+
+// Every road, the unnamed file named either way and the named temporary,
+// must leave the same files behind and give the same reasons.
+class NewFilesRoads : public ::testing::TestWithParam<Road> {
  protected:
   NewFiles Writer() const {
     NewFiles files;
-    if (GetParam()) files.UseTemporaries();
+    if (GetParam() == Road::ThroughProc) files.NameThroughProc();
+    if (GetParam() == Road::TemporaryName) files.UseTemporaries();
     return files;
   }
+  bool Temporary() const { return GetParam() == Road::TemporaryName; }
 };
 
 std::set<std::string> Entries(const fs::path& folder) {
@@ -105,7 +109,7 @@ TEST_P(NewFilesRoads, OnlyTheNamedTemporaryNeedsAFreeTemporaryName) {
   NewFiles files = Writer();
   std::string reason;
   const bool written = files.Write(folder, "a.png", folder + ".a.png.1.", "NEW", reason);
-  if (GetParam()) {
+  if (Temporary()) {
     EXPECT_FALSE(written);
     EXPECT_EQ(reason, std::strerror(EEXIST));
     EXPECT_FALSE(dir.Exists("out/a.png"));
@@ -113,12 +117,16 @@ TEST_P(NewFilesRoads, OnlyTheNamedTemporaryNeedsAFreeTemporaryName) {
     ASSERT_TRUE(written) << reason;
     EXPECT_EQ(dir.Read("out/a.png"), "NEW");
   }
-  EXPECT_EQ(Entries(dir / "out").size(), GetParam() ? 101u : 102u);
+  EXPECT_EQ(Entries(dir / "out").size(), Temporary() ? 101u : 102u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, NewFilesRoads, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& road) {
-                           return road.param ? "TemporaryName" : "Unnamed";
+INSTANTIATE_TEST_SUITE_P(Roads, NewFilesRoads,
+                         ::testing::Values(Road::LinkedDescriptor, Road::ThroughProc,
+                                           Road::TemporaryName),
+                         [](const ::testing::TestParamInfo<Road>& road) {
+                           return road.param == Road::LinkedDescriptor ? "LinkedDescriptor"
+                                  : road.param == Road::ThroughProc    ? "ThroughProc"
+                                                                       : "TemporaryName";
                          });
 
 }  // namespace
