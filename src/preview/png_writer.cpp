@@ -209,9 +209,10 @@ class RowAdler {
 // in any other row each position asks two questions, how far the row above
 // goes on (distance one row) and how far the byte before it runs on
 // (distance 1), and takes the longer as one match, never past the row's end.
-// Rows before firstDrawn and after lastDrawn are known to be all 0.
+// Rows before firstDrawn and after lastDrawn are known to be all 0, and
+// those marked in sameAsAbove (when given) like the row above.
 std::string ZlibStream(const uint8_t* data, size_t size, size_t rowLength, size_t firstDrawn,
-                       size_t lastDrawn) {
+                       size_t lastDrawn, const uint8_t* sameAsAbove) {
   constexpr size_t kMaxMatch = 258;
   constexpr size_t kMaxDistance = 32768;
   DeflateWriter writer(size);
@@ -233,7 +234,8 @@ std::string ZlibStream(const uint8_t* data, size_t size, size_t rowLength, size_
       continue;
     }
     if (rowMatches && row > 0 && end - start == rowLength &&
-        std::memcmp(data + start, data + start - rowLength, rowLength) == 0) {
+        ((sameAsAbove != nullptr && sameAsAbove[row] != 0) ||
+         std::memcmp(data + start, data + start - rowLength, rowLength) == 0)) {
       ++repeated;
       continue;
     }
@@ -295,13 +297,14 @@ void PutChunk(std::string& out, std::string_view type, const void* data, size_t 
 }  // namespace
 
 std::string EncodePng16(int width, int height, const uint8_t* scanlines,
-                        const std::array<uint8_t, 48>& palette, int firstDrawn, int lastDrawn) {
+                        const std::array<uint8_t, 48>& palette, int firstDrawn, int lastDrawn,
+                        const uint8_t* sameAsAbove) {
   const auto length = static_cast<size_t>((width + 1) / 2 + 1);
   // Nothing drawn: every row is blank.
   if (firstDrawn > lastDrawn || lastDrawn < 0) firstDrawn = lastDrawn = height;
-  const std::string packed =
-      ZlibStream(scanlines, length * static_cast<size_t>(height), length,
-                 static_cast<size_t>(std::max(firstDrawn, 0)), static_cast<size_t>(lastDrawn));
+  const std::string packed = ZlibStream(scanlines, length * static_cast<size_t>(height), length,
+                                        static_cast<size_t>(std::max(firstDrawn, 0)),
+                                        static_cast<size_t>(lastDrawn), sameAsAbove);
 
   std::string out("\x89PNG\r\n\x1A\n", 8);
   out.reserve(packed.size() + 128);

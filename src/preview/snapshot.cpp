@@ -36,12 +36,21 @@ class Scanlines {
       // above: compared, they are copied, which costs less than packing.
       const uint8_t* pixels = canvas.Row(top + y);
       uint8_t* line = rows_[static_cast<size_t>(y)];
-      if (y > drawnTop && std::memcmp(pixels, canvas.Row(top + y - 1), Canvas::kWidth) == 0) {
+      const bool same =
+          y > drawnTop && std::memcmp(pixels, canvas.Row(top + y - 1), Canvas::kWidth) == 0;
+      if (same) {
         std::memcpy(line + 1, line + 1 - kScanline, kScanline - 1);
       } else {
         PackRow(pixels, line);
       }
+      same_[static_cast<size_t>(y)] = same ? 1 : 0;
     }
+    // Rows outside the band are not compared; their marks are left as 0.
+    for (int y = sameTop_; y <= sameBottom_; ++y) {
+      if (y < drawnTop || y > drawnBottom) same_[static_cast<size_t>(y)] = 0;
+    }
+    sameTop_ = drawnTop;
+    sameBottom_ = drawnBottom;
     filledTop_ = drawnTop;
     filledBottom_ = drawnBottom;
     return rows_[0];
@@ -49,6 +58,9 @@ class Scanlines {
   // The rows of the last picture packed that may hold pixels other than 0.
   int FilledTop() const { return filledTop_; }
   int FilledBottom() const { return filledBottom_; }
+  // 1 for each row of the last picture known to be like the row above, so
+  // that the encoder need not compare them again.
+  const uint8_t* SameAsAbove() const { return same_.data(); }
 
  private:
   // The canvas holds palette indices 0 to 15: two a byte, the left one high.
@@ -61,6 +73,9 @@ class Scanlines {
   std::array<uint8_t[kScanline], Canvas::kHeight> rows_{};
   int filledTop_ = 0;
   int filledBottom_ = -1;
+  std::array<uint8_t, Canvas::kHeight> same_{};
+  int sameTop_ = 0;
+  int sameBottom_ = -1;
 };
 
 }  // namespace
@@ -84,7 +99,7 @@ std::string SnapshotPng(const Canvas& canvas, int top) {
   static Scanlines scanlines;
   const uint8_t* packed = scanlines.Pack(canvas, top);
   return EncodePng16(Canvas::kWidth, Canvas::kHeight, packed, palette, scanlines.FilledTop(),
-                     scanlines.FilledBottom());
+                     scanlines.FilledBottom(), scanlines.SameAsAbove());
 }
 
 bool WritePng(const Canvas& canvas, int fd, std::string& reason, int top) {
