@@ -165,18 +165,25 @@ void Canvas::PutBits(int x, int y, int w, int h, const uint8_t* bits, int colour
     // A glyph of the screen fonts, whole across: a byte a row, its eight
     // pixels put in one step through the mask of its set bits.
     const uint64_t inks = ink * 0x0101010101010101u;
-    for (int row = top; row < bottom; ++row) {
-      const unsigned eight = bits[row - y];
-      if (eight == 0) continue;
-      if (firstDrawn < 0) firstDrawn = row;
-      lastDrawn = row;
-      uint8_t* pixels = RowAt(row) + x;
-      const uint64_t mask = kPixelMasks[eight];
-      uint64_t eightPixels = 0;
-      std::memcpy(&eightPixels, pixels, 8);
-      eightPixels = (eightPixels & ~mask) | (inks & mask);
-      std::memcpy(pixels, &eightPixels, 8);
-    }
+    // The rows of the first screenful and those below it each lie one after
+    // the other.
+    const auto putRows = [&](int from, int to) {
+      if (from >= to) return;
+      uint8_t* pixels = RowAt(from) + x;
+      for (int row = from; row < to; ++row, pixels += kWidth) {
+        const unsigned eight = bits[row - y];
+        if (eight == 0) continue;
+        if (firstDrawn < 0) firstDrawn = row;
+        lastDrawn = row;
+        const uint64_t mask = kPixelMasks[eight];
+        uint64_t eightPixels = 0;
+        std::memcpy(&eightPixels, pixels, 8);
+        eightPixels = (eightPixels & ~mask) | (inks & mask);
+        std::memcpy(pixels, &eightPixels, 8);
+      }
+    };
+    putRows(top, std::min(bottom, kHeight));
+    putRows(std::max(top, kHeight), bottom);
     if (firstDrawn >= 0) Touch(firstDrawn, lastDrawn);
     return;
   }

@@ -142,28 +142,34 @@ TEST(Canvas, DrawingIsClippedAtTheEdges) {
 // exactly the rows as drawn, that setting its bits one pixel at a time does.
 TEST(Canvas, BitPatternsSetThePixelsOfTheirOnesOnly) {
   const int sizes[][2] = {{1, 1}, {6, 2}, {8, 16}, {8, 1}, {13, 5}, {17, 3}};
-  const int places[][2] = {{100, 50}, {-5, -3}, {636, 476}, {-11, 200}, {0, 470}, {645, 10}};
+  // On a canvas of two screenfuls, (300, 472) lies across the seam of the
+  // first screenful's rows and those below it.
+  const int places[][2] = {{100, 50}, {-5, -3},  {636, 476}, {-11, 200},
+                           {0, 470},  {645, 10}, {300, 472}};
   std::mt19937 random(3);
-  for (const auto [w, h] : sizes) {
-    for (const auto [x, y] : places) {
-      // Exactly the pattern's bytes, some of them blank.
-      std::vector<uint8_t> bits(static_cast<size_t>(w * h + 7) / 8);
-      for (uint8_t& byte : bits) byte = random() % 3 == 0 ? 0 : static_cast<uint8_t>(random());
-      Canvas drawn;
-      Canvas expected;
-      drawn.PutBits(x, y, w, h, bits.data(), 28);
-      for (int bit = 0; bit < w * h; ++bit) {
-        if (bits[static_cast<size_t>(bit / 8)] & (0x80 >> bit % 8))
-          expected.PutPixel(x + bit % w, y + bit / w, 28);
+  for (const int screens : {1, 2})
+    for (const auto [w, h] : sizes) {
+      for (const auto [x, y] : places) {
+        // Exactly the pattern's bytes, some of them blank.
+        std::vector<uint8_t> bits(static_cast<size_t>(w * h + 7) / 8);
+        for (uint8_t& byte : bits) byte = random() % 3 == 0 ? 0 : static_cast<uint8_t>(random());
+        Canvas drawn;
+        Canvas expected;
+        drawn.SetScreens(screens);
+        expected.SetScreens(screens);
+        drawn.PutBits(x, y, w, h, bits.data(), 28);
+        for (int bit = 0; bit < w * h; ++bit) {
+          if (bits[static_cast<size_t>(bit / 8)] & (0x80 >> bit % 8))
+            expected.PutPixel(x + bit % w, y + bit / w, 28);
+        }
+        for (int row = 0; row < drawn.Height(); ++row) {
+          ASSERT_EQ(std::memcmp(drawn.Row(row), expected.Row(row), Canvas::kWidth), 0)
+              << w << " x " << h << " at " << x << ", " << y << ": row " << row;
+        }
+        EXPECT_EQ(drawn.DrawnTop(), expected.DrawnTop()) << w << " x " << h << " at " << x;
+        EXPECT_EQ(drawn.DrawnBottom(), expected.DrawnBottom()) << w << " x " << h << " at " << x;
       }
-      for (int row = 0; row < Canvas::kHeight; ++row) {
-        ASSERT_EQ(std::memcmp(drawn.Row(row), expected.Row(row), Canvas::kWidth), 0)
-            << w << " x " << h << " at " << x << ", " << y << ": row " << row;
-      }
-      EXPECT_EQ(drawn.DrawnTop(), expected.DrawnTop()) << w << " x " << h << " at " << x;
-      EXPECT_EQ(drawn.DrawnBottom(), expected.DrawnBottom()) << w << " x " << h << " at " << x;
     }
-  }
 }
 
 TEST(Canvas, ColoursKeepTheirLowFourBits) {
