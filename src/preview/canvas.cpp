@@ -37,7 +37,10 @@ uint8_t* Canvas::ZeroedScreen() {
 }
 
 void Canvas::ClearDevice() {
-  for (int y = dirtyTop_; y <= dirtyBottom_; ++y) std::fill(RowAt(y), RowAt(y) + kWidth, 0);
+  for (int y = dirtyTop_; y <= dirtyBottom_; ++y) {
+    std::fill(RowAt(y), RowAt(y) + kWidth, 0);
+    plain_[static_cast<size_t>(y)] = 1;
+  }
   dirtyTop_ = kClean;
   dirtyBottom_ = -1;
 }
@@ -49,10 +52,14 @@ void Canvas::ClearDeviceBut(int top, int bottom) {
     ClearDevice();
     return;
   }
-  for (int y = dirtyTop_; y <= std::min(dirtyBottom_, top - 1); ++y)
+  for (int y = dirtyTop_; y <= std::min(dirtyBottom_, top - 1); ++y) {
     std::fill(RowAt(y), RowAt(y) + kWidth, 0);
-  for (int y = std::max(dirtyTop_, bottom + 1); y <= dirtyBottom_; ++y)
+    plain_[static_cast<size_t>(y)] = 1;
+  }
+  for (int y = std::max(dirtyTop_, bottom + 1); y <= dirtyBottom_; ++y) {
     std::fill(RowAt(y), RowAt(y) + kWidth, 0);
+    plain_[static_cast<size_t>(y)] = 1;
+  }
   dirtyTop_ = std::max(dirtyTop_, top);
   dirtyBottom_ = std::min(dirtyBottom_, bottom);
   if (dirtyTop_ > dirtyBottom_) {
@@ -62,7 +69,10 @@ void Canvas::ClearDeviceBut(int top, int bottom) {
 }
 
 void Canvas::SetScreens(int screens) {
+  const int before = height_;
   height_ = kHeight * std::clamp(screens, 1, kMaxScreens);
+  // Rows below the first screenful come back blank, of no known colour.
+  if (height_ != before) std::fill(plain_.begin() + kHeight, plain_.end(), 0);
   if (height_ == kHeight) {
     std::vector<uint8_t>().swap(below_);
   } else {
@@ -79,7 +89,11 @@ void Canvas::Fill(int x1, int y1, int x2, int y2, uint8_t colour) {
   const int bottom = std::min(std::max(y1, y2), GetMaxY());
   if (left > right) return;
   Touch(top, bottom);
-  for (int y = top; y <= bottom; ++y) std::fill(RowAt(y) + left, RowAt(y) + right + 1, colour);
+  const uint8_t plain = left == 0 && right == kWidth - 1 ? colour + 1 : 0;
+  for (int y = top; y <= bottom; ++y) {
+    std::fill(RowAt(y) + left, RowAt(y) + right + 1, colour);
+    plain_[static_cast<size_t>(y)] = plain;
+  }
 }
 
 void Canvas::Bar(int x1, int y1, int x2, int y2) { Fill(x1, y1, x2, y2, fill_); }
@@ -175,6 +189,7 @@ void Canvas::PutBits(int x, int y, int w, int h, const uint8_t* bits, int colour
         if (eight == 0) continue;
         if (firstDrawn < 0) firstDrawn = row;
         lastDrawn = row;
+        plain_[static_cast<size_t>(row)] = 0;
         const uint64_t mask = kPixelMasks[eight];
         uint64_t eightPixels = 0;
         std::memcpy(&eightPixels, pixels, 8);
@@ -211,6 +226,7 @@ void Canvas::PutBits(int x, int y, int w, int h, const uint8_t* bits, int colour
     if (drawn != 0) {
       if (firstDrawn < 0) firstDrawn = row;
       lastDrawn = row;
+      plain_[static_cast<size_t>(row)] = 0;
     }
   }
   if (firstDrawn >= 0) Touch(firstDrawn, lastDrawn);

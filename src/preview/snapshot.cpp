@@ -36,8 +36,12 @@ class Scanlines {
       // above: compared, they are copied, which costs less than packing.
       const uint8_t* pixels = canvas.Row(top + y);
       uint8_t* line = rows_[static_cast<size_t>(y)];
+      // Rows of one known colour, like most of a block's band, need no
+      // comparing.
+      const int plain = canvas.PlainColour(top + y);
       const bool same =
-          y > drawnTop && std::memcmp(pixels, canvas.Row(top + y - 1), Canvas::kWidth) == 0;
+          y > drawnTop && ((plain >= 0 && plain == canvas.PlainColour(top + y - 1)) ||
+                           std::memcmp(pixels, canvas.Row(top + y - 1), Canvas::kWidth) == 0);
       if (same) {
         std::memcpy(line + 1, line + 1 - kScanline, kScanline - 1);
       } else {

@@ -172,6 +172,44 @@ TEST(Canvas, BitPatternsSetThePixelsOfTheirOnesOnly) {
     }
 }
 
+// A row's known colour is never wrong, whatever is drawn on it after it is
+// filled; a bar from edge to edge makes its rows known.
+TEST(Canvas, ARowOfOneKnownColourHoldsOnlyThatColour) {
+  Canvas canvas;
+  std::mt19937 random(5);
+  const uint8_t glyph[16] = {0x18, 0, 0, 0x81};
+  for (int step = 0; step < 400; ++step) {
+    const int y = static_cast<int>(random() % 1000) - 20;
+    const int colour = static_cast<int>(random() % 16);
+    canvas.SetColor(colour);
+    canvas.SetFillStyle(Canvas::kSolidFill, colour);
+    switch (random() % 9) {
+      case 0: canvas.Bar(0, y, 639, y + 30); break;
+      case 1: canvas.Bar(-5, y, 700, y + 3); break;
+      case 2: canvas.Bar(1, y, 639, y + 2); break;
+      case 3: canvas.PutPixel(static_cast<int>(random() % 640), y, colour); break;
+      case 4: canvas.PutBits(static_cast<int>(random() % 640), y, 8, 16, glyph, colour); break;
+      case 5: canvas.PutBits(static_cast<int>(random() % 640), y, 5, 3, glyph, colour); break;
+      case 6: canvas.Line(0, y, 639, y + static_cast<int>(random() % 3)); break;
+      case 7: canvas.ClearDeviceBut(y, y + 40); break;
+      default: canvas.SetScreens(1 + static_cast<int>(random() % 3)); break;
+    }
+    for (int row = 0; row < canvas.Height(); ++row) {
+      const int plain = canvas.PlainColour(row);
+      if (plain < 0) continue;
+      for (int x = 0; x < Canvas::kWidth; ++x) {
+        ASSERT_EQ(canvas.Row(row)[x], plain) << "step " << step << ": " << x << "," << row;
+      }
+    }
+  }
+  canvas.SetScreens(1);
+  canvas.SetFillStyle(Canvas::kSolidFill, 9);
+  canvas.Bar(-1, 10, 640, 12);
+  for (int row : {10, 11, 12}) EXPECT_EQ(canvas.PlainColour(row), 9) << row;
+  canvas.ClearDevice();
+  EXPECT_EQ(canvas.PlainColour(11), 0);
+}
+
 TEST(Canvas, ColoursKeepTheirLowFourBits) {
   Canvas canvas;
   canvas.PutPixel(1, 1, 17);
