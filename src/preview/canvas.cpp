@@ -91,6 +91,8 @@ void Canvas::Fill(int x1, int y1, int x2, int y2, uint8_t colour) {
   Touch(top, bottom);
   const uint8_t plain = left == 0 && right == kWidth - 1 ? colour + 1 : 0;
   for (int y = top; y <= bottom; ++y) {
+    // A row known to be of the colour already stays as it is.
+    if (plain != 0 && plain_[static_cast<size_t>(y)] == plain) continue;
     std::fill(RowAt(y) + left, RowAt(y) + right + 1, colour);
     plain_[static_cast<size_t>(y)] = plain;
   }
