@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "preview/font_8x8.h"
@@ -36,7 +37,10 @@ uint8_t* Canvas::ZeroedScreen() {
 }
 
 void Canvas::ClearDevice() {
-  for (int y = dirtyTop_; y <= dirtyBottom_; ++y) std::fill(RowAt(y), RowAt(y) + kWidth, 0);
+  for (int y = dirtyTop_; y <= dirtyBottom_; ++y) {
+    std::fill(RowAt(y), RowAt(y) + kWidth, 0);
+    plain_[static_cast<size_t>(y)] = 1;
+  }
   dirtyTop_ = kClean;
   dirtyBottom_ = -1;
 }
@@ -48,10 +52,14 @@ void Canvas::ClearDeviceBut(int top, int bottom) {
     ClearDevice();
     return;
   }
-  for (int y = dirtyTop_; y <= std::min(dirtyBottom_, top - 1); ++y)
+  for (int y = dirtyTop_; y <= std::min(dirtyBottom_, top - 1); ++y) {
     std::fill(RowAt(y), RowAt(y) + kWidth, 0);
-  for (int y = std::max(dirtyTop_, bottom + 1); y <= dirtyBottom_; ++y)
+    plain_[static_cast<size_t>(y)] = 1;
+  }
+  for (int y = std::max(dirtyTop_, bottom + 1); y <= dirtyBottom_; ++y) {
     std::fill(RowAt(y), RowAt(y) + kWidth, 0);
+    plain_[static_cast<size_t>(y)] = 1;
+  }
   dirtyTop_ = std::max(dirtyTop_, top);
   dirtyBottom_ = std::min(dirtyBottom_, bottom);
   if (dirtyTop_ > dirtyBottom_) {
@@ -61,7 +69,10 @@ void Canvas::ClearDeviceBut(int top, int bottom) {
 }
 
 void Canvas::SetScreens(int screens) {
+  const int before = height_;
   height_ = kHeight * std::clamp(screens, 1, kMaxScreens);
+  // Rows below the first screenful come back blank, of no known colour.
+  if (height_ != before) std::fill(plain_.begin() + kHeight, plain_.end(), 0);
   if (height_ == kHeight) {
     std::vector<uint8_t>().swap(below_);
   } else {
@@ -78,7 +89,13 @@ void Canvas::Fill(int x1, int y1, int x2, int y2, uint8_t colour) {
   const int bottom = std::min(std::max(y1, y2), GetMaxY());
   if (left > right) return;
   Touch(top, bottom);
-  for (int y = top; y <= bottom; ++y) std::fill(RowAt(y) + left, RowAt(y) + right + 1, colour);
+  const uint8_t plain = left == 0 && right == kWidth - 1 ? colour + 1 : 0;
+  for (int y = top; y <= bottom; ++y) {
+    // A row known to be of the colour already stays as it is.
+    if (plain != 0 && plain_[static_cast<size_t>(y)] == plain) continue;
+    std::fill(RowAt(y) + left, RowAt(y) + right + 1, colour);
+    plain_[static_cast<size_t>(y)] = plain;
+  }
 }
 
 void Canvas::Bar(int x1, int y1, int x2, int y2) { Fill(x1, y1, x2, y2, fill_); }
@@ -132,6 +149,22 @@ void Canvas::OutTextXY(int x, int y, std::string_view text) {
   }
 }
 
+namespace {
+
+// For each byte of eight pixels' bits, the first highest: the eight pixels'
+// bytes as they lie in memory, 0xFF where a bit is set.
+constexpr std::array<uint64_t, 256> kPixelMasks = [] {
+  std::array<uint64_t, 256> masks{};
+  for (unsigned bits = 0; bits < 256; ++bits) {
+    std::array<uint8_t, 8> bytes{};
+    for (int i = 0; i < 8; ++i) bytes[static_cast<size_t>(i)] = (bits & (0x80u >> i)) ? 0xFF : 0;
+    masks[bits] = std::bit_cast<uint64_t>(bytes);
+  }
+  return masks;
+}();
+
+}  // namespace
+
 void Canvas::PutBits(int x, int y, int w, int h, const uint8_t* bits, int colour) {
   // Only the part on the screen costs anything; each row of it is read eight
   // bits at a time, and eight without a 1 draw nothing.
@@ -145,19 +178,29 @@ void Canvas::PutBits(int x, int y, int w, int h, const uint8_t* bits, int colour
   int firstDrawn = -1;
   int lastDrawn = -1;
   if (w == 8 && left == x && right == x + 8) {
-    // A glyph of the screen fonts, whole across: a byte a row.
-    for (int row = top; row < bottom; ++row) {
-      unsigned eight = bits[row - y];
-      if (eight == 0) continue;
-      if (firstDrawn < 0) firstDrawn = row;
-      lastDrawn = row;
-      uint8_t* pixels = RowAt(row) + x;
-      while (eight != 0) {
-        const int first = std::countl_zero(static_cast<uint8_t>(eight));
-        pixels[first] = ink;
-        eight &= ~(0x80u >> first);
+    // A glyph of the screen fonts, whole across: a byte a row, its eight
+    // pixels put in one step through the mask of its set bits.
+    const uint64_t inks = ink * 0x0101010101010101u;
+    // The rows of the first screenful and those below it each lie one after
+    // the other.
+    const auto putRows = [&](int from, int to) {
+      if (from >= to) return;
+      uint8_t* pixels = RowAt(from) + x;
+      for (int row = from; row < to; ++row, pixels += kWidth) {
+        const unsigned eight = bits[row - y];
+        if (eight == 0) continue;
+        if (firstDrawn < 0) firstDrawn = row;
+        lastDrawn = row;
+        plain_[static_cast<size_t>(row)] = 0;
+        const uint64_t mask = kPixelMasks[eight];
+        uint64_t eightPixels = 0;
+        std::memcpy(&eightPixels, pixels, 8);
+        eightPixels = (eightPixels & ~mask) | (inks & mask);
+        std::memcpy(pixels, &eightPixels, 8);
       }
-    }
+    };
+    putRows(top, std::min(bottom, kHeight));
+    putRows(std::max(top, kHeight), bottom);
     if (firstDrawn >= 0) Touch(firstDrawn, lastDrawn);
     return;
   }
@@ -185,6 +228,7 @@ void Canvas::PutBits(int x, int y, int w, int h, const uint8_t* bits, int colour
     if (drawn != 0) {
       if (firstDrawn < 0) firstDrawn = row;
       lastDrawn = row;
+      plain_[static_cast<size_t>(row)] = 0;
     }
   }
   if (firstDrawn >= 0) Touch(firstDrawn, lastDrawn);

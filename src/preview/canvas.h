@@ -72,6 +72,9 @@ class Canvas {
   // other row is all 0.
   int DrawnTop() const { return dirtyTop_; }
   int DrawnBottom() const { return dirtyBottom_; }
+  // The one colour of every pixel of row y where that is known (the row was
+  // cleared or filled edge to edge, and drawn on no more), else -1.
+  int PlainColour(int y) const { return plain_[static_cast<size_t>(y)] - 1; }
   // The kWidth pixels of row y, 0 <= y < Height().
   const uint8_t* Row(int y) const {
     return y < kHeight ? &pixels_[Index(0, y)] : &below_[Index(0, y - kHeight)];
@@ -83,6 +86,7 @@ class Canvas {
   void Plot(int x, int y, uint8_t colour) {
     if (x >= 0 && x < kWidth && y >= 0 && y < height_) {
       Touch(y, y);
+      plain_[static_cast<size_t>(y)] = 0;
       RowAt(y)[x] = colour;
     }
   }
@@ -110,6 +114,9 @@ class Canvas {
   int dirtyBottom_ = -1;
   uint8_t colour_ = 15;
   uint8_t fill_ = 15;
+  // Each row's colour plus 1 where the row is known to be of one colour,
+  // else 0; what a picture's rows like the row above are found by.
+  std::array<uint8_t, kHeight * kMaxScreens> plain_{};
 };
 
 }  // namespace glymora

@@ -476,27 +476,6 @@ void RemovePicturesOf(const std::string& dir, const std::string& document) {
   }
 }
 
-// A temporary of a name that nobody holds yet, made for this picture alone:
-// a file or a link already there under the name is never written through.
-// Gives its descriptor, or -1 and why.
-int CreateTemporary(const std::string& stem, std::string& temporary, int& guard,
-                    std::string& reason) {
-  const SignalsHeld held;
-  for (int attempt = 0;; ++attempt) {
-    temporary = stem + std::to_string(attempt);
-    const int fd =
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      if (errno == EEXIST && attempt < 100) continue;
-      reason = std::strerror(errno);
-      temporary.clear();
-      return -1;
-    }
-    guard = GuardFile(temporary);
-    return fd;
-  }
-}
-
 }  // namespace
 
 void Graphics::Snapshot(const std::string& directory, const std::string& document) {
@@ -509,6 +488,7 @@ void Graphics::Snapshot(const std::string& directory, const std::string& documen
     snapshots_ = 0;
     snapshotFailed_ = false;
     snapshotPid_ = ::getpid();
+    snapshotFiles_ = NewFiles();
     std::error_code error;
     std::filesystem::create_directories(dir, error);
     RemovePicturesOf(dir, document);
@@ -524,18 +504,10 @@ void Graphics::Snapshot(const std::string& directory, const std::string& documen
     }
     const std::string name = document + "-block" + number + ".png";
     const std::string path = folder + name;
-    std::string temporary;
     std::string reason;
-    int guard = -1;
-    const int fd = CreateTemporary(folder + "." + name + "." + std::to_string(snapshotPid_) + ".",
-                                   temporary, guard, reason);
-    bool written = fd >= 0 && WritePng(Screen, fd, reason, (screen - 1) * Canvas::kHeight);
-    if (written && std::rename(temporary.c_str(), path.c_str()) != 0) {
-      reason = std::strerror(errno);
-      written = false;
-    }
-    if (!written && !temporary.empty()) ::unlink(temporary.c_str());
-    ReleaseFile(guard);
+    const bool written = snapshotFiles_.Write(
+        folder, name, folder + "." + name + "." + std::to_string(snapshotPid_) + ".",
+        SnapshotPng(Screen, (screen - 1) * Canvas::kHeight), reason);
     if (!written && !snapshotFailed_) {
       snapshotFailed_ = true;
       Warn("cannot write the snapshot '" + path + "': " + reason);

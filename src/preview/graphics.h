@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/new_file.h"
 #include "preview/block_place.h"
 #include "preview/canvas.h"
 #include "preview/screen_font.h"
@@ -91,6 +92,7 @@ class Graphics {
   int snapshotPid_ = 0;  // the process that began the document's pictures
   int snapshots_ = 0;
   bool snapshotFailed_ = false;
+  NewFiles snapshotFiles_;  // how the folder's pictures are written
 };
 
 // The one graphics state of the process.

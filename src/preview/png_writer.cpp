@@ -169,6 +169,31 @@ bool StartsMatch(const uint8_t* data, size_t pos, size_t distance) {
   return ((here ^ back) & kFirstThree) == 0;
 }
 
+// 0x80 in each byte of the word that is 0, and 0 in the others.
+constexpr uint64_t ZeroBytes(uint64_t word) {
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+  return ~(((word & kLow7) + kLow7) | word | kLow7);
+}
+
+// How many of the six positions from pos on, up to the first where three
+// bytes equal those of the row above or those one back, start no match:
+// those are literals. Little-endian words; eight bytes from pos are read.
+size_t LiteralsAhead(const uint8_t* data, size_t pos, size_t rowLength) {
+  uint64_t here = 0;
+  uint64_t above = 0;
+  uint64_t back = 0;
+  std::memcpy(&here, data + pos, 8);
+  std::memcpy(&above, data + pos - rowLength, 8);
+  std::memcpy(&back, data + pos - 1, 8);
+  const uint64_t sameAbove = ZeroBytes(here ^ above);
+  const uint64_t sameBack = ZeroBytes(here ^ back);
+  // A byte's mark stays where it and the two after it are equal.
+  const uint64_t starts = ((sameAbove & sameAbove >> 8 & sameAbove >> 16) |
+                           (sameBack & sameBack >> 8 & sameBack >> 16)) &
+                          0x0000808080808080u;
+  return starts == 0 ? 6 : static_cast<size_t>(std::countr_zero(starts) / 8);
+}
+
 // Adler-32 of the data a row at a time: a row like the one before it adds
 // its sums again without being read.
 class RowAdler {
@@ -209,9 +234,10 @@ class RowAdler {
 // in any other row each position asks two questions, how far the row above
 // goes on (distance one row) and how far the byte before it runs on
 // (distance 1), and takes the longer as one match, never past the row's end.
-// Rows before firstDrawn and after lastDrawn are known to be all 0.
+// Rows before firstDrawn and after lastDrawn are known to be all 0, and
+// those marked in sameAsAbove (when given) like the row above.
 std::string ZlibStream(const uint8_t* data, size_t size, size_t rowLength, size_t firstDrawn,
-                       size_t lastDrawn) {
+                       size_t lastDrawn, const uint8_t* sameAsAbove) {
   constexpr size_t kMaxMatch = 258;
   constexpr size_t kMaxDistance = 32768;
   DeflateWriter writer(size);
@@ -233,7 +259,8 @@ std::string ZlibStream(const uint8_t* data, size_t size, size_t rowLength, size_
       continue;
     }
     if (rowMatches && row > 0 && end - start == rowLength &&
-        std::memcmp(data + start, data + start - rowLength, rowLength) == 0) {
+        ((sameAsAbove != nullptr && sameAsAbove[row] != 0) ||
+         std::memcmp(data + start, data + start - rowLength, rowLength) == 0)) {
       ++repeated;
       continue;
     }
@@ -244,11 +271,19 @@ std::string ZlibStream(const uint8_t* data, size_t size, size_t rowLength, size_
     }
     adler.Add(data + start, end - start);
     for (size_t pos = start; pos < end;) {
-      const size_t limit = std::min(kMaxMatch, end - pos);
-      // A literal, where neither kind of match reaches 3 bytes, is told from
-      // one word of the data, of the row above and of the byte before.
-      if (rowMatches && pos >= rowLength && limit >= 4 && !StartsMatch(data, pos, rowLength) &&
-          !StartsMatch(data, pos, 1)) {
+      size_t limit = std::min(kMaxMatch, end - pos);
+      if (std::endian::native == std::endian::little && rowMatches && pos >= rowLength &&
+          pos + 10 <= end) {
+        // Six positions at once: the literals among them, up to the first
+        // where a match of 3 starts, are told from three words.
+        const size_t literals = LiteralsAhead(data, pos, rowLength);
+        for (size_t i = 0; i < literals; ++i) writer.Literal(data[pos++]);
+        if (literals == 6) continue;
+        limit = std::min(kMaxMatch, end - pos);
+      } else if (rowMatches && pos >= rowLength && limit >= 4 &&
+                 !StartsMatch(data, pos, rowLength) && !StartsMatch(data, pos, 1)) {
+        // A literal, where neither kind of match reaches 3 bytes, is told
+        // from one word of the data, of the row above and of the byte before.
         writer.Literal(data[pos++]);
         continue;
       }
@@ -295,13 +330,14 @@ void PutChunk(std::string& out, std::string_view type, const void* data, size_t 
 }  // namespace
 
 std::string EncodePng16(int width, int height, const uint8_t* scanlines,
-                        const std::array<uint8_t, 48>& palette, int firstDrawn, int lastDrawn) {
+                        const std::array<uint8_t, 48>& palette, int firstDrawn, int lastDrawn,
+                        const uint8_t* sameAsAbove) {
   const auto length = static_cast<size_t>((width + 1) / 2 + 1);
   // Nothing drawn: every row is blank.
   if (firstDrawn > lastDrawn || lastDrawn < 0) firstDrawn = lastDrawn = height;
-  const std::string packed =
-      ZlibStream(scanlines, length * static_cast<size_t>(height), length,
-                 static_cast<size_t>(std::max(firstDrawn, 0)), static_cast<size_t>(lastDrawn));
+  const std::string packed = ZlibStream(scanlines, length * static_cast<size_t>(height), length,
+                                        static_cast<size_t>(std::max(firstDrawn, 0)),
+                                        static_cast<size_t>(lastDrawn), sameAsAbove);
 
   std::string out("\x89PNG\r\n\x1A\n", 8);
   out.reserve(packed.size() + 128);

@@ -2,13 +2,13 @@
 #include "preview/snapshot.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 
+#include "core/new_file.h"
 #include "preview/canvas.h"
 #include "preview/png_writer.h"
 
@@ -36,12 +36,25 @@ class Scanlines {
       // above: compared, they are copied, which costs less than packing.
       const uint8_t* pixels = canvas.Row(top + y);
       uint8_t* line = rows_[static_cast<size_t>(y)];
-      if (y > drawnTop && std::memcmp(pixels, canvas.Row(top + y - 1), Canvas::kWidth) == 0) {
+      // Rows of one known colour, like most of a block's band, need no
+      // comparing.
+      const int plain = canvas.PlainColour(top + y);
+      const bool same =
+          y > drawnTop && ((plain >= 0 && plain == canvas.PlainColour(top + y - 1)) ||
+                           std::memcmp(pixels, canvas.Row(top + y - 1), Canvas::kWidth) == 0);
+      if (same) {
         std::memcpy(line + 1, line + 1 - kScanline, kScanline - 1);
       } else {
         PackRow(pixels, line);
       }
+      same_[static_cast<size_t>(y)] = same ? 1 : 0;
     }
+    // Rows outside the band are not compared; their marks are left as 0.
+    for (int y = sameTop_; y <= sameBottom_; ++y) {
+      if (y < drawnTop || y > drawnBottom) same_[static_cast<size_t>(y)] = 0;
+    }
+    sameTop_ = drawnTop;
+    sameBottom_ = drawnBottom;
     filledTop_ = drawnTop;
     filledBottom_ = drawnBottom;
     return rows_[0];
@@ -49,6 +62,9 @@ class Scanlines {
   // The rows of the last picture packed that may hold pixels other than 0.
   int FilledTop() const { return filledTop_; }
   int FilledBottom() const { return filledBottom_; }
+  // 1 for each row of the last picture known to be like the row above, so
+  // that the encoder need not compare them again.
+  const uint8_t* SameAsAbove() const { return same_.data(); }
 
  private:
   // The canvas holds palette indices 0 to 15: two a byte, the left one high.
@@ -61,6 +77,9 @@ class Scanlines {
   std::array<uint8_t[kScanline], Canvas::kHeight> rows_{};
   int filledTop_ = 0;
   int filledBottom_ = -1;
+  std::array<uint8_t, Canvas::kHeight> same_{};
+  int sameTop_ = 0;
+  int sameBottom_ = -1;
 };
 
 }  // namespace
@@ -74,7 +93,7 @@ bool WritePng(const Canvas& canvas, const std::string& path, std::string& reason
   return WritePng(canvas, fd, reason, top);
 }
 
-bool WritePng(const Canvas& canvas, int fd, std::string& reason, int top) {
+std::string SnapshotPng(const Canvas& canvas, int top) {
   std::array<uint8_t, 48> palette{};
   for (size_t i = 0; i < 16; ++i) {
     palette[3 * i] = kEgaPalette[i].Red;
@@ -83,26 +102,13 @@ bool WritePng(const Canvas& canvas, int fd, std::string& reason, int top) {
   }
   static Scanlines scanlines;
   const uint8_t* packed = scanlines.Pack(canvas, top);
-  const std::string png = EncodePng16(Canvas::kWidth, Canvas::kHeight, packed, palette,
-                                      scanlines.FilledTop(), scanlines.FilledBottom());
+  return EncodePng16(Canvas::kWidth, Canvas::kHeight, packed, palette, scanlines.FilledTop(),
+                     scanlines.FilledBottom(), scanlines.SameAsAbove());
+}
+
+bool WritePng(const Canvas& canvas, int fd, std::string& reason, int top) {
   // The picture is a few kilobytes: one write, straight from the buffer.
-  int writeError = 0;
-  for (size_t done = 0; done < png.size();) {
-    const ssize_t wrote = ::write(fd, png.data() + done, png.size() - done);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) {
-      writeError = wrote < 0 ? errno : EIO;
-      break;
-    }
-    done += static_cast<size_t>(wrote);
-  }
-  const bool closed = ::close(fd) == 0;
-  if (writeError != 0) {
-    reason = std::strerror(writeError);
-  } else if (!closed) {
-    reason = std::strerror(errno);
-  }
-  return writeError == 0 && closed;
+  return WriteAndClose(fd, SnapshotPng(canvas, top), reason);
 }
 
 }  // namespace glymora

@@ -7,6 +7,9 @@ namespace glymora {
 
 class Canvas;
 
+// The PNG file of the screenful of the canvas from row top on, in its
+// 16-colour palette.
+std::string SnapshotPng(const Canvas& canvas, int top = 0);
 // Writes the screenful of the canvas from row top on as a PNG picture of its
 // 16-colour palette. On failure gives false and says why in reason.
 bool WritePng(const Canvas& canvas, const std::string& path, std::string& reason, int top = 0);

@@ -51,6 +51,46 @@ TEST(SnapshotFiles, ATemporaryAlreadyThereIsNeverWrittenThrough) {
   }
 }
 
+// A link of the picture's name stays (it is not a picture of ours) until the
+// picture takes its place by way of a temporary; what it leads to is never
+// touched, nor are the links and files that hold the temporary's names.
+TEST(SnapshotFiles, APictureReplacesALinkOfItsNameWithoutWritingThroughIt) {
+  ScratchDir dir;
+  dir.Write("paper.chi", kDocument);
+  dir.Write("paper.ini", kConfig);
+  dir.Write("victim.txt", "PRECIOUS");
+  dir.Write("shots/.keep", "");
+  const std::string command =
+      "cd '" + dir.Path().string() +
+      "' && sh -c 'ln -s ../victim.txt shots/paper-block0001.png; "
+      "ln -s ../victim.txt shots/.paper-block0001.png.$$.0; "
+      "echo NOTES > shots/.paper-block0001.png.$$.1; "
+      "exec \"$0\" -q --no-window -c paper.ini paper.chi </dev/null >out.txt 2>err.txt' " +
+      GLYMORA_BINARY;
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << dir.Read("err.txt");
+  EXPECT_EQ(WithoutScreenFonts(dir.Read("err.txt")), "");
+  EXPECT_EQ(dir.Read("victim.txt"), "PRECIOUS");
+  size_t notes = 0, links = 0, temporaries = 0;
+  for (const auto& entry : fs::directory_iterator(dir / "shots")) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_symlink()) {
+      ++links;
+    } else if (dir.Read("shots/" + name) == "NOTES\n") {
+      ++notes;
+    } else if (name.starts_with(".paper")) {
+      ++temporaries;  // one of the run's, left behind
+    }
+  }
+  EXPECT_EQ(notes, 1u);
+  EXPECT_EQ(links, 1u);
+  EXPECT_EQ(temporaries, 0u);
+  for (const char* picture : {"shots/paper-block0001.png", "shots/paper-block0002.png"}) {
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / picture))) << picture;
+    EXPECT_TRUE(dir.Read(picture).starts_with("\x89PNG")) << picture;
+  }
+}
+
 TEST(SnapshotFiles, OnlyThePicturesARunMakesAreRemoved) {
   ScratchDir dir;
   dir.Write("paper.chi", kDocument);

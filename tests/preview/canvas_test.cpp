@@ -142,28 +142,72 @@ TEST(Canvas, DrawingIsClippedAtTheEdges) {
 // exactly the rows as drawn, that setting its bits one pixel at a time does.
 TEST(Canvas, BitPatternsSetThePixelsOfTheirOnesOnly) {
   const int sizes[][2] = {{1, 1}, {6, 2}, {8, 16}, {8, 1}, {13, 5}, {17, 3}};
-  const int places[][2] = {{100, 50}, {-5, -3}, {636, 476}, {-11, 200}, {0, 470}, {645, 10}};
+  // On a canvas of two screenfuls, (300, 472) lies across the seam of the
+  // first screenful's rows and those below it.
+  const int places[][2] = {{100, 50}, {-5, -3},  {636, 476}, {-11, 200},
+                           {0, 470},  {645, 10}, {300, 472}};
   std::mt19937 random(3);
-  for (const auto [w, h] : sizes) {
-    for (const auto [x, y] : places) {
-      // Exactly the pattern's bytes, some of them blank.
-      std::vector<uint8_t> bits(static_cast<size_t>(w * h + 7) / 8);
-      for (uint8_t& byte : bits) byte = random() % 3 == 0 ? 0 : static_cast<uint8_t>(random());
-      Canvas drawn;
-      Canvas expected;
-      drawn.PutBits(x, y, w, h, bits.data(), 28);
-      for (int bit = 0; bit < w * h; ++bit) {
-        if (bits[static_cast<size_t>(bit / 8)] & (0x80 >> bit % 8))
-          expected.PutPixel(x + bit % w, y + bit / w, 28);
+  for (const int screens : {1, 2})
+    for (const auto [w, h] : sizes) {
+      for (const auto [x, y] : places) {
+        // Exactly the pattern's bytes, some of them blank.
+        std::vector<uint8_t> bits(static_cast<size_t>(w * h + 7) / 8);
+        for (uint8_t& byte : bits) byte = random() % 3 == 0 ? 0 : static_cast<uint8_t>(random());
+        Canvas drawn;
+        Canvas expected;
+        drawn.SetScreens(screens);
+        expected.SetScreens(screens);
+        drawn.PutBits(x, y, w, h, bits.data(), 28);
+        for (int bit = 0; bit < w * h; ++bit) {
+          if (bits[static_cast<size_t>(bit / 8)] & (0x80 >> bit % 8))
+            expected.PutPixel(x + bit % w, y + bit / w, 28);
+        }
+        for (int row = 0; row < drawn.Height(); ++row) {
+          ASSERT_EQ(std::memcmp(drawn.Row(row), expected.Row(row), Canvas::kWidth), 0)
+              << w << " x " << h << " at " << x << ", " << y << ": row " << row;
+        }
+        EXPECT_EQ(drawn.DrawnTop(), expected.DrawnTop()) << w << " x " << h << " at " << x;
+        EXPECT_EQ(drawn.DrawnBottom(), expected.DrawnBottom()) << w << " x " << h << " at " << x;
       }
-      for (int row = 0; row < Canvas::kHeight; ++row) {
-        ASSERT_EQ(std::memcmp(drawn.Row(row), expected.Row(row), Canvas::kWidth), 0)
-            << w << " x " << h << " at " << x << ", " << y << ": row " << row;
+    }
+}
+
+// A row's known colour is never wrong, whatever is drawn on it after it is
+// filled; a bar from edge to edge makes its rows known.
+TEST(Canvas, ARowOfOneKnownColourHoldsOnlyThatColour) {
+  Canvas canvas;
+  std::mt19937 random(5);
+  const uint8_t glyph[16] = {0x18, 0, 0, 0x81};
+  for (int step = 0; step < 400; ++step) {
+    const int y = static_cast<int>(random() % 1000) - 20;
+    const int colour = static_cast<int>(random() % 16);
+    canvas.SetColor(colour);
+    canvas.SetFillStyle(Canvas::kSolidFill, colour);
+    switch (random() % 9) {
+      case 0: canvas.Bar(0, y, 639, y + 30); break;
+      case 1: canvas.Bar(-5, y, 700, y + 3); break;
+      case 2: canvas.Bar(1, y, 639, y + 2); break;
+      case 3: canvas.PutPixel(static_cast<int>(random() % 640), y, colour); break;
+      case 4: canvas.PutBits(static_cast<int>(random() % 640), y, 8, 16, glyph, colour); break;
+      case 5: canvas.PutBits(static_cast<int>(random() % 640), y, 5, 3, glyph, colour); break;
+      case 6: canvas.Line(0, y, 639, y + static_cast<int>(random() % 3)); break;
+      case 7: canvas.ClearDeviceBut(y, y + 40); break;
+      default: canvas.SetScreens(1 + static_cast<int>(random() % 3)); break;
+    }
+    for (int row = 0; row < canvas.Height(); ++row) {
+      const int plain = canvas.PlainColour(row);
+      if (plain < 0) continue;
+      for (int x = 0; x < Canvas::kWidth; ++x) {
+        ASSERT_EQ(canvas.Row(row)[x], plain) << "step " << step << ": " << x << "," << row;
       }
-      EXPECT_EQ(drawn.DrawnTop(), expected.DrawnTop()) << w << " x " << h << " at " << x;
-      EXPECT_EQ(drawn.DrawnBottom(), expected.DrawnBottom()) << w << " x " << h << " at " << x;
     }
   }
+  canvas.SetScreens(1);
+  canvas.SetFillStyle(Canvas::kSolidFill, 9);
+  canvas.Bar(-1, 10, 640, 12);
+  for (int row : {10, 11, 12}) EXPECT_EQ(canvas.PlainColour(row), 9) << row;
+  canvas.ClearDevice();
+  EXPECT_EQ(canvas.PlainColour(11), 0);
 }
 
 TEST(Canvas, ColoursKeepTheirLowFourBits) {

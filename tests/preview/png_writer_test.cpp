@@ -85,6 +85,17 @@ TEST(EncodePng16, DecodedPixelsAreThoseGiven) {
         EncodePng16(c.width, c.height, scanlines.data(), palette, c.firstDrawn, c.lastDrawn);
     EXPECT_EQ(DecodeIndices(png, c.width, c.height), pixels)
         << c.width << " x " << c.height << " " << content;
+    // The rows marked like the row above (every other one that is) are not
+    // compared again, and the file is the same.
+    std::vector<uint8_t> same(static_cast<size_t>(c.height), 0);
+    for (size_t row = 1; row < same.size(); row += 2) {
+      same[row] =
+          std::memcmp(&scanlines[row * length], &scanlines[(row - 1) * length], length) == 0;
+    }
+    EXPECT_EQ(EncodePng16(c.width, c.height, scanlines.data(), palette, c.firstDrawn, c.lastDrawn,
+                          same.data()),
+              png)
+        << c.width << " x " << c.height << " " << content;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -90,6 +91,38 @@ TEST(Snapshot, ARunRemovesOnlyTheEarlierPicturesOfItsOwnDocument) {
     ++files;
   }
   EXPECT_EQ(files, 4u);  // no temporary is left
+}
+
+// The pictures of one run share what is known of their rows: a band of
+// rows like the ones above, drawn first, says nothing of the next picture,
+// whose band ends where the first one's went on.
+TEST(Snapshot, EachPictureOfARunHoldsItsOwnBand) {
+  testing::ScratchDir dir;
+  Canvas canvas;
+  canvas.SetFillStyle(Canvas::kSolidFill, 3);
+  canvas.Bar(0, 100, 639, 199);
+  std::string reason;
+  ASSERT_TRUE(WritePng(canvas, (dir / "a.png").string(), reason)) << reason;
+  canvas.ClearDevice();
+  for (int y = 50; y <= 150; ++y) canvas.PutPixel(y, y, 1 + y % 15);
+  ASSERT_TRUE(WritePng(canvas, (dir / "b.png").string(), reason)) << reason;
+  for (const auto& [name, pixel] :
+       {std::pair{"a.png", std::function<int(int, int)>(
+                               [](int, int y) { return y >= 100 && y <= 199 ? 3 : 0; })},
+        std::pair{"b.png", std::function<int(int, int)>([](int x, int y) {
+                    return y >= 50 && y <= 150 && x == y ? 1 + y % 15 : 0;
+                  })}}) {
+    const std::vector<uint8_t> rgb = testing::ReadRgb((dir / name).string());
+    ASSERT_EQ(rgb.size(), 640u * 480u * 3u) << name;
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        const Rgb& c = kEgaPalette[static_cast<size_t>(pixel(x, y))];
+        const uint8_t* p = &rgb[static_cast<size_t>(y * 640 + x) * 3];
+        ASSERT_TRUE(p[0] == c.Red && p[1] == c.Green && p[2] == c.Blue)
+            << name << " " << x << "," << y;
+      }
+    }
+  }
 }
 
 TEST(Snapshot, ATallCanvasIsPicturedOneScreenfulAFile) {
