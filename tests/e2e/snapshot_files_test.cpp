@@ -19,25 +19,33 @@ const std::string kConfig =
     "SnapDir = shots\r\n[STANDARD]\r\nAK = "
     "`1234567890-=\\qwertyuiop[]asdfghjkl;'zxcvbnm,./\x7F\r\n";
 
-TEST(SnapshotFiles, ATemporaryAlreadyThereIsNeverWrittenThrough) {
-  ScratchDir dir;
+// Runs the program on paper.chi in dir, with a folder of pictures and a file
+// outside it that must stay as it is, after the shell commands of prepare
+// (run in dir; $$ is the process ID that exec keeps for the program).
+void RunAfter(ScratchDir& dir, const std::string& prepare) {
   dir.Write("paper.chi", kDocument);
   dir.Write("paper.ini", kConfig);
   dir.Write("victim.txt", "PRECIOUS");
   dir.Write("shots/.keep", "");
-  // The temporaries of the first two pictures, guessed from the process ID
-  // that exec keeps (with and without a number after it): links to a file
-  // outside and someone's notes.
   const std::string command =
-      "cd '" + dir.Path().string() +
-      "' && sh -c 'for t in $$ $$.0; do ln -s ../victim.txt shots/.paper-block0001.png.$t; "
-      "echo NOTES > shots/.paper-block0002.png.$t; done; "
-      "exec \"$0\" -q --no-window -c paper.ini paper.chi </dev/null >out.txt 2>err.txt' " +
+      "cd '" + dir.Path().string() + "' && sh -c '" + prepare +
+      " exec \"$0\" -q --no-window -c paper.ini paper.chi </dev/null >out.txt 2>err.txt' " +
       GLYMORA_BINARY;
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << dir.Read("err.txt");
   EXPECT_EQ(WithoutScreenFonts(dir.Read("err.txt")), "");
   EXPECT_EQ(dir.Read("victim.txt"), "PRECIOUS");
+}
+
+TEST(SnapshotFiles, ATemporaryAlreadyThereIsNeverWrittenThrough) {
+  ScratchDir dir;
+  // The temporaries of the first two pictures, guessed from the process ID
+  // that exec keeps (with and without a number after it): links to a file
+  // outside and someone's notes.
+  ASSERT_NO_FATAL_FAILURE(
+      RunAfter(dir,
+               "for t in $$ $$.0; do ln -s ../victim.txt shots/.paper-block0001.png.$t; "
+               "echo NOTES > shots/.paper-block0002.png.$t; done;"));
   size_t notes = 0, links = 0;
   for (const auto& entry : fs::directory_iterator(dir / "shots")) {
     if (entry.is_symlink()) ++links;
@@ -56,21 +64,10 @@ TEST(SnapshotFiles, ATemporaryAlreadyThereIsNeverWrittenThrough) {
 // touched, nor are the links and files that hold the temporary's names.
 TEST(SnapshotFiles, APictureReplacesALinkOfItsNameWithoutWritingThroughIt) {
   ScratchDir dir;
-  dir.Write("paper.chi", kDocument);
-  dir.Write("paper.ini", kConfig);
-  dir.Write("victim.txt", "PRECIOUS");
-  dir.Write("shots/.keep", "");
-  const std::string command =
-      "cd '" + dir.Path().string() +
-      "' && sh -c 'ln -s ../victim.txt shots/paper-block0001.png; "
-      "ln -s ../victim.txt shots/.paper-block0001.png.$$.0; "
-      "echo NOTES > shots/.paper-block0001.png.$$.1; "
-      "exec \"$0\" -q --no-window -c paper.ini paper.chi </dev/null >out.txt 2>err.txt' " +
-      GLYMORA_BINARY;
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << dir.Read("err.txt");
-  EXPECT_EQ(WithoutScreenFonts(dir.Read("err.txt")), "");
-  EXPECT_EQ(dir.Read("victim.txt"), "PRECIOUS");
+  ASSERT_NO_FATAL_FAILURE(RunAfter(dir,
+                                   "ln -s ../victim.txt shots/paper-block0001.png; "
+                                   "ln -s ../victim.txt shots/.paper-block0001.png.$$.0; "
+                                   "echo NOTES > shots/.paper-block0001.png.$$.1;"));
   size_t notes = 0, links = 0, temporaries = 0;
   for (const auto& entry : fs::directory_iterator(dir / "shots")) {
     const std::string name = entry.path().filename().string();
