@@ -2,6 +2,7 @@
 #include "core/large_stack.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <new>
 #include <stdexcept>
@@ -15,14 +16,20 @@ TEST(RunWithStack, RunsHereWhenTheStackSufficesAndElsewhereWhenNot) {
   std::thread::id ranOn;
   RunWithStack(16 * 1024, [&] { ranOn = std::this_thread::get_id(); });
   EXPECT_EQ(ranOn, caller);
-  // More than any main thread starts with: the work gets a thread of its own.
+  // More than a main thread may grow to under a limit of the usual size:
+  // the work gets a thread of its own. Without a limit the main thread's
+  // stack may be that large, and the work may run here.
   RunWithStack(size_t{256} << 20, [&] {
     ranOn = std::this_thread::get_id();
     volatile char deep[64 << 20];  // a quarter of what was asked for, used
     deep[0] = 1;
     deep[sizeof(deep) - 1] = deep[0];
   });
-  EXPECT_NE(ranOn, caller);
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_STACK, &limit), 0);
+  if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < (rlim_t{256} << 20)) {
+    EXPECT_NE(ranOn, caller);
+  }
 }
 
 // Touches about the given bytes of stack, 64 KB a call.
