@@ -283,8 +283,8 @@ uint8_t ConversionContext::AddRowFacts(int row) {
   const Cell* cells = count > 0 ? line.At(1) : nullptr;  // the cells lie one after another
   // Most cells, letters of a text font that are no key of a sign, only get
   // their NonBlank bit: a first loop that calls nothing gives every cell
-  // that and the row its last drawing cell, and notes the columns of the
-  // others (keys of signs, radicals, rules, texts of mathematics) for a
+  // that. Only a row that holds one of the others (keys of signs, radicals,
+  // rules, texts of mathematics) is read again, to note their columns for a
   // second look, which does the rest of SetCellFacts for them.
   uint64_t* const nonBlank = facts.NonBlank.RowWords(row);
   const size_t stride = facts.NonBlank.Stride();
@@ -292,33 +292,34 @@ uint8_t ConversionContext::AddRowFacts(int row) {
   const std::array<uint8_t, 256>& fontKinds = facts.FontKinds;
   constexpr uint8_t kRare =
       CharKinds::kSignKey | CharKinds::kRadical | CharKinds::kRule | CharKinds::kUnderscore;
-  constexpr int kNoted = 256;  // a line holds at most kMaxText cells
-  std::array<int, kNoted> noted;
-  int notes = 0;
-  bool allNoted = true;  // every column that needs the second look is in noted
   uint8_t seen = 0;
   uint8_t fontsSeen = 0;
   bool markers = false;
   for (int col = 1; col <= count; ++col) {
     const Cell& cell = cells[col - 1];
-    const unsigned char c = cell.Char;
-    const uint8_t kind = kinds[c];
-    seen |= kind;
-    const uint8_t font = fontKinds[cell.Font];
-    bool again = (kind & kRare) != 0;
+    seen |= kinds[cell.Char];
     if (!IsBlankCell(cell)) {
       nonBlank[static_cast<size_t>(col) * stride] |= bit;
-      fontsSeen |= font;
-      again = again || ((font & ColumnFacts::kMathText) != 0 && cell.Mapped);
-    } else if (cell.Font == 0 && c != ' ' && c != '\t') {
+      fontsSeen |= fontKinds[cell.Font];
+    } else if (cell.Font == 0 && cell.Char != ' ' && cell.Char != '\t') {
       markers = true;
     }
-    if (again) {
-      if (notes < kNoted) {
-        noted[static_cast<size_t>(notes++)] = col;
-      } else {
-        allNoted = false;
-      }
+  }
+  constexpr int kNoted = 256;  // a line holds at most kMaxText cells
+  std::array<int, kNoted> noted;
+  int notes = 0;
+  bool allNoted = true;  // every column that needs the second look is in noted
+  const bool mathText = (fontsSeen & ColumnFacts::kMathText) != 0;
+  for (int col = 1; ((seen & kRare) != 0 || mathText) && col <= count; ++col) {
+    const Cell& cell = cells[col - 1];
+    const bool again =
+        (kinds[cell.Char] & kRare) != 0 || (mathText && cell.Mapped && !IsBlankCell(cell) &&
+                                            (fontKinds[cell.Font] & ColumnFacts::kMathText) != 0);
+    if (!again) continue;
+    if (notes < kNoted) {
+      noted[static_cast<size_t>(notes++)] = col;
+    } else {
+      allNoted = false;
     }
   }
   if ((fontsSeen & ColumnFacts::kMath) != 0) facts.MathCell = true;

@@ -394,6 +394,22 @@ int Region::ContinuePlainRun(int col, const Cell& first) {
         }
       };
       while (end < last) {
+        if constexpr (kBaseRowOnly) {
+          // The letters of a word, in a loop of its own whose every value
+          // is its own: most of a line goes here.
+          const Cell* next = cells + end;
+          const Cell* const stop = cells + last;
+          const std::string* const* const texts = keys.Text.data();
+          char* out = text.data() + length;
+          while (next != stop && next->Font == font && !oneRowEnds[next->Char] &&
+                 !(next->Mapped && texts[next->Key] != nullptr)) {
+            *out++ = static_cast<char>(next->Char);
+            ++next;
+          }
+          length = static_cast<int>(out - text.data());
+          end = static_cast<int>(next - cells);
+          if (end == last) break;
+        }
         const Cell& cell = cells[end];  // the column after end
         const size_t at = static_cast<size_t>(end + 1) * stride;
         if (plainLetter(cell, at)) {
