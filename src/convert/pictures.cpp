@@ -526,8 +526,10 @@ class PictureWriter {
 
 namespace {
 
-// The longest number PutNumber writes: a sign, 17 digits, a point and two.
-constexpr size_t kNumberRoom = 24;
+// The digits of a whole number below 2^56, at most, and the longest number
+// PutNumber writes: a sign, those digits, a point and two.
+constexpr size_t kWholeDigits = 17;
+constexpr size_t kNumberRoom = 1 + kWholeDigits + 3;
 
 // Writes a value below 2^56 as AppendNumber does, at p; gives the end.
 char* PutNumber(char* p, double value) {
@@ -540,7 +542,7 @@ char* PutNumber(char* p, double value) {
       return p;
     }
     if (value < 0) *p++ = '-';
-    p = std::to_chars(p, p + kNumberRoom, halves / 2).ptr;
+    p = std::to_chars(p, p + kWholeDigits, halves / 2).ptr;
     if (halves % 2 != 0) {
       *p++ = '.';
       *p++ = '5';
@@ -569,7 +571,7 @@ char* PutNumber(char* p, double value) {
     return p;
   }
   if (value < 0) *p++ = '-';
-  p = std::to_chars(p, p + kNumberRoom, hundredths / 100).ptr;
+  p = std::to_chars(p, p + kWholeDigits, hundredths / 100).ptr;
   const auto cents = static_cast<int>(hundredths % 100);
   if (cents != 0) {
     *p++ = '.';

@@ -176,7 +176,7 @@ const ColumnFacts& ConversionContext::FindColumns() {
   // The bits of radicals and rules are sized by the first cell that has
   // one: most blocks hold neither.
   facts.NonBlank.Reset(rows, cols);
-  const bool missingStarts = StartsSign(Cell{});
+  const bool missingStarts = Kinds().MissingStartsSign;
   facts.SignKey.Reset(rows, cols, missingStarts);
   facts.BlankSignKey = missingStarts;
   // The keys of the signs are numbered by the configuration: a table per
@@ -269,6 +269,7 @@ const CharKinds& ConversionContext::FindKinds() {
     kinds.RunEnds[ch] = ends;
     kinds.RunEndsOnOneRow[ch] = ends || (kind & CharKinds::kSignFirst) != 0;
   }
+  kinds.MissingStartsSign = StartsSign(Cell{});
   return kinds;
 }
 
@@ -371,7 +372,7 @@ uint8_t ConversionContext::AddRowFacts(int row) {
   // starts a sign or is one of its keys gives them bits.
   const int space = signs.KeyIndex(' ');
   if (space < 0 || count >= cols) return seen;
-  const bool starts = StartsSign(Cell{});
+  const bool starts = Kinds().MissingStartsSign;
   if (starts) facts.BlankSignKey = true;
   ColumnBits& piece = facts.Pieces[static_cast<size_t>(space)];
   if (piece.Empty()) piece.Reset(rows, cols);
@@ -436,18 +437,26 @@ void ConversionContext::BlankCell(int row, int col) {
   }
 }
 
-bool ConversionContext::StartsSign(const Cell& cell) const {
-  const SymbolList& signs = Config.SignList;
-  if (!signs.SomeItemStartsWith(cell.Char)) return false;
-  const FontMap* map = Config.Fonts.Slot(cell.Font);
-  for (int k = 1; k <= signs.Count(); ++k) {
-    const SymbolItem& item = *signs.At(k);
+namespace {
+
+// Whether an item of the list, of the cell's font, begins with its character.
+bool ItemOfItsFontStartsWith(const SymbolList& list, const FontTable& fonts, const Cell& cell) {
+  if (!list.SomeItemStartsWith(cell.Char)) return false;
+  const FontMap* map = fonts.Slot(cell.Font);
+  for (int k = 1; k <= list.Count(); ++k) {
+    const SymbolItem& item = *list.At(k);
     if (item.Font == map && !item.Keys.Empty() &&
         static_cast<unsigned char>(item.Keys[0]) == cell.Char) {
       return true;
     }
   }
   return false;
+}
+
+}  // namespace
+
+bool ConversionContext::StartsSign(const Cell& cell) const {
+  return ItemOfItsFontStartsWith(Config.SignList, Config.Fonts, cell);
 }
 
 bool ConversionContext::IsTextCell(const Cell& cell) const {
@@ -457,17 +466,7 @@ bool ConversionContext::IsTextCell(const Cell& cell) const {
 }
 
 bool ConversionContext::IsAccentKey(const Cell& cell) const {
-  const SymbolList& accents = Config.AccentList;
-  if (!accents.FirstKeys().test(cell.Char)) return false;
-  const FontMap* map = Config.Fonts.Slot(cell.Font);
-  for (int k = 1; k <= accents.Count(); ++k) {
-    const SymbolItem& item = *accents.At(k);
-    if (item.Font == map && !item.Keys.Empty() &&
-        static_cast<unsigned char>(item.Keys[0]) == cell.Char) {
-      return true;
-    }
-  }
-  return false;
+  return ItemOfItsFontStartsWith(Config.AccentList, Config.Fonts, cell);
 }
 
 bool ConversionContext::WritesText(const Cell& cell) const {

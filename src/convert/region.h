@@ -149,6 +149,13 @@ class ColumnBits {
   bool outside_ = false;
 };
 
+// A replacement text wrapped in a pair of the given character, with at least
+// one character inside: "$...$" is set as mathematics, "@...@" in the
+// current mode.
+inline bool Wrapped(const std::string& text, char wrapper) {
+  return text.size() > 2 && text.front() == wrapper && text.back() == wrapper;
+}
+
 // A cell counts as mathematics when its font is mathematical or draws, or
 // when its replacement text is set as mathematics or in the current mode.
 // Inline: the display test asks it of every cell of a line.
@@ -157,10 +164,7 @@ inline bool IsMathCell(const Cell& cell, const FontTable& fonts) {
   if (map != nullptr && (map->Math || map->Draw)) return true;
   if (!cell.Mapped) return false;
   const std::string* text = fonts.TextOf(cell);
-  const auto wrapped = [&](char wrapper) {
-    return text->size() > 2 && text->front() == wrapper && text->back() == wrapper;
-  };
-  return text != nullptr && (wrapped('$') || wrapped('@'));
+  return text != nullptr && (Wrapped(*text, '$') || Wrapped(*text, '@'));
 }
 
 // What each column holds, read once per block and kept true by the
@@ -233,6 +237,8 @@ struct CharKinds {
   // sign too.
   std::array<bool, 256> RunEnds{};
   std::array<bool, 256> RunEndsOnOneRow{};
+  // A missing cell, a space of font 1, starts a sign (StartsSign).
+  bool MissingStartsSign = false;
 };
 
 // What every Region of one block's conversion reads: the block's cells and

@@ -37,12 +37,6 @@ const std::string kNoCommand;
 
 bool OneOf(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
 
-// A replacement text wrapped in a pair of the given character, with at least
-// one character inside.
-bool Wrapped(const std::string& text, char wrapper) {
-  return text.size() > 2 && text.front() == wrapper && text.back() == wrapper;
-}
-
 }  // namespace
 
 void Region::Convert() {
@@ -379,66 +373,55 @@ int Region::ContinuePlainRun(int col, const Cell& first) {
     // of one row.
     const bool baseRowOnly = !facts.BlankSignKey &&
                              (facts.TextRows[static_cast<size_t>(Top / 64)] & rows & ~baseBit) == 0;
-    const bool* const oneRowEnds = Context.Kinds().RunEndsOnOneRow.data();
     std::array<char, kMostText> text;
     int length = 0;
     const auto run = [&]<bool kBaseRowOnly>() {
+      const bool* const letterEnds =
+          kBaseRowOnly ? Context.Kinds().RunEndsOnOneRow.data() : runEnds;
+      const std::string* const* const texts = keys.Text.data();
       const auto plainLetter = [&](const Cell& cell, size_t at) {
-        if constexpr (kBaseRowOnly) {
-          return cell.Font == font && !oneRowEnds[cell.Char] &&
-                 !(cell.Mapped && keys.Text[cell.Key] != nullptr);
-        } else {
-          return cell.Font == font && !ends(cell.Char) &&
-                 !(cell.Mapped && keys.Text[cell.Key] != nullptr) &&
-                 (nonBlank[at] & rows) == baseBit && (signKeys[at] & signMask) == 0;
-        }
+        return cell.Font == font && !letterEnds[cell.Char] &&
+               !(cell.Mapped && texts[cell.Key] != nullptr) &&
+               (kBaseRowOnly ||
+                ((nonBlank[at] & rows) == baseBit && (signKeys[at] & signMask) == 0));
       };
+      char* out = text.data();
       while (end < last) {
-        if constexpr (kBaseRowOnly) {
-          // The letters of a word, in a loop of its own whose every value
-          // is its own: most of a line goes here.
-          const Cell* next = cells + end;
-          const Cell* const stop = cells + last;
-          const std::string* const* const texts = keys.Text.data();
-          char* out = text.data() + length;
-          while (next != stop && next->Font == font && !oneRowEnds[next->Char] &&
-                 !(next->Mapped && texts[next->Key] != nullptr)) {
-            *out++ = static_cast<char>(next->Char);
-            ++next;
-          }
-          length = static_cast<int>(out - text.data());
-          end = static_cast<int>(next - cells);
-          if (end == last) break;
+        // The letters of a word: most of a line.
+        const Cell* next = cells + end;
+        const Cell* const stop = cells + last;
+        size_t at = static_cast<size_t>(end + 1) * stride;
+        while (next != stop && plainLetter(*next, at)) {
+          *out++ = static_cast<char>(next->Char);
+          ++next;
+          at += stride;
         }
-        const Cell& cell = cells[end];  // the column after end
-        const size_t at = static_cast<size_t>(end + 1) * stride;
-        if (plainLetter(cell, at)) {
-          text[static_cast<size_t>(length++)] = static_cast<char>(cell.Char);
-          ++end;
-          continue;
-        }
+        end = static_cast<int>(next - cells);
+        if (end == last) break;
+        const Cell& cell = *next;  // the column after end, no letter of the run
         if (!spaces || cell.Char != ' ' || cell.Font == 0) break;
         // The blank columns up to the next base-row character.
-        int stop = end + 1;
-        size_t stopAt = at;
-        while (stop <= last && IsBlankCell(cells[stop - 1]) &&
-               (kBaseRowOnly || ((nonBlank[stopAt] | signKeys[stopAt]) & rows) == 0)) {
-          ++stop;
-          stopAt += stride;
+        int blank = end + 1;
+        size_t blankAt = at;
+        while (blank <= last && IsBlankCell(cells[blank - 1]) &&
+               (kBaseRowOnly || ((nonBlank[blankAt] | signKeys[blankAt]) & rows) == 0)) {
+          ++blank;
+          blankAt += stride;
         }
-        if (stop > last) break;
-        const Cell& next = cells[stop - 1];
-        if (IsBlankCell(next) || (signKeys[stopAt] & rows) != 0 ||
-            wides.SomeItemStartsWith(next.Char)) {
+        if (blank > last) break;
+        const Cell& after = cells[blank - 1];
+        if (IsBlankCell(after) || (signKeys[blankAt] & rows) != 0 ||
+            wides.SomeItemStartsWith(after.Char)) {
           break;
         }
         // As ConvertScripts writes them: a blank, and one more for a gap wider
         // than a column (the Region has a row above or below the base row).
-        text[static_cast<size_t>(length++)] = ' ';
-        if (stop - end > 2) text[static_cast<size_t>(length++)] = ' ';
-        end = stop - 1;
-        if (!plainLetter(next, stopAt)) break;
+        // The word after them goes on where its first letter would.
+        *out++ = ' ';
+        if (blank - end > 2) *out++ = ' ';
+        end = blank - 1;
       }
+      length = static_cast<int>(out - text.data());
     };
     if (baseRowOnly) {
       run.template operator()<true>();
